@@ -1,0 +1,131 @@
+#include "platform/BmpHeader.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/PictureError.h"
+
+namespace quib {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kMaxTableEntries = 256;
+
+// Info header sizes: 12 the OS/2 1.x core header; 16 and 64 the short and full
+// OS/2 2.x header; 40 the Windows header and 52, 56, 108, 124 its successors,
+// which carry the bit masks inside.
+constexpr std::array<std::uint32_t, 8> kInfoSizes{12, 16, 40, 52, 56, 64, 108, 124};
+
+std::uint32_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return Le16(bytes, at) | Le16(bytes, at + 2) << 16;
+}
+
+bool IsOs2Version2(std::uint32_t infoSize) { return infoSize == 16 || infoSize == 64; }
+
+bool BitCountFits(BmpCompression compression, int bitCount) {
+    switch (compression) {
+        case BmpCompression::None:
+            return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                   bitCount == 24 || bitCount == 32;
+        case BmpCompression::Rle8: return bitCount == 8;
+        case BmpCompression::Rle4: return bitCount == 4;
+        case BmpCompression::BitFields: return bitCount == 16 || bitCount == 32;
+    }
+    return false;
+}
+
+std::array<std::uint32_t, 3> DefaultMasks(int bitCount) {
+    if (bitCount == 16) return {0x7C00, 0x03E0, 0x001F};
+    return {0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+}  // namespace
+
+std::uint64_t BmpHeader::rowStride() const {
+    return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) / 32 * 4;
+}
+
+BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file, std::string_view name) {
+    const auto invalid = [&] { return PictureError("Bitmap image is not valid", name); };
+
+    if (file.size() < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M') throw invalid();
+    const std::uint32_t infoSize = Le32(file, kFileHeaderSize);
+    if (std::find(kInfoSizes.begin(), kInfoSizes.end(), infoSize) == kInfoSizes.end() ||
+        file.size() < kFileHeaderSize + infoSize) {
+        throw invalid();
+    }
+    const auto info = file.subspan(kFileHeaderSize, infoSize);
+
+    BmpHeader header;
+    header.offBits = Le32(file, 10);
+    std::uint32_t planes = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    if (infoSize == 12) {
+        header.width = Le16(info, 4);
+        header.height = Le16(info, 6);
+        planes = Le16(info, 8);
+        header.bitCount = static_cast<int>(Le16(info, 10));
+        header.tableEntrySize = 3;
+    } else {
+        header.width = static_cast<std::int32_t>(Le32(info, 4));
+        header.height = static_cast<std::int32_t>(Le32(info, 8));
+        planes = Le16(info, 12);
+        header.bitCount = static_cast<int>(Le16(info, 14));
+        if (infoSize >= 40) {
+            compression = Le32(info, 16);
+            header.sizeImage = Le32(info, 20);
+            colorsUsed = Le32(info, 32);
+        }
+    }
+    if (planes != 1 || header.width <= 0 || header.height == 0) throw invalid();
+    header.topDown = header.height < 0;
+    header.height = std::abs(header.height);
+
+    // Codes 3 and 4 mean Huffman and 24-bit RLE in an OS/2 2.x header; 4 and
+    // 5 are embedded JPEG and PNG in a Windows one. None of these is read.
+    std::size_t maskBytes = 0;
+    switch (compression) {
+        case 0: header.compression = BmpCompression::None; break;
+        case 1: header.compression = BmpCompression::Rle8; break;
+        case 2: header.compression = BmpCompression::Rle4; break;
+        case 3:  // bit fields
+        case 6:  // bit fields with an alpha mask, which is not used: pictures are drawn opaque
+            if (IsOs2Version2(infoSize)) throw invalid();
+            header.compression = BmpCompression::BitFields;
+            if (infoSize == 40) maskBytes = compression == 3 ? 12 : 16;
+            break;
+        default: throw invalid();
+    }
+    if (!BitCountFits(header.compression, header.bitCount)) throw invalid();
+
+    header.masks = DefaultMasks(header.bitCount);
+    if (header.compression == BmpCompression::BitFields) {
+        const std::size_t masksAt = infoSize == 40 ? kFileHeaderSize + infoSize : kFileHeaderSize + 40;
+        if (file.size() < masksAt + 12) throw invalid();
+        header.masks = {Le32(file, masksAt), Le32(file, masksAt + 4), Le32(file, masksAt + 8)};
+    }
+
+    header.tableOffset = kFileHeaderSize + infoSize + maskBytes;
+    std::uint64_t entries = colorsUsed;
+    if (header.bitCount <= 8 && (colorsUsed == 0 || infoSize == 12)) entries = std::uint64_t{1} << header.bitCount;
+    // The core header cannot say how many colours its table holds, and more
+    // than 256 cannot be indexed. In both cases the table may be shorter than
+    // the largest sensible one, and pixels that start inside that largest
+    // table tell where it really ends.
+    const bool countKnown = infoSize != 12 && entries <= kMaxTableEntries;
+    entries = std::min<std::uint64_t>(entries, kMaxTableEntries);
+    if (!countKnown && header.offBits >= header.tableOffset &&
+        header.offBits < header.tableOffset + entries * header.tableEntrySize) {
+        entries = (header.offBits - header.tableOffset) / header.tableEntrySize;
+    }
+    header.tableEntries = static_cast<std::size_t>(entries);
+    return header;
+}
+
+}  // namespace quib

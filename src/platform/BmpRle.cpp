@@ -1,0 +1,76 @@
+#include "platform/BmpRle.h"
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+
+// Escape codes that follow a zero count byte.
+constexpr std::uint8_t kEndOfLine = 0;
+constexpr std::uint8_t kEndOfBitmap = 1;
+constexpr std::uint8_t kDelta = 2;
+
+}  // namespace
+
+// The data is walked as a sequence of two-byte codes. Pixels that run past
+// the right edge are dropped rather than wrapped; a delta may move the
+// position anywhere, and moving above the top row ends the picture. Data
+// that ends early, in the middle of a code or of a run of literal pixels,
+// ends the picture there: everything not yet set stays white, as do the
+// pixels a delta or an early end of line skips.
+void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
+                  Raster& raster) {
+    const bool fourBit = header.compression == BmpCompression::Rle4;
+    const std::int64_t width = header.width;
+    const std::int64_t height = header.height;
+    const std::size_t size = data.size();
+    std::size_t pos = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;  // counted in stored order: row 0 is the bottom row unless top-down
+
+    // Writes count pixels from x on, clipped at the right edge; index(i) is
+    // the palette index of the i-th of them.
+    const auto put = [&](std::int64_t count, auto index) {
+        Rgb* row = raster.row(static_cast<int>(header.topDown ? y : height - 1 - y));
+        const std::int64_t end = std::min(x + count, width);
+        for (std::int64_t i = 0; x + i < end; ++i) row[x + i] = palette[index(i)];
+        x = end;
+    };
+
+    while (y < height && size - pos >= 2) {
+        const std::uint8_t count = data[pos];
+        const std::uint8_t value = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            if (fourBit) {
+                put(count, [&](std::int64_t i) { return i % 2 == 0 ? value >> 4 : value & 0x0F; });
+            } else {
+                put(count, [&](std::int64_t) { return value; });
+            }
+        } else if (value == kEndOfLine) {
+            x = 0;
+            ++y;
+        } else if (value == kEndOfBitmap) {
+            break;
+        } else if (value == kDelta) {
+            if (size - pos < 2) break;
+            x = std::min(x + data[pos], width);
+            y += data[pos + 1];
+            pos += 2;
+        } else {
+            // A run of literal pixels, padded to a 16-bit boundary.
+            const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
+            if (size - pos < bytes) break;
+            const std::uint8_t* literal = data.data() + pos;
+            if (fourBit) {
+                put(value, [&](std::int64_t i) { return i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F; });
+            } else {
+                put(value, [&](std::int64_t i) { return literal[i]; });
+            }
+            pos += std::min(bytes + bytes % 2, size - pos);
+        }
+    }
+}
+
+}  // namespace quib
