@@ -1,0 +1,67 @@
+#include "zx/Attributes.h"
+
+#include <algorithm>
+
+#include "zx/FlashCells.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+constexpr std::uint8_t Attribute(int ink, int paper) { return static_cast<std::uint8_t>(ink + 8 * paper); }
+
+// A one-colour cell: on black the three darkest colours become paper under
+// white ink; on white the five darkest become ink over black paper.
+std::uint8_t UniformCell(int colour, Background background) {
+    if (background == Background::Black)
+        return colour <= 2 ? Attribute(7, colour) : Attribute(colour, 0);
+    return colour <= 4 ? Attribute(colour, 0) : Attribute(0, colour);
+}
+
+// The first colour in the cell, in reading order, that differs from its
+// top-left pixel; the top-left colour itself when there is none.
+Rgb SecondColour(const Raster& surface, int left, int top) {
+    const Rgb first = surface.pixel(left, top);
+    for (int y = top; y < top + 8; ++y) {
+        const Rgb* row = surface.row(y) + left;
+        for (int x = 0; x < 8; ++x)
+            if (row[x] != first) return row[x];
+    }
+    return first;
+}
+
+}  // namespace
+
+std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
+    const ColourCode k1 = NearestZXColor(first, true);
+    const ColourCode k2 = NearestZXColor(second, true);
+    const std::uint8_t bright = (k1 | k2) & kBrightFlag;
+    const int e1 = k1 & 7, e2 = k2 & 7;
+    if (e1 == e2) return UniformCell(e1, background) | bright;
+    const int low = std::min(e1, e2), high = std::max(e1, e2);
+    const std::uint8_t attribute = background == Background::Black ? Attribute(high, low) : Attribute(low, high);
+    return attribute | bright;
+}
+
+AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
+    AttrMap attributes;
+    attributes.fill(background == Background::Black ? Attribute(7, 0) : Attribute(0, 7));
+    const int rows = picture.PicHeight / 8;
+    const int columns = picture.PicWidth / 8;
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < columns; ++cx) {
+            const Rgb first = picture.ImageBMP.pixel(8 * cx, 8 * cy);
+            attributes[kCellColumns * cy + cx] =
+                CellAttribute(first, SecondColour(picture.ImageBMP, 8 * cx, 8 * cy), background);
+        }
+    }
+    if (picture.FlashMode) MarkFlashCells(attributes, picture);
+    return attributes;
+}
+
+Background DetectBackground(const Raster& surface) {
+    const ColourCode code = NearestZXColor(surface.pixel(surface.width() - 1, surface.height() - 1), false);
+    return code <= 3 ? Background::Black : Background::White;
+}
+
+}  // namespace quib

@@ -1,0 +1,46 @@
+#include "zx/FlashCells.h"
+
+#include <gtest/gtest.h>
+
+#include "zx/Attributes.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+ScreenPicture FlashPair(int width, int height) {
+    ScreenPicture picture;
+    picture.PicWidth = width;
+    picture.PicHeight = height;
+    picture.FlashMode = true;
+    return picture;
+}
+
+TEST(MarkFlashCells, ComparesOnlyTopLeftPixelsOfCoveredCells) {
+    ScreenPicture picture = FlashPair(100, 100);
+    picture.ImageFLASH.setPixel(8, 0, MakeRGB(254, 255, 255));  // top-left of cell (1, 0): a shade apart
+    picture.ImageFLASH.setPixel(17, 0, MakeRGB(0, 0, 0));       // inside cell (2, 0), not its corner
+    picture.ImageFLASH.setPixel(96, 0, MakeRGB(0, 0, 0));       // cell (12, 0): only partly covered
+    picture.ImageFLASH.setPixel(200, 150, MakeRGB(0, 0, 0));    // outside the picture
+
+    AttrMap map;
+    map.fill(7);
+    map[1] = 71;
+    MarkFlashCells(map, picture);
+    for (int i = 0; i < 768; ++i) EXPECT_EQ(map[i], i == 1 ? 199 : 7) << "entry " << i;
+}
+
+TEST(MarkFlashCells, RunsOnlyForAFlashPair) {
+    ScreenPicture picture = FlashPair(256, 192);
+    picture.ImageFLASH.setPixel(0, 0, MakeRGB(0, 0, 0));
+    EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 71 | kFlashBit);
+    picture.FlashMode = false;
+    EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 71);
+
+    picture = FlashPair(256, 192);  // identical frames
+    for (std::uint8_t attribute : BuildAttributes(picture, Background::White))
+        ASSERT_FALSE(attribute & kFlashBit);
+}
+
+}  // namespace
+}  // namespace quib
