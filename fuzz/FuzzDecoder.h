@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/PictureError.h"
+
+namespace quib {
+
+// Feeds one fuzzer input to a decoder as a whole file. Refusing the file with
+// a PictureError is a proper answer; any other exception escapes and ends the
+// run as a finding, as do crashes and sanitizer reports.
+template <typename Decode>
+int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decode decode) {
+    try {
+        decode(std::span<const std::uint8_t>(data, size), "fuzz input");
+    } catch (const PictureError&) {
+    }
+    return 0;
+}
+
+}  // namespace quib

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each in turn.
+#
+#   fuzz/run.sh [SECONDS] [TARGET...]
+#
+# SECONDS per target (default 60); TARGETs among bmp, png, gif (default all
+# three; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
+# fuzz/corpus-<format>/, seeded from the conformance corpus; findings are
+# written to fuzz/crash-*, fuzz/timeout-*, fuzz/oom-* or fuzz/leak-*.
+# Environment: FUZZ_BUILD (build folder, default build-fuzz in the checkout),
+# FUZZ_JOBS (default 2), FUZZ_MAX_LEN (default 65536), QUIB_CORPUS_DIR.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(bmp png gif)
+build=${FUZZ_BUILD:-$repo/build-fuzz}
+jobs=${FUZZ_JOBS:-2}
+max_len=${FUZZ_MAX_LEN:-65536}
+corpus=${QUIB_CORPUS_DIR:-$repo/../shared/corpus}
+
+cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUIB_FUZZ=ON -DQUIB_SANITIZE=OFF -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF >/dev/null
+
+summary=()
+for target in "${targets[@]}"; do
+  format=${target#fuzz_}
+  name=fuzz_$format
+  if ! cmake --build "$build" -j "$jobs" --target "$name" >"$build/$name.build.log" 2>&1; then
+    summary+=("$name: build failed, see $build/$name.build.log")
+    continue
+  fi
+
+  # Seeds: the corpus's files of this format, named by content so that
+  # seeding again adds nothing. Inputs longer than max_len would be cut anyway.
+  seeds=$repo/fuzz/corpus-$format
+  mkdir -p "$seeds"
+  if [ -d "$corpus" ]; then
+    while IFS= read -r -d '' file; do
+      cp "$file" "$seeds/seed-$(sha1sum <"$file" | cut -c1-16)"
+    done < <(find "$corpus" -type f -iname "*.$format" -size -"$max_len"c -print0)
+  fi
+
+  log=$build/$name.log
+  start=$(date +%s)
+  status=0
+  "$build/fuzz/$name" "$seeds" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
+    -timeout=30 -print_final_stats=1 -artifact_prefix="$repo/fuzz/" >"$log" 2>&1 || status=$?
+  elapsed=$(( $(date +%s) - start ))
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  findings=$(grep -c 'Test unit written to' "$log" || true)
+  line="$name: ${elapsed} s, ${runs:-?} executions, $findings finding(s)"
+  [ "$status" -ne 0 ] && line+=" (exit $status, log $log)"
+  [ "$findings" -gt 0 ] && line+=": $(sed -n 's/.*Test unit written to //p' "$log" | tr '\n' ' ')"
+  summary+=("$line")
+done
+
+printf '%s\n' "${summary[@]}"
