@@ -1,0 +1,123 @@
+#include "control/BatchQueue.h"
+
+#include <exception>
+
+#include "control/ConvertFile.h"
+#include "platform/Files.h"
+
+namespace quib {
+namespace {
+
+// Marks the queue busy for one scope, so that ticks arriving from the modal
+// loops inside it start nothing.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy), was_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = was_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+    bool was_;
+};
+
+}  // namespace
+
+void BatchQueue::setRunning(bool running) {
+    running_ = running;
+    host_.setQueueTimer(running);
+}
+
+void BatchQueue::StartBatch() {
+    host_.hideBackgroundCancelAll();
+    if (session_.queue.size() == 1) {
+        host_.arrangeDialogs(false);
+        if (session_.CommandLineMode)
+            setRunning(true);
+        else
+            convertReportingErrors(session_.FileName);
+        return;
+    }
+    host_.arrangeDialogs(true);
+    setRunning(true);
+}
+
+void BatchQueue::Timer2Timer() {
+    if (busy_ || host_.dialogOpen()) return;
+    BusyScope busy(busy_);
+    if (!session_.queue.empty()) {
+        const std::string head = session_.queue.front();
+        convertReportingErrors(head);
+        session_.queue.pop_front();
+        return;
+    }
+    setRunning(false);
+    host_.setCaption("Quib.SCR - Done!");
+    session_.OutputDir.clear();
+    session_.OutputName.clear();
+    if (session_.CommandLineMode) host_.closeMainWindow();
+}
+
+void BatchQueue::CancelBatch() {
+    setRunning(false);
+    session_.OutputDir.clear();
+    session_.OutputName.clear();
+    host_.setCaption("Quib.SCR - Canceled");
+}
+
+bool BatchQueue::AskConfirm(const std::string& question) {
+    BusyScope busy(busy_);
+    return host_.askYesCancel(question);
+}
+
+void BatchQueue::OpenPictures() {
+    if (running_) {
+        if (AskConfirm("Stop?")) CancelBatch();
+        return;
+    }
+    session_.OverwriteAll = false;
+    session_.batchBackground = BatchBackground::Ask;
+    session_.queue.clear();
+    const auto picked = host_.askOpenFiles();
+    if (!picked || picked->empty()) return;
+    session_.queue.assign(picked->begin(), picked->end());
+    session_.FileName = picked->front();
+    session_.CommandLineMode = false;
+    StartBatch();
+}
+
+void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
+    std::deque<std::string> files;
+    for (const std::string& path : paths)
+        if (IsExistingFile(path)) files.push_back(path);
+    // A running batch takes the files at its end and converts them with its
+    // own settings; nothing of it is dropped and nothing runs twice.
+    if (running_) {
+        session_.queue.insert(session_.queue.end(), files.begin(), files.end());
+        if (session_.queue.size() > 1) host_.arrangeDialogs(true);
+        return;
+    }
+    session_.queue = std::move(files);
+    session_.OutputDir.clear();
+    session_.OutputName.clear();
+    // "Overwrite All" answered in an earlier batch does not carry over to a
+    // drop; only the command line's "O" option does.
+    session_.OverwriteAll = session_.OverwriteOption;
+    if (session_.queue.size() == 1) session_.FileName = session_.queue.front();
+    if (!session_.queue.empty()) StartBatch();
+}
+
+void BatchQueue::convertReportingErrors(const std::string& path) {
+    BusyScope busy(busy_);
+    ConversionResult result;
+    try {
+        result = ConvertFile(path, session_, host_);
+    } catch (const std::exception& error) {
+        result = {ConversionResult::Outcome::Failed, {}, error.what()};
+    }
+    if (result.outcome == ConversionResult::Outcome::Cancelled) CancelBatch();
+    host_.conversionFinished(path, result);
+}
+
+}  // namespace quib

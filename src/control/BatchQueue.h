@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/ConversionHost.h"
+#include "control/Session.h"
+
+namespace quib {
+
+// Runs the session's queue one file per tick of the host's queue timer.
+class BatchQueue {
+public:
+    BatchQueue(Session& session, ConversionHost& host) : session_(session), host_(host) {}
+
+    // Arranges the dialogs for the queued files and starts: a lone file
+    // outside command-line mode is converted at once, anything else goes
+    // through the queue timer.
+    void StartBatch();
+    // One tick: converts the head of the queue, or ends the batch when the
+    // queue is empty. Does nothing while a dialog, a question or another
+    // tick is under way.
+    void Timer2Timer();
+    void CancelBatch();
+    // Asks a Yes/Cancel question; no tick converts anything meanwhile.
+    bool AskConfirm(const std::string& question);
+
+    // A click on the preview or Ctrl+O: asks "Stop?" while a batch runs,
+    // else lets the user pick pictures and converts them.
+    void OpenPictures();
+    // Files dropped on the window: the existing files among them are
+    // converted; while a batch runs they join its queue.
+    void DropFiles(const std::vector<std::string>& paths);
+
+    bool running() const { return running_; }
+
+private:
+    void convertReportingErrors(const std::string& path);
+    void setRunning(bool running);
+
+    Session& session_;
+    ConversionHost& host_;
+    bool running_ = false;   // the queue timer is enabled
+    bool busy_ = false;      // a tick or a question is under way
+};
+
+}  // namespace quib

@@ -1,0 +1,125 @@
+#include "control/CommandLine.h"
+
+#include <utility>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace quib {
+namespace {
+
+// The arguments up to the first empty one, dequoted; options are joined,
+// upper-cased, into `options` and emptied in the list.
+std::vector<std::string> Collect(const std::vector<std::string>& arguments, std::string& options) {
+    std::vector<std::string> collected;
+    for (const std::string& argument : arguments) {
+        std::string text = Dequote(argument);
+        if (text.empty()) break;
+        if (text.size() > 1 && text[0] == '-') {
+            options += text;
+            text.clear();
+        }
+        collected.push_back(std::move(text));
+    }
+    options = UpperAscii(options);
+    return collected;
+}
+
+// Takes (and empties) the next entry left, or gives an empty string.
+std::string TakeNext(std::vector<std::string>& entries) {
+    for (std::string& entry : entries) {
+        if (!entry.empty()) return std::exchange(entry, std::string());
+    }
+    return {};
+}
+
+void ApplyOptions(const std::string& options, Session& session) {
+    auto has = [&options](char letter) { return options.find(letter) != std::string::npos; };
+    if (has('O')) session.OverwriteAll = session.OverwriteOption = true;
+    if (has('B')) session.batchBackground = BatchBackground::AllBlack;
+    if (has('W')) session.batchBackground = BatchBackground::AllWhite;
+    if (has('A')) session.batchBackground = BatchBackground::AllAuto;
+}
+
+void QueueMatchingPictures(const std::string& input, Session& session) {
+    std::vector<std::string> found;
+    FindFiles(found, DirectoryPart(AbsolutePath(input)), FileNamePart(input));
+    for (std::string& path : found)
+        if (HasPictureExtension(path)) session.queue.push_back(std::move(path));
+}
+
+void SetOutputTarget(const std::string& target, Session& session) {
+    session.OutputDir = target;
+    if (!IsExistingDirectory(session.OutputDir)) {
+        session.OutputDir = DirectoryPart(target);
+        session.OutputName = FileNamePart(target);
+        // A target with wildcards names only its directory.
+        if (session.OutputName.find_first_of("*?") != std::string::npos) session.OutputName.clear();
+    }
+    if (!session.OutputDir.empty() && session.OutputDir.back() != '/') session.OutputDir += '/';
+    if (!IsExistingDirectory(session.OutputDir)) session.OutputDir.clear();
+    if (session.queue.size() > 1) session.OutputName.clear();
+}
+
+}  // namespace
+
+std::string Dequote(const std::string& argument) {
+    if (argument.empty() || argument[0] != '"') return argument;
+    std::string text;
+    for (std::size_t i = 1; i < argument.size(); ++i) {
+        if (argument[i] != '"') {
+            text += argument[i];
+        } else if (i + 1 < argument.size() && argument[i + 1] == '"') {
+            text += '"';
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return text.empty() ? argument : text;
+}
+
+void FindFiles(std::vector<std::string>& list, std::string dir, const std::string& mask) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    for (const std::string& name : MatchingFileNames(dir, mask)) list.push_back(dir + name);
+}
+
+bool NamesFiles(const std::vector<std::string>& arguments) {
+    std::string options;
+    std::vector<std::string> entries = Collect(arguments, options);
+    return !TakeNext(entries).empty();
+}
+
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session) {
+    std::string options;
+    std::vector<std::string> entries = Collect(arguments, options);
+    ApplyOptions(options, session);
+
+    const std::string input = TakeNext(entries);
+    if (input.empty()) return false;
+    QueueMatchingPictures(input, session);
+
+    const std::string target = TakeNext(entries);
+    SetOutputTarget(target, session);
+
+    // The list form: every further argument is an input too.
+    std::string next = TakeNext(entries);
+    if (!next.empty() || HasPictureExtension(target)) {
+        session.OutputDir.clear();
+        session.OutputName.clear();
+        session.queue.push_back(target);
+        for (; !next.empty(); next = TakeNext(entries))
+            if (IsExistingFile(next)) session.queue.push_back(next);
+    }
+    return true;
+}
+
+void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
+                        ConversionHost& host) {
+    if (!ReadCommandLine(arguments, session)) return;
+    if (session.queue.empty()) host.closeMainWindow();
+    session.CommandLineMode = true;
+    batch.StartBatch();
+}
+
+}  // namespace quib

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/BatchQueue.h"
+#include "control/ConversionHost.h"
+#include "control/Session.h"
+
+namespace quib {
+
+// An argument as the user meant it: a leading double quote opens a quoted
+// text that ends at the next lone quote ("" inside stands for one quote,
+// whatever follows the closing quote is dropped; an unclosed quote runs to
+// the end). A quoted text that comes out empty leaves the argument as it was.
+std::string Dequote(const std::string& argument);
+
+// Appends dir + name for every non-directory entry of dir matching mask.
+void FindFiles(std::vector<std::string>& list, std::string dir, const std::string& mask);
+
+// True when the arguments name files to convert, not only options.
+bool NamesFiles(const std::vector<std::string>& arguments);
+
+// Applies the options and output target to the session and queues the
+// pictures the arguments name. True when a file argument was given.
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session);
+
+// Reads the command line and, when it named files, runs them as a
+// command-line batch that closes the main window when it is done.
+void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
+                        ConversionHost& host);
+
+}  // namespace quib

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace quib {
+
+// How one file's conversion ended.
+struct ConversionResult {
+    enum class Outcome {
+        Written,        // output holds the screen
+        NotAPicture,    // missing, or not a BMP, GIF or PNG by its first bytes
+        Skipped,        // the user (or the console's rules) chose not to write it
+        Cancelled,      // "Cancel All": the batch stops
+        Failed,         // the picture could not be decoded or the output not written
+    };
+    Outcome outcome = Outcome::Skipped;
+    std::string output;   // Written: the output path
+    std::string detail;   // Skipped/Failed: why
+};
+
+}  // namespace quib

@@ -1,0 +1,117 @@
+#include "control/ConvertFile.h"
+
+#include "intake/LoadPicture.h"
+#include "platform/Files.h"
+#include "platform/OutputFile.h"
+#include "platform/Paths.h"
+#include "zx/Attributes.h"
+#include "zx/ScreenWriter.h"
+
+namespace quib {
+namespace {
+
+using Outcome = ConversionResult::Outcome;
+
+ConversionResult Skipped(std::string why) { return {Outcome::Skipped, {}, std::move(why)}; }
+
+// Settles the background of the current picture; false when the picture is
+// not to be converted (the result says why).
+bool SettleBackground(Session& session, ConversionHost& host, ConversionResult& result) {
+    if (session.batchBackground == BatchBackground::Ask) {
+        switch (host.askBackground(session.BlackBackground, session.batchBackground)) {
+            case BackgroundAnswer::CancelAll:
+                result = {Outcome::Cancelled, {}, "cancelled"};
+                return false;
+            case BackgroundAnswer::Closed:
+                if (host.backgroundOffersBatchChoices()) host.revealBackgroundCancelAll();
+                result = Skipped("no background chosen");
+                return false;
+            case BackgroundAnswer::Go: break;
+        }
+    }
+    if (session.batchBackground == BatchBackground::AllBlack) session.BlackBackground = true;
+    if (session.batchBackground == BatchBackground::AllWhite) session.BlackBackground = false;
+    return true;
+}
+
+// Asks while the output exists, unless every output may be overwritten.
+// False when nothing is to be written (the result says why).
+bool SettleOverwrite(std::string& outputPath, Session& session, ConversionHost& host, ConversionResult& result) {
+    if (session.OverwriteAll) return true;
+    while (IsExistingFile(outputPath)) {
+        switch (host.askOverwrite(FileNamePart(outputPath))) {
+            case OverwriteAnswer::Overwrite: return true;
+            case OverwriteAnswer::OverwriteAll: session.OverwriteAll = true; return true;
+            case OverwriteAnswer::Cancel:
+                result = Skipped(outputPath + " exists");
+                return false;
+            case OverwriteAnswer::CancelAll:
+                result = {Outcome::Cancelled, {}, "cancelled"};
+                return false;
+            case OverwriteAnswer::SetNew:
+                if (const auto chosen = host.askSaveName()) {
+                    outputPath = *chosen;
+                    break;
+                }
+                result = Skipped(outputPath + " exists");
+                return false;
+        }
+        host.repaint();
+    }
+    return true;
+}
+
+// Opens the output, asking for another name as long as it cannot be opened.
+bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionHost& host, ConversionResult& result) {
+    while (!output.open(outputPath)) {
+        const auto chosen = host.askSaveName();
+        if (!chosen) {
+            result = Skipped("cannot create " + outputPath);
+            return false;
+        }
+        outputPath = *chosen;
+        host.repaint();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName) {
+    if (!outputName.empty()) return outputDir + outputName;
+    const std::string extension = ExtensionOf(inputPath);
+    const std::string withScr = inputPath.substr(0, inputPath.size() - extension.size()) + ".scr";
+    return outputDir.empty() ? withScr : outputDir + FileNamePart(withScr);
+}
+
+ConversionResult ConvertFile(const std::string& path, Session& session, ConversionHost& host) {
+    std::optional<LoadedPicture> loaded = LoadPicture(path);
+    if (!loaded) return {Outcome::NotAPicture, {}, "not a BMP, GIF or PNG picture"};
+    session.picture = std::move(loaded->picture);
+    session.BlackBackground = loaded->proposal == Background::Black;
+    host.showPicture(session.picture);
+    host.setCaption("Quib.SCR - " + FileNamePart(path));
+    host.clearStartScreen();
+
+    std::string outputPath = OutputPathFor(path, session.OutputDir, session.OutputName);
+    ConversionResult result;
+    if (!SettleBackground(session, host, result)) return result;
+    session.attributes =
+        BuildAttributes(session.picture, session.BlackBackground ? Background::Black : Background::White);
+    if (!SettleOverwrite(outputPath, session, host, result)) return result;
+
+    OutputFile output;
+    if (!OpenOutput(outputPath, output, host, result)) return result;
+    const ScreenBytes screen =
+        WriteScreen(session.picture.ImageBMP, session.attributes, [&host](int slot) { host.showProgress(slot); });
+    try {
+        output.write(screen);
+    } catch (...) {
+        host.hideProgress();
+        throw;
+    }
+    host.hideProgress();
+    return {Outcome::Written, outputPath, {}};
+}
+
+}  // namespace quib

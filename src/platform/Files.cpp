@@ -1,0 +1,65 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/Paths.h"
+#include "platform/PictureError.h"
+#include "platform/WildcardMatch.h"
+
+namespace quib {
+namespace fs = std::filesystem;
+
+bool IsExistingFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error) && !fs::is_directory(path, error);
+}
+
+bool IsExistingDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw PictureError(std::string("Cannot open file: ") + std::strerror(errno), path);
+    std::vector<std::uint8_t> bytes;
+    char block[65536];
+    while (file.read(block, sizeof block) || file.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + file.gcount());
+    if (file.bad()) throw PictureError("Cannot read file", path);
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t count) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes(count);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return bytes;
+}
+
+std::vector<std::string> MatchingFileNames(const std::string& directory, const std::string& mask) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.empty() ? "." : directory.c_str()), closedir);
+    if (!listing) return names;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string name = entry->d_name;
+        if (WildcardMatch(mask, name) && !IsExistingDirectory(directory + name)) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace quib
