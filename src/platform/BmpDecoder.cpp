@@ -74,8 +74,10 @@ void DecodeMasked(std::span<const std::uint8_t> data, const BmpHeader& header, R
     const BmpChannel blue(header.masks[2]);
     ForEachRow(data, header, raster, [&](const std::uint8_t* in, int count, Rgb* out) {
         for (int x = 0; x < count; ++x, in += Bytes) {
-            std::uint32_t pixel = 0;
-            for (int i = 0; i < Bytes; ++i) pixel |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+            std::uint32_t pixel = static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8;
+            if constexpr (Bytes == 4) {
+                pixel |= static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+            }
             out[x] = red(pixel) | green(pixel) << 8 | blue(pixel) << 16;
         }
     });
