@@ -39,6 +39,7 @@ void Raster::draw(const Raster& source, int x, int y) {
 }
 
 void Raster::draw(const Raster& source, std::span<const std::uint8_t> drawn, int x, int y) {
+    if (drawn.empty()) return draw(source, x, y);
     drawRows(source, x, y, [&](Rgb* target, int sourceY, int sourceX, int count) {
         const Rgb* from = source.row(sourceY) + sourceX;
         const std::uint8_t* mask = drawn.data() + source.index(sourceX, sourceY);

@@ -35,7 +35,7 @@ public:
     // clipped to this raster; x and y may be negative.
     void draw(const Raster& source, int x, int y);
     // As draw, but only the source pixels whose entry in drawn (one byte per
-    // source pixel, row by row) is non-zero.
+    // source pixel, row by row) is non-zero; an empty `drawn` draws them all.
     void draw(const Raster& source, std::span<const std::uint8_t> drawn, int x, int y);
 
     bool operator==(const Raster&) const = default;

@@ -1,0 +1,48 @@
+#include "control/ConsoleRun.h"
+
+#include "control/BatchQueue.h"
+#include "control/CommandLine.h"
+#include "control/ConsoleHost.h"
+#include "control/Session.h"
+
+namespace quib {
+
+const char* const kUsage =
+    "Usage: quibscr [-o] [-b | -w | -a] INPUT [OUTPUT]\n"
+    "       quibscr [-o] [-b | -w | -a] PICTURE PICTURE...\n"
+    "Converts BMP, GIF and PNG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
+    "\n"
+    "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
+    "           expands it into a list of pictures)\n"
+    "  OUTPUT   a folder for the screens, or the screen's name when one picture matches;\n"
+    "           without it each screen is written next to its picture\n"
+    "  PICTURE  a second argument with a picture extension, or three or more arguments:\n"
+    "           every argument is a picture, each screen written next to its picture\n"
+    "\n"
+    "Option letters count anywhere in an argument that starts with '-':\n"
+    "  o  overwrite existing screens (without it they are skipped, or asked about)\n"
+    "  b  every picture on a black background\n"
+    "  w  every picture on a white background\n"
+    "  a  every picture with the background proposed from its bottom-right pixel\n"
+    "\n"
+    "With a display, the window opens and converts the pictures named; without one\n"
+    "the batch runs in the console, one line per picture on standard error.\n";
+
+int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report) {
+    if (!NamesFiles(arguments)) {
+        report << kUsage;
+        return 2;
+    }
+    Session session;
+    ConsoleHost host(report);
+    BatchQueue batch(session, host);
+    ProcessCommandLine(arguments, session, batch, host);
+    if (session.queue.empty()) {
+        report << "quibscr: no BMP, GIF or PNG picture matches the arguments\n";
+        return 1;
+    }
+    while (batch.running() && !host.closed()) batch.Timer2Timer();
+    return host.everyFileWritten() ? 0 : 1;
+}
+
+}  // namespace quib

@@ -1,0 +1,61 @@
+#include "ui/QtArguments.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+namespace quib {
+namespace {
+
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+
+// QGuiApplication's and QApplication's documented options.
+constexpr std::array<QtOption, 16> kQtOptions = {{
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"reverse", false},
+    {"session", true},   {"display", true},            {"geometry", true},      {"style", true},
+    {"stylesheet", true}, {"widgetcount", false},      {"nograb", false},       {"dograb", false},
+}};
+
+// The option Qt would read in `argument` ("-name" or "--name"), if any.
+const QtOption* QtOptionOf(std::string_view argument) {
+    if (argument.starts_with("--")) argument.remove_prefix(2);
+    else if (argument.starts_with("-")) argument.remove_prefix(1);
+    else return nullptr;
+    for (const QtOption& option : kQtOptions)
+        if (option.name == argument) return &option;
+    return nullptr;
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
+SplitArguments SplitQtArguments(int argc, char** argv) {
+    SplitArguments split;
+    split.qt.emplace_back(argc > 0 ? argv[0] : "quibscr");
+    for (int i = 1; i < argc; ++i) {
+        const QtOption* option = QtOptionOf(argv[i]);
+        if (!option) {
+            split.program.emplace_back(argv[i]);
+            continue;
+        }
+        split.qt.emplace_back(argv[i]);
+        if (option->takesValue && i + 1 < argc) split.qt.emplace_back(argv[++i]);
+    }
+    return split;
+}
+
+bool DisplayAvailable(const SplitArguments& arguments) {
+    for (const std::string& argument : arguments.qt)
+        if (const QtOption* option = QtOptionOf(argument); option && option->name == "platform") return true;
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+}  // namespace quib

@@ -1,0 +1,228 @@
+#include "control/BatchQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "support/FakeHost.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+
+namespace quib {
+namespace {
+
+using test::BackgroundReply;
+using Outcome = ConversionResult::Outcome;
+
+class BatchQueueTest : public ::testing::Test {
+protected:
+    BatchQueueTest() {
+        for (const char* name : {"a.png", "b.png", "c.png"}) test::WritePng(dir / name, Raster(8, 8, 0));
+        test::WriteBytes(dir / "broken.png", {137, 'P', 'N', 'G', 13, 10, 26, 10, 0});
+    }
+
+    void Queue(std::initializer_list<std::string> names) {
+        for (const std::string& name : names) session.queue.push_back(dir / name);
+        session.FileName = session.queue.front();
+    }
+    // Ticks until the batch stops, at most `limit` times.
+    void RunTicks(int limit = 20) {
+        for (int i = 0; i < limit && host.timerEnabled; ++i) batch.Timer2Timer();
+    }
+    bool Written(const std::string& name) const { return IsExistingFile(dir / name); }
+
+    test::TempDir dir;
+    Session session;
+    test::FakeHost host;
+    BatchQueue batch{session, host};
+};
+
+TEST_F(BatchQueueTest, LoneFileIsConvertedAtOnceAndStaysQueued) {
+    Queue({"a.png"});
+    host.backgroundReplies = {{}};
+    batch.StartBatch();
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_FALSE(host.timerEnabled);
+    EXPECT_FALSE(host.severalFiles);
+    EXPECT_EQ(session.queue.size(), 1u);
+    EXPECT_EQ(host.caption(), "Quib.SCR - a.png");
+}
+
+TEST_F(BatchQueueTest, SeveralFilesRunOnePerTickThenDone) {
+    Queue({"a.png", "b.png", "c.png"});
+    session.batchBackground = BatchBackground::AllBlack;
+    session.OutputDir = dir / "";
+    batch.StartBatch();
+    EXPECT_TRUE(host.timerEnabled);
+    EXPECT_TRUE(host.severalFiles);
+    batch.Timer2Timer();
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_FALSE(Written("b.scr"));
+    EXPECT_EQ(session.queue.size(), 2u);
+    RunTicks();
+    EXPECT_TRUE(Written("c.scr"));
+    EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_FALSE(host.closed);
+    ASSERT_EQ(host.finished.size(), 3u);
+    EXPECT_EQ(host.finished[1].first, dir / "b.png");
+}
+
+TEST_F(BatchQueueTest, CommandLineBatchClosesTheWindowWhenDone) {
+    Queue({"a.png"});
+    session.CommandLineMode = true;
+    session.batchBackground = BatchBackground::AllAuto;
+    session.OutputName = "x.scr";
+    batch.StartBatch();
+    EXPECT_TRUE(host.timerEnabled);  // even a lone file goes through the timer
+    batch.Timer2Timer();
+    EXPECT_TRUE(Written("x.scr"));
+    batch.Timer2Timer();
+    EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+    EXPECT_TRUE(host.closed);
+    EXPECT_TRUE(session.OutputName.empty());
+}
+
+TEST_F(BatchQueueTest, EmptyQueueEndsAtTheFirstTick) {
+    batch.StartBatch();
+    EXPECT_TRUE(host.timerEnabled);
+    batch.Timer2Timer();
+    EXPECT_FALSE(host.timerEnabled);
+    EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+}
+
+TEST_F(BatchQueueTest, CancelAllInEitherDialogStopsTheBatch) {
+    for (bool inOverwriteDialog : {false, true}) {
+        SCOPED_TRACE(inOverwriteDialog ? "overwrite dialog" : "background dialog");
+        session = Session{};
+        Queue({"a.png", "b.png"});
+        session.OutputDir = dir / "";
+        if (inOverwriteDialog) {
+            session.batchBackground = BatchBackground::AllAuto;
+            test::WriteBytes(dir / "a.scr", {1});
+            host.overwriteReplies = {OverwriteAnswer::CancelAll};
+        } else {
+            host.backgroundReplies = {{BackgroundAnswer::CancelAll, BatchBackground::Ask}};
+        }
+        batch.StartBatch();
+        RunTicks();
+        EXPECT_EQ(host.caption(), "Quib.SCR - Canceled");
+        EXPECT_FALSE(host.timerEnabled);
+        EXPECT_TRUE(session.OutputDir.empty());
+        EXPECT_FALSE(Written("b.scr"));
+        EXPECT_EQ(session.queue, std::deque<std::string>{dir / "b.png"});  // left over, never converted
+        std::filesystem::remove(dir / "a.scr");
+    }
+}
+
+TEST_F(BatchQueueTest, ErrorIsReportedOnceAndTheBatchGoesOn) {
+    Queue({"a.png", "broken.png", "b.png"});
+    session.batchBackground = BatchBackground::AllAuto;
+    batch.StartBatch();
+    RunTicks();
+    ASSERT_EQ(host.finished.size(), 3u);
+    EXPECT_EQ(host.finished[1].second.outcome, Outcome::Failed);
+    EXPECT_NE(host.finished[1].second.detail.find("broken.png"), std::string::npos);
+    EXPECT_TRUE(Written("b.scr"));
+    EXPECT_FALSE(Written("broken.scr"));
+    EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+}
+
+TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
+    Queue({"a.png", "b.png"});
+    session.batchBackground = BatchBackground::AllAuto;
+    batch.StartBatch();
+    host.dialogIsOpen = true;
+    batch.Timer2Timer();
+    EXPECT_EQ(session.queue.size(), 2u);
+    host.dialogIsOpen = false;
+
+    // While "Stop?" waits for an answer, ticks start nothing; here a tick
+    // arrives from inside the question's modal loop.
+    struct TickingHost : test::FakeHost {
+        BatchQueue* batch = nullptr;
+        bool askYesCancel(const std::string& question) override {
+            batch->Timer2Timer();
+            return FakeHost::askYesCancel(question);
+        }
+    };
+    TickingHost ticking;
+    ticking.yesCancelReplies = {false, true};
+    BatchQueue inner(session, ticking);
+    ticking.batch = &inner;
+    inner.StartBatch();
+    inner.OpenPictures();
+    EXPECT_EQ(session.queue.size(), 2u);
+    EXPECT_EQ(ticking.yesCancelQuestions, std::vector<std::string>{"Stop?"});
+    EXPECT_TRUE(ticking.timerEnabled);  // Cancel: the batch goes on
+    inner.OpenPictures();
+    EXPECT_EQ(ticking.caption(), "Quib.SCR - Canceled");
+}
+
+TEST_F(BatchQueueTest, PickingResetsChoicesAndReplacesTheQueue) {
+    session.OverwriteAll = true;
+    session.batchBackground = BatchBackground::AllWhite;
+    session.CommandLineMode = true;
+    session.queue = {"stale"};
+    host.openReplies = {std::nullopt};
+    batch.OpenPictures();
+    EXPECT_FALSE(session.OverwriteAll);
+    EXPECT_EQ(session.batchBackground, BatchBackground::Ask);
+    EXPECT_TRUE(session.queue.empty());
+
+    host.openReplies = {std::vector<std::string>{dir / "b.png", dir / "a.png"}};
+    host.backgroundReplies = {{BackgroundAnswer::Go, BatchBackground::AllAuto}};
+    batch.OpenPictures();
+    EXPECT_FALSE(session.CommandLineMode);
+    EXPECT_EQ(session.FileName, dir / "b.png");
+    RunTicks();
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_TRUE(Written("b.scr"));
+    EXPECT_EQ(host.backgroundQuestions, 1);
+}
+
+TEST_F(BatchQueueTest, DropQueuesExistingFilesOnly) {
+    std::filesystem::create_directory(dir / "folder");
+    session.OutputDir = "/elsewhere/";
+    session.OverwriteAll = true;  // from an earlier "Overwrite All"
+    session.batchBackground = BatchBackground::AllBlack;
+    test::WriteBytes(dir / "b.scr", {1});
+    host.overwriteReplies = {OverwriteAnswer::Cancel};
+    batch.DropFiles({dir / "folder", dir / "b.png", dir / "gone.png", dir / "a.png"});
+    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_EQ(session.queue, (std::deque<std::string>{dir / "b.png", dir / "a.png"}));
+    RunTicks();
+    EXPECT_EQ(host.overwriteQuestions, std::vector<std::string>{"b.scr"});  // asked, not overwritten
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_EQ(host.backgroundQuestions, 0);  // the standing choice holds for a drop
+}
+
+TEST_F(BatchQueueTest, DropOfOneFileConvertsItAtOnceUnlessFromTheCommandLine) {
+    host.backgroundReplies = {{}};
+    batch.DropFiles({dir / "a.png"});
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_FALSE(host.timerEnabled);
+
+    session.CommandLineMode = true;
+    session.OverwriteOption = true;
+    session.batchBackground = BatchBackground::AllAuto;
+    batch.DropFiles({dir / "a.png"});
+    EXPECT_TRUE(session.OverwriteAll);  // the command line's "O" holds
+    EXPECT_TRUE(host.timerEnabled);
+    RunTicks();
+    EXPECT_TRUE(host.closed);
+}
+
+TEST_F(BatchQueueTest, DropWhileRunningJoinsTheQueue) {
+    Queue({"a.png", "b.png"});
+    session.batchBackground = BatchBackground::AllAuto;
+    batch.StartBatch();
+    batch.Timer2Timer();
+    batch.DropFiles({dir / "c.png"});
+    EXPECT_EQ(session.queue, (std::deque<std::string>{dir / "b.png", dir / "c.png"}));
+    RunTicks();
+    EXPECT_EQ(host.finished.size(), 3u);  // each converted once
+    EXPECT_TRUE(Written("c.scr"));
+}
+
+}  // namespace
+}  // namespace quib

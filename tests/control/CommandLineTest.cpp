@@ -1,0 +1,155 @@
+#include "control/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/FakeHost.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+
+namespace quib {
+namespace {
+
+TEST(Dequote, Cases) {
+    struct Case {
+        const char* argument;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"plain", "plain"}, Case{"\"quoted name\"", "quoted name"},
+                          Case{"\"say \"\"hi\"\"\"", "say \"hi\""}, Case{"\"cut\"after", "cut"},
+                          Case{"\"\"", "\"\""}, Case{"\"open", "open"}, Case{"mid\"dle", "mid\"dle"}}) {
+        EXPECT_EQ(Dequote(c.argument), c.expected) << c.argument;
+    }
+}
+
+struct OptionCase {
+    std::vector<std::string> arguments;
+    bool overwriteAll;
+    BatchBackground batch;
+};
+
+TEST(ReadCommandLine, OptionLetters) {
+    for (const OptionCase& c : {
+             OptionCase{{}, false, BatchBackground::Ask},
+             OptionCase{{"-o", "-a"}, true, BatchBackground::AllAuto},
+             OptionCase{{"-bw"}, false, BatchBackground::AllWhite},
+             OptionCase{{"-b", "-a"}, false, BatchBackground::AllAuto},
+             OptionCase{{"-ab"}, false, BatchBackground::AllAuto},
+             OptionCase{{"-overwrite"}, true, BatchBackground::AllWhite},
+             OptionCase{{"-xyz"}, false, BatchBackground::Ask},
+             OptionCase{{"\"-b\""}, false, BatchBackground::AllBlack},
+             OptionCase{{"-b", "", "-o"}, false, BatchBackground::AllBlack},  // an empty argument ends the list
+         }) {
+        Session session;
+        EXPECT_FALSE(ReadCommandLine(c.arguments, session));
+        EXPECT_EQ(session.OverwriteAll, c.overwriteAll);
+        EXPECT_EQ(session.batchBackground, c.batch);
+        EXPECT_TRUE(session.queue.empty());
+    }
+}
+
+class CommandLineFiles : public ::testing::Test {
+protected:
+    CommandLineFiles() {
+        std::filesystem::create_directories(dir / "pics");
+        std::filesystem::create_directories(dir / "out");
+        for (const char* name : {"pics/a.png", "pics/B.GIF", "pics/c.Bmp", "pics/x.bmpx", "pics/x.jpg", "one.png",
+                                 "-dash.png"})
+            test::WriteBytes(dir / name, {1});
+        std::filesystem::create_directories(dir / "pics/sub.png");
+    }
+
+    Session Read(std::vector<std::string> arguments) {
+        Session session;
+        ReadCommandLine(arguments, session);
+        return session;
+    }
+    std::deque<std::string> Sorted(std::deque<std::string> queue) {
+        std::sort(queue.begin(), queue.end());
+        return queue;
+    }
+
+    test::TempDir dir;
+    const std::string root = dir.path().string() + "/";
+};
+
+TEST_F(CommandLineFiles, MaskQueuesPicturesOfOneFolder) {
+    const Session session = Read({"pics/*.*"});
+    EXPECT_EQ(Sorted(session.queue),
+              (std::deque<std::string>{root + "pics/B.GIF", root + "pics/a.png", root + "pics/c.Bmp"}));
+    EXPECT_EQ(Read({"pics/?.png"}).queue, std::deque<std::string>{root + "pics/a.png"});
+    EXPECT_TRUE(Read({"pics"}).queue.empty());  // a folder queues nothing
+    EXPECT_TRUE(Read({"pics/*.PNG"}).queue.empty());  // names match as the file system spells them
+}
+
+TEST_F(CommandLineFiles, OutputTargets) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string outputDir;
+        std::string outputName;
+        std::size_t queued;
+    };
+    for (const Case& c : {
+             Case{{"one.png", "out"}, "out/", "", 1},
+             Case{{"one.png", "out/"}, "out/", "", 1},
+             Case{{"one.png", "shot.scr"}, "", "shot.scr", 1},
+             Case{{"pics/*", "shot.scr"}, "", "", 3},
+             Case{{"one.png", root + "out/x.scr"}, root + "out/", "x.scr", 1},
+             Case{{"pics/*", root + "out/x.scr"}, root + "out/", "", 3},
+             Case{{"one.png", root + "out/*.scr"}, root + "out/", "", 1},
+             Case{{"one.png", root + "missing/x.scr"}, "", "x.scr", 1},
+             Case{{"one.png", "x"}, "", "x", 1},
+         }) {
+        const Session session = Read(c.arguments);
+        EXPECT_EQ(session.OutputDir, c.outputDir) << c.arguments[1];
+        EXPECT_EQ(session.OutputName, c.outputName) << c.arguments[1];
+        EXPECT_EQ(session.queue.size(), c.queued) << c.arguments[1];
+    }
+}
+
+TEST_F(CommandLineFiles, ListForm) {
+    Session session = Read({"one.png", "b.gif"});
+    EXPECT_EQ(session.queue, (std::deque<std::string>{root + "one.png", "b.gif"}));
+    EXPECT_TRUE(session.OutputDir.empty());
+
+    session = Read({"one.png", "out", "missing.png", "pics/a.png", "-w"});
+    EXPECT_EQ(session.queue, (std::deque<std::string>{root + "one.png", "out", "pics/a.png"}));
+    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_EQ(session.batchBackground, BatchBackground::AllWhite);
+
+    session = Read({"nothing*.png", "one.png"});  // the input matches nothing, the second is queued
+    EXPECT_EQ(session.queue, std::deque<std::string>{"one.png"});
+}
+
+TEST_F(CommandLineFiles, DashArguments) {
+    // A lone "-" is a file argument; "-dash.png" is an option (its A acts).
+    Session session = Read({"-dash.png", "-"});
+    EXPECT_EQ(session.batchBackground, BatchBackground::AllAuto);
+    EXPECT_TRUE(session.queue.empty());
+    EXPECT_TRUE(NamesFiles({"-"}));
+    EXPECT_FALSE(NamesFiles({"-o", "-dash.png"}));
+    EXPECT_FALSE(NamesFiles({"", "one.png"}));
+}
+
+TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
+    Session session;
+    test::FakeHost host;
+    BatchQueue batch(session, host);
+    ProcessCommandLine({"-o"}, session, batch, host);
+    EXPECT_FALSE(session.CommandLineMode);
+    EXPECT_FALSE(host.timerEnabled);
+
+    ProcessCommandLine({"nothing*.png"}, session, batch, host);
+    EXPECT_TRUE(host.closed);
+
+    host.closed = false;
+    ProcessCommandLine({"one.png"}, session, batch, host);
+    EXPECT_TRUE(session.CommandLineMode);
+    EXPECT_TRUE(host.timerEnabled);
+    EXPECT_FALSE(host.closed);
+}
+
+}  // namespace
+}  // namespace quib

@@ -1,0 +1,110 @@
+#pragma once
+
+// A host whose answers are scripted by the test and which records what the
+// conversion and the batch asked and showed.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/ConversionHost.h"
+
+namespace quib::test {
+
+// One answer of the background dialog: optionally toggle the swatch, press
+// a button that sets the batch choice, and end with a result.
+struct BackgroundReply {
+    BackgroundReply(BackgroundAnswer answer = BackgroundAnswer::Go, std::optional<BatchBackground> batch = {},
+                    bool toggle = false)
+        : answer(answer), batch(batch), toggle(toggle) {}
+
+    BackgroundAnswer answer;
+    std::optional<BatchBackground> batch;  // what the pressed button writes
+    bool toggle;
+};
+
+class FakeHost : public ConversionHost {
+public:
+    std::deque<BackgroundReply> backgroundReplies;
+    std::deque<OverwriteAnswer> overwriteReplies;
+    std::deque<std::optional<std::string>> saveReplies;
+    std::deque<std::optional<std::vector<std::string>>> openReplies;
+    std::deque<bool> yesCancelReplies;
+
+    int backgroundQuestions = 0;
+    std::vector<std::string> overwriteQuestions;
+    int saveQuestions = 0;
+    std::vector<std::string> yesCancelQuestions;
+    std::vector<std::string> captions;
+    std::vector<int> progress;
+    bool progressShown = false;
+    bool startScreenCleared = false;
+    bool severalFiles = false;
+    bool backgroundCancelAllShown = false;
+    bool timerEnabled = false;
+    bool closed = false;
+    bool dialogIsOpen = false;
+    std::vector<std::pair<std::string, ConversionResult>> finished;
+
+    BackgroundAnswer askBackground(bool& black, BatchBackground& batch) override {
+        ++backgroundQuestions;
+        const BackgroundReply reply = Next(backgroundReplies, "background");
+        if (reply.toggle) black = !black;
+        if (reply.batch) batch = *reply.batch;
+        return reply.answer;
+    }
+    OverwriteAnswer askOverwrite(const std::string& fileName) override {
+        overwriteQuestions.push_back(fileName);
+        return Next(overwriteReplies, "overwrite");
+    }
+    std::optional<std::string> askSaveName() override {
+        ++saveQuestions;
+        return Next(saveReplies, "save");
+    }
+    std::optional<std::vector<std::string>> askOpenFiles() override { return Next(openReplies, "open"); }
+    bool askYesCancel(const std::string& question) override {
+        yesCancelQuestions.push_back(question);
+        return Next(yesCancelReplies, "yes/cancel");
+    }
+
+    void arrangeDialogs(bool several) override { severalFiles = several; }
+    void hideBackgroundCancelAll() override { backgroundCancelAllShown = false; }
+    bool backgroundOffersBatchChoices() const override { return severalFiles; }
+    void revealBackgroundCancelAll() override { backgroundCancelAllShown = true; }
+    bool dialogOpen() const override { return dialogIsOpen; }
+
+    void showPicture(const ScreenPicture&) override {}
+    void setCaption(const std::string& caption) override { captions.push_back(caption); }
+    void clearStartScreen() override { startScreenCleared = true; }
+    void repaint() override {}
+    void showProgress(int slot) override {
+        progressShown = true;
+        progress.push_back(slot);
+    }
+    void hideProgress() override { progressShown = false; }
+
+    void setQueueTimer(bool enabled) override { timerEnabled = enabled; }
+    void closeMainWindow() override { closed = true; }
+    void conversionFinished(const std::string& path, const ConversionResult& result) override {
+        finished.emplace_back(path, result);
+    }
+
+    std::string caption() const { return captions.empty() ? std::string() : captions.back(); }
+
+private:
+    template <typename T>
+    static T Next(std::deque<T>& replies, const char* what) {
+        if (replies.empty()) {
+            ADD_FAILURE() << "unexpected " << what << " question";
+            return T{};
+        }
+        T reply = std::move(replies.front());
+        replies.pop_front();
+        return reply;
+    }
+};
+
+}  // namespace quib::test
