@@ -1,0 +1,218 @@
+#include "intake/LoadPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/PictureError.h"
+#include "support/GifFixture.h"
+#include "support/PictureFiles.h"
+#include "support/PngFixture.h"
+#include "support/TempDir.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+constexpr Rgb kRed = MakeRGB(255, 0, 0);
+constexpr Rgb kBlue = MakeRGB(0, 0, 255);
+constexpr Rgb kGreen = MakeRGB(0, 255, 0);
+constexpr Rgb kBlack = MakeRGB(0, 0, 0);
+
+TEST(FitToScreen, CentresAndClamps) {
+    struct Case {
+        int width, height, cropX, cropY, fitWidth, fitHeight;
+    };
+    for (const Case& c : {Case{256, 192, 0, 0, 256, 192}, Case{320, 240, 32, 24, 256, 192},
+                          Case{257, 193, 0, 0, 256, 192}, Case{258, 194, 1, 1, 256, 192},
+                          Case{100, 50, 0, 0, 100, 50}, Case{300, 100, 22, 0, 256, 100}}) {
+        int width = c.width, height = c.height;
+        const CropOffsets crop = FitToScreen(width, height);
+        EXPECT_EQ(crop.CropX, c.cropX) << c.width << "x" << c.height;
+        EXPECT_EQ(crop.CropY, c.cropY) << c.width << "x" << c.height;
+        EXPECT_EQ(width, c.fitWidth);
+        EXPECT_EQ(height, c.fitHeight);
+    }
+}
+
+// Every pixel's colour tells its position: red = x, green = y.
+Raster Coordinates(int width, int height) {
+    Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, MakeRGB(x % 256, y % 256, 7));
+    return picture;
+}
+
+test::GifFixture::Image Patch(int left, int top, int width, int height, std::uint8_t index,
+                              std::optional<int> transparent = {}) {
+    test::GifFixture::Image image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.transparentIndex = transparent;
+    image.pixels.assign(static_cast<std::size_t>(width * height), index);
+    return image;
+}
+
+class LoadPictureTest : public ::testing::Test {
+protected:
+    LoadedPicture Load(const std::string& path) {
+        std::optional<LoadedPicture> loaded = LoadPicture(path);
+        if (!loaded) {
+            ADD_FAILURE() << "not loaded: " << path;
+            return {};
+        }
+        return std::move(*loaded);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(LoadPictureTest, LargePictureIsCentredAndCropped) {
+    test::WritePng(dir / "big.png", Coordinates(320, 240));
+    const LoadedPicture loaded = Load(dir / "big.png");
+    EXPECT_EQ(loaded.picture.PicWidth, 256);
+    EXPECT_EQ(loaded.picture.PicHeight, 192);
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(0, 0), MakeRGB(32, 24, 7));
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), MakeRGB(287 % 256, 215, 7));
+    EXPECT_FALSE(loaded.picture.FlashMode);
+}
+
+TEST_F(LoadPictureTest, SmallPictureSitsTopLeftOnWhite) {
+    test::WriteBmp(dir / "small.bmp", Raster(100, 50, kBlack));
+    const LoadedPicture loaded = Load(dir / "small.bmp");
+    EXPECT_EQ(loaded.picture.PicWidth, 100);
+    EXPECT_EQ(loaded.picture.PicHeight, 50);
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(99, 49), kBlack);
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(100, 49), kWhite);
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(99, 50), kWhite);
+    EXPECT_EQ(loaded.picture.ImageFLASH, Raster(256, 192));
+    EXPECT_EQ(loaded.proposal, Background::White);
+}
+
+TEST_F(LoadPictureTest, KindIsToldByTheFirstBytesNotTheName) {
+    test::WritePng(dir / "png.gif", Raster(256, 192, kBlack));
+    EXPECT_EQ(Load(dir / "png.gif").proposal, Background::Black);
+
+    test::GifFixture gif;
+    gif.width = 256;
+    gif.height = 192;
+    gif.globalTable = {kBlue, kRed};
+    gif.images = {Patch(0, 0, 256, 192, 0)};
+    test::WriteBytes(dir / "gif.png", gif.bytes());
+    EXPECT_EQ(Load(dir / "gif.png").picture.ImageBMP.pixel(10, 10), kBlue);
+}
+
+TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B'}, std::vector<std::uint8_t>{137, 'P'},
+          std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}}) {
+        test::WriteBytes(dir / "x.png", bytes);
+        EXPECT_FALSE(LoadPicture(dir / "x.png")) << bytes.size() << " bytes";
+    }
+    EXPECT_FALSE(LoadPicture(dir / "missing.png"));
+    std::filesystem::create_directory(dir / "folder.png");
+    EXPECT_FALSE(LoadPicture(dir / "folder.png"));
+}
+
+TEST_F(LoadPictureTest, LeadingByte137IsSkippedWhateverFollows) {
+    test::WriteBytes(dir / "odd.png", {137, 'B', 'M', 0, 0, 0, 0, 0});
+    try {
+        LoadPicture(dir / "odd.png");
+        ADD_FAILURE() << "accepted";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.problem(), "Bitmap image is not valid");
+    }
+}
+
+TEST_F(LoadPictureTest, UnreadableFileIsToldByItsExtension) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    test::WritePng(dir / "locked.png", Raster(8, 8));
+    std::filesystem::permissions(dir / "locked.png", std::filesystem::perms::none);
+    EXPECT_THROW(LoadPicture(dir / "locked.png"), PictureError);  // "PN", then the PNG decoder cannot read it
+    test::WriteBytes(dir / "locked.txt", {'B', 'M'});
+    std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
+    EXPECT_FALSE(LoadPicture(dir / "locked.txt"));
+}
+
+TEST_F(LoadPictureTest, DecodingErrorsCarryTheFileName) {
+    test::PngFixture fixture;
+    fixture.width = fixture.height = 4;
+    std::vector<std::uint8_t> png = fixture.bytes();
+    png.resize(png.size() - 20);
+    test::WriteBytes(dir / "cut.png", png);
+    try {
+        LoadPicture(dir / "cut.png");
+        ADD_FAILURE() << "accepted";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.file(), dir / "cut.png");
+    }
+}
+
+TEST_F(LoadPictureTest, TwoImageGifIsAFlashPairDrawnAtTheCorner) {
+    test::GifFixture gif;
+    gif.width = 256;
+    gif.height = 192;
+    gif.globalTable = {kBlack, kRed, kBlue, kGreen};
+    gif.images = {Patch(0, 0, 256, 192, 1, 1), Patch(100, 50, 16, 16, 2)};
+    test::WriteBytes(dir / "pair.gif", gif.bytes());
+    const LoadedPicture loaded = Load(dir / "pair.gif");
+    EXPECT_TRUE(loaded.picture.FlashMode);
+    // The transparent index still shows its colour in a flash pair.
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), kRed);
+    EXPECT_EQ(loaded.proposal, Background::Black);
+    // The second image's position is ignored: it lands at the corner.
+    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(0, 0), kBlue);
+    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(15, 15), kBlue);
+    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(16, 16), kWhite);
+    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(100, 50), kWhite);
+}
+
+TEST_F(LoadPictureTest, OtherGifsDrawTheirFirstImageInPlaceWithTransparency) {
+    for (int images : {1, 3}) {
+        test::GifFixture gif;
+        gif.width = 256;
+        gif.height = 192;
+        gif.globalTable = {kBlack, kRed, kBlue, kGreen};
+        gif.images = {Patch(0, 0, 256, 192, 1)};
+        gif.images[0].pixels.back() = 3;  // the bottom-right pixel: transparent
+        gif.images[0].transparentIndex = 3;
+        if (images == 3) gif.images.insert(gif.images.end(), {Patch(0, 0, 8, 8, 2), Patch(0, 0, 8, 8, 2)});
+        test::WriteBytes(dir / "one.gif", gif.bytes());
+        const LoadedPicture loaded = Load(dir / "one.gif");
+        EXPECT_FALSE(loaded.picture.FlashMode);
+        EXPECT_EQ(loaded.picture.ImageBMP.pixel(0, 0), kRed);
+        EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), kWhite);
+        EXPECT_EQ(loaded.proposal, Background::White);
+        EXPECT_EQ(loaded.picture.ImageFLASH, Raster(256, 192));
+    }
+
+    test::GifFixture offset;
+    offset.width = 300;
+    offset.height = 100;
+    offset.globalTable = {kBlack, kRed};
+    offset.images = {Patch(40, 10, 10, 10, 1)};
+    test::WriteBytes(dir / "offset.gif", offset.bytes());
+    const LoadedPicture loaded = Load(dir / "offset.gif");
+    EXPECT_EQ(loaded.picture.PicWidth, 256);  // cropped by 22 columns
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(18, 10), kRed);
+    EXPECT_EQ(loaded.picture.ImageBMP.pixel(17, 10), kWhite);
+}
+
+TEST_F(LoadPictureTest, PngTransparencyRules) {
+    // RGBA: drawn in the stored colour, also where alpha is 0.
+    test::WriteBytes(dir / "rgba.png", test::PngFixture::Row(6, 8, {0, 0, 0, 0, 255, 0, 0, 255}).bytes());
+    EXPECT_EQ(Load(dir / "rgba.png").picture.ImageBMP.pixel(0, 0), kBlack);
+    // A palette image with tRNS: drawn opaque.
+    test::WriteBytes(dir / "palette.png",
+                     test::PngFixture::Row(3, 8, {0, 1}).withPalette({kBlue, kRed}, {0, 0}).bytes());
+    EXPECT_EQ(Load(dir / "palette.png").picture.ImageBMP.pixel(0, 0), kBlue);
+    // An RGB image's tRNS colour is not drawn: the surface stays white.
+    test::WriteBytes(dir / "key.png", test::PngFixture::Row(2, 8, {0, 0, 0, 255, 0, 0}).withKey({0, 0, 0}).bytes());
+    const LoadedPicture key = Load(dir / "key.png");
+    EXPECT_EQ(key.picture.ImageBMP.pixel(0, 0), kWhite);
+    EXPECT_EQ(key.picture.ImageBMP.pixel(1, 0), kRed);
+}
+
+}  // namespace
+}  // namespace quib
