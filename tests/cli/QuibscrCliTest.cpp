@@ -1,0 +1,173 @@
+// The real program, run as a separate process the way a build script runs it.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "intake/LoadPicture.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+#include "zx/Attributes.h"
+#include "zx/ScreenWriter.h"
+#include "zx/ZXColors.h"
+
+extern char** environ;
+
+namespace quib {
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs quibscr in `directory` with the given environment additions and
+// without any display.
+Run Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
+            entry.starts_with("QT_QPA_PLATFORM="))
+            continue;
+        environment.push_back(entry);
+    }
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+
+    std::vector<std::string> argv = {QUIBSCR_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result;
+        for (std::string& s : strings) result.push_back(s.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> argvPointers = pointers(argv), environmentPointers = pointers(environment);
+
+    const std::string outFile = directory + "/.stdout", errFile = directory + "/.stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    Run run;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    auto text = [](const std::string& path) {
+        const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    run.output = text(outFile);
+    run.errors = text(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+// What the program must write for a picture file with a given background.
+std::vector<std::uint8_t> ExpectedScreen(const std::string& path, std::optional<Background> background = {}) {
+    const LoadedPicture loaded = *LoadPicture(path);
+    const ScreenBytes bytes =
+        WriteScreen(loaded.picture.ImageBMP, BuildAttributes(loaded.picture, background.value_or(loaded.proposal)));
+    return {bytes.begin(), bytes.end()};
+}
+
+Raster Stripes(Rgb a, Rgb b) {
+    Raster picture(256, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) picture.setPixel(x, y, (x / 3 + y / 5) % 2 ? a : b);
+    return picture;
+}
+
+class QuibscrCli : public ::testing::Test {
+protected:
+    QuibscrCli() {
+        std::filesystem::create_directories(dir / "pics");
+        std::filesystem::create_directories(dir / "out");
+        test::WritePng(dir / "pics/a.png", Stripes(MakeRGB(255, 0, 0), MakeRGB(0, 0, 90)));
+        test::WritePng(dir / "pics/b.png", Stripes(MakeRGB(0, 200, 0), MakeRGB(250, 250, 250)));
+    }
+    std::vector<std::uint8_t> Bytes(const std::string& name) { return test::ReadBytes(dir / name); }
+
+    test::TempDir dir;
+    const std::string root = dir.path().string();
+};
+
+TEST_F(QuibscrCli, MaskIntoAFolder) {
+    const Run run = Quibscr(root, {"-a", "pics/*.png", "out/"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(dir / "pics/a.png"));
+    EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(dir / "pics/b.png"));
+    EXPECT_NE(run.errors.find(root + "/pics/a.png -> out/a.scr\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(root + "/pics/b.png -> out/b.scr\n"), std::string::npos) << run.errors;
+}
+
+TEST_F(QuibscrCli, BackgroundOptionsDecide) {
+    EXPECT_EQ(Quibscr(root, {"-w", "pics/a.png", "white.scr"}).status, 0);
+    EXPECT_EQ(Bytes("white.scr"), ExpectedScreen(dir / "pics/a.png", Background::White));
+    EXPECT_EQ(Quibscr(root, {"-b", "pics/a.png", "black.scr"}).status, 0);
+    EXPECT_EQ(Bytes("black.scr"), ExpectedScreen(dir / "pics/a.png", Background::Black));
+    EXPECT_NE(Bytes("white.scr"), Bytes("black.scr"));
+}
+
+TEST_F(QuibscrCli, ExistingOutputsNeedTheOverwriteOption) {
+    test::WriteBytes(dir / "out/a.scr", {1, 2, 3});
+    Run run = Quibscr(root, {"-a", "pics/*.png", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("out/a.scr").size(), 3u);
+    EXPECT_EQ(Bytes("out/b.scr").size(), 6912u);
+    EXPECT_NE(run.errors.find("a.png: skipped"), std::string::npos) << run.errors;
+
+    run = Quibscr(root, {"-ao", "pics/*.png", "out"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("out/a.scr").size(), 6912u);
+}
+
+TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
+    test::WriteBytes(dir / "pics/broken.png", {137, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
+    std::filesystem::create_directories(dir / "pics/b.scr");  // an output that cannot be created
+    const Run run = Quibscr(root, {"-a", "pics/*.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("pics/a.scr").size(), 6912u);
+    EXPECT_NE(run.errors.find("broken.png: error: "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("b.png: skipped, cannot create"), std::string::npos) << run.errors;
+}
+
+TEST_F(QuibscrCli, UsageAndNothingToDo) {
+    Run run = Quibscr(root, {});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos);
+    run = Quibscr(root, {"-o"});
+    EXPECT_EQ(run.status, 2);
+    run = Quibscr(root, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Usage: quibscr"), std::string::npos);
+    run = Quibscr(root, {"nothing*.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("no BMP, GIF or PNG picture matches"), std::string::npos);
+}
+
+TEST_F(QuibscrCli, WindowRunsACommandLineBatchAndCloses) {
+    // Qt's own option chooses the platform; it is not taken for a picture or
+    // for option letters (it holds an "a" and an "o").
+    const Run run = Quibscr(root, {"-platform", "offscreen", "-b", "pics/a.png"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("pics/a.scr"), ExpectedScreen(dir / "pics/a.png", Background::Black));
+    EXPECT_FALSE(std::filesystem::exists(dir / "offscreen.scr"));
+}
+
+}  // namespace
+}  // namespace quib
