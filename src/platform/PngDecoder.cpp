@@ -1,0 +1,202 @@
+#include "platform/PngDecoder.h"
+
+#include <png.h>
+
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PictureError.h"
+#include "platform/PictureLimits.h"
+
+namespace quib {
+namespace {
+
+// libpng writes every row straight into the raster as four bytes a pixel,
+// red first; read back as an Rgb that is red in the low byte only on a
+// little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+// Ancillary chunks (profiles, text) never need more than this; libpng refuses
+// bigger ones before allocating for them.
+constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+
+// Everything libpng's callbacks and the guarded steps touch. A plain
+// structure owned by DecodePng: nothing in it has a destructor, so a longjmp
+// out of libpng leaves nothing half destroyed.
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+    char message[200] = {};
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colourType = 0;
+    bool keyedColour = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
+    bool alphaByte = false;    // rows arrive with alpha (or key) in the fourth byte
+
+    png_bytep* rows = nullptr;  // one pointer per raster row
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    std::snprintf(job->message, sizeof job->message, "%s", message != nullptr ? message : "decoding failed");
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (length > job->size - job->offset) png_error(png, "unexpected end of file");
+    std::memcpy(out, job->data + job->offset, length);
+    job->offset += length;
+}
+
+void ReadHeader(PngJob& job) {
+    png_set_read_fn(job.png, &job, ReadFromMemory);
+    png_set_user_limits(job.png, kMaxPictureSide, kMaxPictureSide);
+    png_set_chunk_malloc_max(job.png, kMaxChunkBytes);
+    // Only tRNS matters besides the critical chunks. Every other ancillary
+    // chunk is skipped unread (its CRC still checked): libpng would allocate
+    // a text or profile chunk at its declared size, the limit above only
+    // draws a warning, and a file may declare 2 GiB.
+    png_set_keep_unknown_chunks(job.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(job.png, job.info);
+    job.width = png_get_image_width(job.png, job.info);
+    job.height = png_get_image_height(job.png, job.info);
+    job.bitDepth = png_get_bit_depth(job.png, job.info);
+    job.colourType = png_get_color_type(job.png, job.info);
+    const bool hasTrns = png_get_valid(job.png, job.info, PNG_INFO_tRNS) != 0;
+    job.keyedColour = hasTrns && (job.colourType == PNG_COLOR_TYPE_GRAY || job.colourType == PNG_COLOR_TYPE_RGB);
+    job.alphaByte = hasTrns || (job.colourType & PNG_COLOR_MASK_ALPHA) != 0;
+}
+
+// Sets libpng up to deliver every pixel as R, G, B and a fourth byte, 8 bits
+// each, in its stored colour: no gamma, no background, no sBIT shift. 16-bit
+// samples keep their high byte, low-depth grey is widened by bit replication.
+// The fourth byte is the tRNS key's verdict for keyed grey and RGB images and
+// is thrown away for every other kind. A palette's tRNS turns into alpha in
+// palette_to_rgb; dropping that byte is what keeps palette images opaque.
+// An index past the palette's end comes out black: libpng keeps a zeroed
+// 256-entry palette.
+void SetTransforms(PngJob& job) {
+    if (job.bitDepth == 16) png_set_strip_16(job.png);
+    if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(job.png);
+    if ((job.colourType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_expand_gray_1_2_4_to_8(job.png);
+        png_set_gray_to_rgb(job.png);
+    }
+    if (job.keyedColour) png_set_tRNS_to_alpha(job.png);
+    if (!job.alphaByte) png_set_filler(job.png, 0, PNG_FILLER_AFTER);
+    png_set_interlace_handling(job.png);
+    png_read_update_info(job.png, job.info);
+    if (png_get_rowbytes(job.png, job.info) != static_cast<png_size_t>(job.width) * 4)
+        png_error(job.png, "unexpected row layout");
+}
+
+// A PNG whose image data ends before the last row is an error, like any
+// other damage: libpng stops with "Not enough image data" (or the read
+// callback with "unexpected end of file"), and no part of the picture is
+// handed out. Chunks after the image data are not read.
+void ReadPixels(PngJob& job) {
+    SetTransforms(job);
+    png_read_image(job.png, job.rows);
+}
+
+// The one place that catches libpng's longjmp. The steps it runs, and the
+// callbacks libpng calls from them, keep no objects with destructors alive.
+bool RunGuarded(PngJob& job, void (*step)(PngJob&)) {
+    if (setjmp(png_jmpbuf(job.png)) != 0) return false;
+    step(job);
+    return true;
+}
+
+class PngReadStruct {
+public:
+    explicit PngReadStruct(PngJob& job) : job_(job) {
+        job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
+        if (job.png != nullptr) job.info = png_create_info_struct(job.png);
+    }
+    ~PngReadStruct() { png_destroy_read_struct(&job_.png, job_.info != nullptr ? &job_.info : nullptr, nullptr); }
+    PngReadStruct(const PngReadStruct&) = delete;
+    PngReadStruct& operator=(const PngReadStruct&) = delete;
+
+    bool ready() const { return job_.png != nullptr && job_.info != nullptr; }
+
+private:
+    PngJob& job_;
+};
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+void RequireAllowedSize(std::int64_t width, std::int64_t height, std::string_view name) {
+    if (!PictureSizeAllowed(width, height))
+        throw PictureError("Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")",
+                           name);
+}
+
+// libpng refuses a side beyond its user limit with a bare "Invalid IHDR
+// data". The header chunk sits right after the signature in every PNG libpng
+// accepts, so its declared size is looked at first to say what is wrong.
+void RefuseOversizedHeader(std::span<const std::uint8_t> file, std::string_view name) {
+    if (file.size() < 24 || std::memcmp(file.data() + 12, "IHDR", 4) != 0) return;
+    const std::uint32_t width = BigEndian32(file.data() + 16);
+    const std::uint32_t height = BigEndian32(file.data() + 20);
+    if (width != 0 && height != 0) RequireAllowedSize(width, height, name);
+}
+
+[[noreturn]] void ThrowPngError(const PngJob& job, std::string_view name) {
+    throw PictureError(std::string("PNG: ") + job.message, name);
+}
+
+// The decoded rows carry a fourth byte; keyed images turn it into the drawn
+// mask, and every pixel loses it so the raster holds plain colours.
+void SplitFourthByte(const PngJob& job, DecodedPicture& picture) {
+    const std::size_t count = static_cast<std::size_t>(job.width) * job.height;
+    Rgb* pixels = picture.pixels.row(0);
+    if (job.keyedColour) {
+        picture.drawn.resize(count);
+        for (std::size_t i = 0; i < count; ++i) picture.drawn[i] = (pixels[i] >> 24) != 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
+}
+
+}  // namespace
+
+DecodedPicture DecodePng(std::span<const std::uint8_t> file, std::string_view name) {
+    RefuseOversizedHeader(file, name);
+
+    PngJob job;
+    job.data = file.data();
+    job.size = file.size();
+    PngReadStruct readStruct(job);
+    if (!readStruct.ready()) throw PictureError("PNG: out of memory", name);
+
+    if (!RunGuarded(job, ReadHeader)) ThrowPngError(job, name);
+    RequireAllowedSize(job.width, job.height, name);
+
+    DecodedPicture picture;
+    picture.pixels = Raster(static_cast<int>(job.width), static_cast<int>(job.height));
+    std::vector<png_bytep> rows(job.height);
+    for (png_uint_32 y = 0; y < job.height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(picture.pixels.row(static_cast<int>(y)));
+    job.rows = rows.data();
+
+    if (!RunGuarded(job, ReadPixels)) ThrowPngError(job, name);
+    if (job.alphaByte) SplitFourthByte(job, picture);
+    return picture;
+}
+
+}  // namespace quib

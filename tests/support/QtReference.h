@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Raster.h"
+
+namespace quib::test {
+
+// A picture as Qt's own image readers decode it, the independent reference
+// for the decoder tests. Channels deeper than 8 bits are cut to their high
+// byte, the same way the program's decoders cut them.
+struct QtReference {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> colours;         // row by row, whatever the alpha
+    std::vector<std::uint8_t> alpha;  // row by row
+
+    bool loaded() const { return width > 0; }
+
+    // An unloaded reference when Qt cannot read the file.
+    static QtReference Read(const std::filesystem::path& path);
+};
+
+}  // namespace quib::test
