@@ -1,0 +1,103 @@
+// A whole picture conversion against the bare PNG decode it starts with.
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "intake/LoadPicture.h"
+#include "platform/Files.h"
+#include "zx/Attributes.h"
+#include "zx/ScreenWriter.h"
+
+namespace quib {
+namespace {
+
+// A photograph-like RGB picture: smooth shapes, fine grain.
+std::string WritePhotoPng(int width, int height) {
+    std::mt19937 random(width * 7919 + height);
+    std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double wave = std::sin(x * (0.011 + 0.004 * c) + y * 0.017 * (c + 1)) +
+                                    std::cos((x - y) * 0.007 * (3 - c));
+                const int value = static_cast<int>(128 + 60 * wave) + static_cast<int>(random() % 17) - 8;
+                rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<png_byte>(std::clamp(value, 0, 255));
+            }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("quibscr-bench-" + std::to_string(width) + "x" + std::to_string(height) + ".png"))
+                                 .string();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+    return path;
+}
+
+const std::string& PhotoPng(int width, int height) {
+    static std::map<std::pair<int, int>, std::string> paths;
+    auto& path = paths[{width, height}];
+    if (path.empty()) path = WritePhotoPng(width, height);
+    return path;
+}
+
+struct MemoryReader {
+    const std::vector<std::uint8_t>& file;
+    std::size_t offset = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->offset + length > reader->file.size()) png_error(png, "read past the end");
+    std::copy_n(reader->file.data() + reader->offset, length, data);
+    reader->offset += length;
+}
+
+// libpng alone, as plainly as it goes: read the file and decode its 8-bit
+// RGB rows into one buffer, no transformations.
+void BM_DecodePngWithLibpng(benchmark::State& state) {
+    const std::string& path = PhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> file = ReadWholeFile(path);
+        MemoryReader reader{file};
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        std::vector<png_byte> pixels;
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_set_read_fn(png, &reader, ReadFromMemory);
+            png_read_info(png, info);
+            const std::size_t stride = png_get_rowbytes(png, info);
+            const png_uint_32 height = png_get_image_height(png, info);
+            pixels.resize(stride * height);
+            for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels.data() + y * stride, nullptr);
+            png_read_end(png, nullptr);
+        }
+        png_destroy_read_struct(&png, &info, nullptr);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_DecodePngWithLibpng)->Args({256, 192})->Args({4000, 3000})->Unit(benchmark::kMicrosecond);
+
+// The program's whole conversion in memory: load, attributes, screen bytes.
+void BM_ConvertPng(benchmark::State& state) {
+    const std::string& path = PhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        const std::optional<LoadedPicture> loaded = LoadPicture(path);
+        const AttrMap attributes = BuildAttributes(loaded->picture, loaded->proposal);
+        benchmark::DoNotOptimize(WriteScreen(loaded->picture.ImageBMP, attributes));
+    }
+}
+BENCHMARK(BM_ConvertPng)->Args({256, 192})->Args({4000, 3000})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quib
