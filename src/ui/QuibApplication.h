@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace quib {
+
+// The application object. An error that escapes an event handler is shown
+// in an error box, and the program goes on.
+class QuibApplication : public QApplication {
+    Q_OBJECT
+public:
+    QuibApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace quib

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "control/BatchQueue.h"
+#include "control/ConversionHost.h"
+#include "control/Session.h"
+
+class QFileDialog;
+class QProgressBar;
+class QTimer;
+
+namespace quib {
+
+class ClickLabel;
+class PictureView;
+class TFormQF1;
+class TFormQF2;
+
+// The main window: a 512x384 preview that is also the click and drop target
+// for pictures, and the host through which the batch asks its questions.
+// It creates the two question dialogs after itself and owns them.
+class TForm1 : public QWidget, public ConversionHost {
+    Q_OBJECT
+public:
+    // programArguments are read as a command line when the window is first
+    // shown.
+    explicit TForm1(Session& session, std::vector<std::string> programArguments = {});
+    ~TForm1() override;
+
+    BatchQueue& batch() { return batch_; }
+
+    void ImageVisClick();
+    void Label1Click();
+    void Timer1Timer();
+
+    // ConversionHost
+    BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
+    OverwriteAnswer askOverwrite(const std::string& fileName) override;
+    std::optional<std::string> askSaveName() override;
+    std::optional<std::vector<std::string>> askOpenFiles() override;
+    bool askYesCancel(const std::string& question) override;
+    void arrangeDialogs(bool severalFiles) override;
+    void hideBackgroundCancelAll() override;
+    bool backgroundOffersBatchChoices() const override;
+    void revealBackgroundCancelAll() override;
+    bool dialogOpen() const override;
+    void showPicture(const ScreenPicture& picture) override;
+    void setCaption(const std::string& caption) override;
+    void clearStartScreen() override;
+    void repaint() override;
+    void showProgress(int slot) override;
+    void hideProgress() override;
+    void setQueueTimer(bool enabled) override;
+    void closeMainWindow() override;
+    void conversionFinished(const std::string& path, const ConversionResult& result) override;
+
+    PictureView* ImageVis;
+    QFileDialog* OpenDialog1;
+    ClickLabel* Label1;
+    QTimer* Timer1;
+    QProgressBar* ProgressBar1;
+    QFileDialog* SaveDialog1;
+    QTimer* Timer2;
+    TFormQF1* FormQF1;
+    TFormQF2* FormQF2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void FormShow();
+
+    Session& session_;
+    BatchQueue batch_;
+    std::vector<std::string> programArguments_;
+    bool shown_ = false;
+
+    // The frames of the picture shown last; for a flash pair the preview
+    // alternates between them.
+    QImage frameBMP_;
+    QImage frameFLASH_;
+    bool FlashMode = false;
+    bool FlashPhase = false;  // carries over from one flash pair to the next
+};
+
+}  // namespace quib

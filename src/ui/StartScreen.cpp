@@ -1,0 +1,46 @@
+#include "ui/StartScreen.h"
+
+#include <QPainter>
+
+namespace quib {
+namespace {
+
+const QColor kField(170, 170, 170);
+const QColor kPanel(221, 221, 221);
+const QColor kText(85, 51, 17);
+
+}  // namespace
+
+QImage DrawStartScreen() {
+    QImage screen(512, 384, QImage::Format_RGB32);
+    screen.fill(kField);
+
+    QPainter painter(&screen);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(kPanel);
+    // The panel spans (10,10) to (502,374) with the right and bottom edges
+    // left out; an aliased outline covers width + 1 pixels, hence 491 x 363.
+    // The 26x26 corner ellipse is a radius of 13.
+    painter.drawRoundedRect(QRect(10, 10, 491, 363), 13, 13);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(16);  // 12 points at 96 dots per inch
+    painter.setFont(font);
+    painter.setPen(kText);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(kPanel);
+    const struct {
+        int x, y;
+        const char* text;
+    } lines[] = {
+        {148, 130, "Drag'n'drop file(s) or click here"},
+        {190, 160, "to open picture(s)"},
+        {181, 190, "and convert to .SCR"},
+    };
+    for (const auto& line : lines)
+        painter.drawText(QRect(line.x, line.y, screen.width() - line.x, screen.height() - line.y),
+                         Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(line.text));
+    return screen;
+}
+
+}  // namespace quib

@@ -1,0 +1,49 @@
+#include "ui/ModalAnswer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quib::test {
+
+ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+    poll_.setInterval(5);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) return;
+        poll_.stop();
+        answered_ = true;
+        answer_(window);
+    });
+    poll_.start();
+}
+
+QAbstractButton* ButtonNamed(QWidget* window, const QString& text) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+void ClickButton(QWidget* window, const QString& text) {
+    QAbstractButton* button = ButtonNamed(window, text);
+    ASSERT_NE(button, nullptr) << "no button " << text.toStdString();
+    button->click();
+}
+
+void AcceptFileDialog(QWidget* dialog, const QString& name) {
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(nameBox, nullptr);
+    ASSERT_NE(buttons, nullptr);
+    nameBox->setText(name);
+    QPushButton* accept = buttons->button(QDialogButtonBox::Open);
+    if (!accept) accept = buttons->button(QDialogButtonBox::Save);
+    ASSERT_NE(accept, nullptr);
+    accept->click();
+}
+
+}  // namespace quib::test

@@ -1,0 +1,480 @@
+#include "ui/QuibU.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "control/Session.h"
+#include "ui/ClickLabel.h"
+#include "ui/ModalAnswer.h"
+#include "ui/PictureView.h"
+#include "ui/QuibF1.h"
+#include "ui/QuibF2.h"
+#include "ui/StartScreen.h"
+
+namespace quib {
+namespace {
+
+using test::AcceptFileDialog;
+using test::ClickButton;
+using test::ModalAnswer;
+
+// A picture of one colour with one odd pixel, in the work surface's red-low
+// colour order.
+ScreenPicture Picture(Rgb colour, bool flash = false, Rgb flashColour = 0) {
+    ScreenPicture picture;
+    picture.ImageBMP = Raster(256, 192, colour);
+    picture.ImageBMP.setPixel(1, 0, 0x00FF00);
+    picture.FlashMode = flash;
+    if (flash) picture.ImageFLASH = Raster(256, 192, flashColour);
+    picture.PicWidth = 256;
+    picture.PicHeight = 192;
+    return picture;
+}
+
+QRgb PreviewPixel(TForm1& form, int x, int y) { return form.ImageVis->grab().toImage().pixel(x, y); }
+
+// Runs the event loop until `done` holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int waited = 0; !done() && waited < 2000; waited += 10) QTest::qWait(10);
+    return done();
+}
+
+QString MakeFile(const QTemporaryDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    return file.fileName();
+}
+
+class MainWindow : public testing::Test {
+protected:
+    Session session;
+    TForm1 form{session};
+};
+
+TEST_F(MainWindow, StartsAsAFixedWindowWithTheStartScreen) {
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR");
+    EXPECT_EQ(form.size(), QSize(512, 384));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(form.ImageVis->geometry(), QRect(0, 0, 512, 384));
+
+    const QImage shown = form.grab().toImage();
+    const QImage start = DrawStartScreen();
+    for (const QPoint p : {QPoint(0, 0), QPoint(256, 10), QPoint(30, 300), QPoint(502, 192), QPoint(10, 10)})
+        EXPECT_EQ(shown.pixel(p), start.pixel(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 320);
+}
+
+TEST_F(MainWindow, CentredOnTheScreen) {
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 1);
+}
+
+TEST_F(MainWindow, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
+    ClickLabel& label = *form.Label1;
+    EXPECT_EQ(label.pos(), QPoint(210, 320));
+    const QUrl address(label.text());
+    EXPECT_TRUE(address.isValid());
+    EXPECT_FALSE(address.scheme().isEmpty());
+    EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(label.isHidden());
+    const QImage shown = form.grab().toImage();
+    bool teal = false;
+    for (int y = label.y(); y < label.y() + label.height(); ++y)
+        for (int x = label.x(); x < label.x() + label.width(); ++x) teal |= shown.pixel(x, y) == qRgb(0, 128, 128);
+    EXPECT_TRUE(teal);
+
+    form.clearStartScreen();
+    EXPECT_TRUE(label.isHidden());
+}
+
+// Records the addresses the desktop would have opened.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+TEST_F(MainWindow, LinkLabelClickOpensTheAddressNotThePicker) {
+    UrlCatcher catcher;
+    const QUrl address(form.Label1->text());
+    const QString scheme = address.scheme();
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    form.show();
+    ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    QTest::qWait(50);
+    QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_FALSE(picker.answered());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.front(), address);
+}
+
+struct PickerCase {
+    const char* name;
+    std::function<void(TForm1&)> act;
+    bool opensPicker;
+};
+
+std::ostream& operator<<(std::ostream& out, const PickerCase& c) { return out << c.name; }
+
+class PickerInput : public MainWindow, public testing::WithParamInterface<PickerCase> {};
+
+TEST_P(PickerInput, OpensThePickerOrNot) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QWidget* opened = nullptr;
+    ModalAnswer picker([&](QWidget* window) {
+        opened = window;
+        static_cast<QDialog*>(window)->reject();
+    });
+    GetParam().act(form);
+    QTest::qWait(50);
+    EXPECT_EQ(opened, GetParam().opensPicker ? form.OpenDialog1 : nullptr);
+}
+
+const PickerCase kPickerCases[] = {
+    {"CtrlO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier); }, true},
+    {"CtrlShiftO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }, true},
+    {"CtrlAltO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier); }, true},
+    {"O", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O); }, false},
+    {"ShiftO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ShiftModifier); }, false},
+    {"AltO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }, false},
+    {"CtrlP", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
+    {"LeftClick", [](TForm1& f) { QTest::mouseClick(f.ImageVis, Qt::LeftButton, {}, {100, 100}); }, true},
+    {"RightClick", [](TForm1& f) { QTest::mouseClick(f.ImageVis, Qt::RightButton, {}, {100, 100}); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Input, PickerInput, testing::ValuesIn(kPickerCases),
+                         [](const testing::TestParamInfo<PickerCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, OpenDialogIsThePictureFilePicker) {
+    QTemporaryDir dir;
+    const QString first = MakeFile(dir, "a.png");
+    const QString second = MakeFile(dir, "b.bmp");
+    ModalAnswer answer([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Open picture");
+        EXPECT_EQ(dialog->nameFilters(),
+                  QStringList({"Pictures (BMP, GIF, PNG) (*.bmp *.gif *.png)", "All Files (*)"}));
+        EXPECT_EQ(dialog->selectedNameFilter(), "Pictures (BMP, GIF, PNG) (*.bmp *.gif *.png)");
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_TRUE(form.dialogOpen());
+        dialog->setDirectory(dir.path());
+        AcceptFileDialog(dialog, "\"a.png\" \"b.bmp\"");
+    });
+    const auto picked = form.askOpenFiles();
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, std::vector<std::string>({first.toStdString(), second.toStdString()}));
+
+    ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+    EXPECT_FALSE(form.askOpenFiles().has_value());
+}
+
+TEST_F(MainWindow, SaveDialogOffersExportThenTheLastName) {
+    QTemporaryDir dir;
+    QString offered;
+    auto answerWith = [&](const QString& name) {
+        return [&, name](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Save .SCR");
+            EXPECT_EQ(dialog->nameFilters(), QStringList({"ZX Spectrum Screen (.SCR) (*.scr)"}));
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            AcceptFileDialog(dialog, name);
+        };
+    };
+    {
+        ModalAnswer answer(answerWith(dir.filePath("shot")));
+        EXPECT_EQ(form.askSaveName(), dir.filePath("shot.scr").toStdString());
+        EXPECT_EQ(offered, "export.scr");
+    }
+    MakeFile(dir, "taken.scr");
+    {
+        ModalAnswer answer(answerWith(dir.filePath("taken.scr")));
+        EXPECT_EQ(form.askSaveName(), dir.filePath("taken.scr").toStdString());
+        EXPECT_EQ(offered, "shot.scr");
+    }
+    ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+    EXPECT_FALSE(form.askSaveName().has_value());
+}
+
+struct QuestionCase {
+    const char* name;
+    std::function<void(QWidget*)> answer;
+    bool yes;
+};
+
+std::ostream& operator<<(std::ostream& out, const QuestionCase& c) { return out << c.name; }
+
+class StopQuestion : public MainWindow, public testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(StopQuestion, YesOnlyForYes) {
+    ModalAnswer answer([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Quib.SCR");
+        EXPECT_EQ(box->text(), "Stop?");
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "&Yes");
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Cancel");
+        EXPECT_EQ(box->buttons().size(), 2);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        GetParam().answer(window);
+    });
+    EXPECT_EQ(form.askYesCancel("Stop?"), GetParam().yes);
+    EXPECT_TRUE(answer.answered());
+}
+
+const QuestionCase kQuestionCases[] = {
+    {"YesButton", [](QWidget* w) { ClickButton(w, "&Yes"); }, true},
+    {"CancelButton", [](QWidget* w) { ClickButton(w, "Cancel"); }, false},
+    {"Enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, true},
+    {"Esc", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, StopQuestion, testing::ValuesIn(kQuestionCases),
+                         [](const testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
+
+// A click while a batch runs asks to stop it instead of opening the picker.
+TEST_F(MainWindow, ClickDuringABatchAsksToStop) {
+    session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
+    form.batch().StartBatch();
+    ASSERT_TRUE(form.Timer2->isActive());
+    QString asked;
+    ModalAnswer answer([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
+        ClickButton(window, "&Yes");
+    });
+    form.ImageVisClick();
+    EXPECT_EQ(asked, "Stop?");
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - Canceled");
+}
+
+TEST_F(MainWindow, ConversionFailureShowsOneErrorBox) {
+    QString title, text;
+    ModalAnswer answer([&](QWidget* window) {
+        title = window->windowTitle();
+        text = static_cast<QMessageBox*>(window)->text();
+        static_cast<QDialog*>(window)->accept();
+    });
+    form.conversionFinished("x.png", {ConversionResult::Outcome::Failed, {}, "x.png: PNG: CRC error"});
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(title, "QuibSCR");
+    EXPECT_EQ(text, "x.png: PNG: CRC error");
+}
+
+TEST_F(MainWindow, OtherOutcomesShowNothing) {
+    ModalAnswer answer([](QWidget* window) { static_cast<QDialog*>(window)->accept(); });
+    using Outcome = ConversionResult::Outcome;
+    for (const Outcome outcome : {Outcome::Written, Outcome::NotAPicture, Outcome::Skipped, Outcome::Cancelled})
+        form.conversionFinished("x.png", {outcome, "x.scr", "why"});
+    QTest::qWait(20);
+    EXPECT_FALSE(answer.answered());
+}
+
+// Each pixel of the 256x192 picture is a 2x2 block of the preview, in the
+// picture's own colours.
+TEST_F(MainWindow, PreviewDoublesEachPixel) {
+    form.showPicture(Picture(0x0000FF));
+    const QImage shown = form.ImageVis->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(512, 384));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
+    for (const QPoint p : {QPoint(2, 0), QPoint(3, 0), QPoint(2, 1), QPoint(3, 1)})
+        EXPECT_EQ(shown.pixel(p), qRgb(0, 255, 0)) << p.x() << "," << p.y();
+    EXPECT_EQ(shown.pixel(4, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(511, 383), qRgb(255, 0, 0));
+}
+
+TEST_F(MainWindow, FlashPairAlternatesAndAPlainPictureStops) {
+    constexpr QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
+    form.showPicture(Picture(0x0000FF, true, 0xFF0000));
+    EXPECT_EQ(PreviewPixel(form, 100, 100), red);
+    form.Timer1Timer();
+    EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
+    form.Timer1Timer();
+    EXPECT_EQ(PreviewPixel(form, 100, 100), red);
+    form.Timer1Timer();
+    EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
+
+    form.showPicture(Picture(0x00FF00));
+    for (int tick = 0; tick < 3; ++tick) {
+        form.Timer1Timer();
+        EXPECT_EQ(PreviewPixel(form, 100, 100), green);
+    }
+}
+
+// The phase is never reset: a new flash pair goes on from where the last
+// one stopped, so its first tick may show either frame, but ticks alternate.
+TEST_F(MainWindow, FlashTimerDrivesThePreview) {
+    form.showPicture(Picture(0x0000FF, true, 0xFF0000));
+    const QRgb first = PreviewPixel(form, 0, 100);
+    EXPECT_TRUE(WaitFor([&] { return PreviewPixel(form, 0, 100) != first; }));
+    EXPECT_TRUE(WaitFor([&] { return PreviewPixel(form, 0, 100) == first; }));
+}
+
+TEST_F(MainWindow, ProgressBarShowsWhileWriting) {
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_EQ(form.ProgressBar1->geometry(), QRect(344, 352, 153, 17));
+    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 191);
+    for (const int slot : {0, 100, 191}) {
+        form.showProgress(slot);
+        EXPECT_FALSE(form.ProgressBar1->isHidden());
+        EXPECT_EQ(form.ProgressBar1->value(), slot);
+    }
+    form.hideProgress();
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+}
+
+TEST_F(MainWindow, CaptionAndQueueTimer) {
+    form.setCaption("Quib.SCR - photo.png");
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
+    form.setQueueTimer(true);
+    EXPECT_TRUE(form.Timer2->isActive());
+    EXPECT_EQ(form.Timer2->interval(), 10);
+    form.setQueueTimer(false);
+    EXPECT_FALSE(form.Timer2->isActive());
+}
+
+// A tick started while the current conversion waits in one of its dialogs
+// takes nothing from the queue.
+struct WaitCase {
+    const char* name;
+    std::function<void(TForm1&)> openDialog;
+};
+
+std::ostream& operator<<(std::ostream& out, const WaitCase& c) { return out << c.name; }
+
+class QueueTickWaits : public MainWindow, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
+    session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
+    EXPECT_FALSE(form.dialogOpen());
+    ModalAnswer answer([&](QWidget* window) {
+        EXPECT_TRUE(form.dialogOpen());
+        form.batch().Timer2Timer();
+        EXPECT_EQ(session.queue.size(), 2u);
+        window->close();
+    });
+    GetParam().openDialog(form);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_FALSE(form.dialogOpen());
+    form.batch().Timer2Timer();
+    EXPECT_EQ(session.queue.size(), 1u);
+}
+
+const WaitCase kWaitCases[] = {
+    {"Overwrite", [](TForm1& f) { f.askOverwrite("a.scr"); }},
+    {"Background",
+     [](TForm1& f) {
+         bool black = true;
+         BatchBackground batch = BatchBackground::Ask;
+         f.askBackground(black, batch);
+     }},
+    {"Save", [](TForm1& f) { f.askSaveName(); }},
+    {"Open", [](TForm1& f) { f.askOpenFiles(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
+                         [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, BackgroundQuestionWorksOnTheGivenSettings) {
+    bool black = true;
+    BatchBackground batch = BatchBackground::Ask;
+    ModalAnswer answer([&](QWidget* window) {
+        EXPECT_EQ(window, form.FormQF2);
+        QTest::keyClick(window, Qt::Key_C);
+        ClickButton(window, "  All White");
+    });
+    EXPECT_EQ(form.askBackground(black, batch), BackgroundAnswer::Go);
+    EXPECT_FALSE(black);
+    EXPECT_EQ(batch, BatchBackground::AllWhite);
+}
+
+TEST_F(MainWindow, DialogsAreCentredOverTheWindow) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QPoint offset;
+    ModalAnswer answer([&](QWidget* window) {
+        offset = window->geometry().center() - form.geometry().center();
+        window->close();
+    });
+    form.askOverwrite("a.scr");
+    EXPECT_LE(offset.manhattanLength(), 2);
+}
+
+// Dropped local files go to the batch in the shell's order; folders and
+// addresses that are not local files are skipped.
+TEST_F(MainWindow, DropQueuesTheLocalFiles) {
+    QTemporaryDir dir;
+    const QString first = MakeFile(dir, "one.txt");
+    const QString second = MakeFile(dir, "two.txt");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(dir.filePath("folder")),
+                  QUrl("https://example.com" + second), QUrl::fromLocalFile(second)});
+
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+
+    EXPECT_EQ(session.queue, std::deque<std::string>({first.toStdString(), second.toStdString()}));
+    EXPECT_TRUE(form.Timer2->isActive());
+    form.setQueueTimer(false);
+}
+
+TEST_F(MainWindow, DragWithoutFilesIsRefused) {
+    QMimeData mime;
+    mime.setText("some text");
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindow, CloseMainWindowClosesIt) {
+    form.show();
+    form.closeMainWindow();
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace quib
+
+#include "QuibUTest.moc"
