@@ -2,11 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (length > job->size - job->offset) png_error(png, "unexpected end of file");
-    std::memcpy(out, job->data + job->offset, length);
+    std::copy_n(job->data + job->offset, length, out);
     job->offset += length;
 }
 
