@@ -18,12 +18,16 @@ namespace {
 // the headers, masks and colour table; a file whose offset points anywhere
 // else has its pixels read from right after the colour table. Its size is
 // biSizeImage when that is non-zero, else the size of all rows, padded; in
-// both cases no more than the file holds from the start on.
+// both cases no more than the file holds from the start on. Run-length data
+// without a stored size runs to the end of the file: it can take more bytes
+// than its rows would uncompressed, and it marks its own end.
 std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> file, const BmpHeader& header) {
     const std::size_t tableEnd = header.tableOffset + header.tableEntries * header.tableEntrySize;
     const std::size_t start = header.offBits >= tableEnd && header.offBits < file.size() ? header.offBits : tableEnd;
     if (start >= file.size()) return {};
+    const bool runLength = header.compression == BmpCompression::Rle8 || header.compression == BmpCompression::Rle4;
     const std::uint64_t size = header.sizeImage != 0 ? header.sizeImage
+                               : runLength           ? file.size() - start
                                                      : header.rowStride() * static_cast<std::uint64_t>(header.height);
     return file.subspan(start, static_cast<std::size_t>(std::min<std::uint64_t>(size, file.size() - start)));
 }

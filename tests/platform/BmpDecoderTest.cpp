@@ -276,14 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With biSizeImage 0, compressed data counts only up to the size the rows
 // would take uncompressed, like any other pixel data.
-TEST(BmpRleSize, ZeroSizeImageCutsTheDataAtTheUncompressedSize) {
+// Run-length data may take more bytes than the rows would uncompressed:
+// without a stored size it runs to its end marker, with one it is cut there.
+TEST(BmpRleSize, ZeroSizeImageReadsTheRunsToTheirEnd) {
     BmpFixture fixture{.width = 1, .height = 2, .bitCount = 8, .compression = 1, .palette = {kRed, kGreen},
                        .pixels = {0x00, 0x02, 0x00, 0x00,    // delta that moves nowhere
                                   0x01, 0x00, 0x00, 0x00,    // red, end of line
                                   0x01, 0x01, 0x00, 0x01}};  // green: beyond the 8 bytes
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({W, kRed}));
-    fixture.sizeImage = 12;
     EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({kGreen, kRed}));
+    fixture.sizeImage = 8;
+    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({W, kRed}));
 }
 
 // ---------------------------------------------------------------------------
