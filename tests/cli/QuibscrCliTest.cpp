@@ -22,7 +22,7 @@ extern char** environ;
 namespace quib {
 namespace {
 
-struct Run {
+struct ProcessRun {
     int status = -1;
     std::string output;  // standard output
     std::string errors;  // standard error
@@ -30,7 +30,7 @@ struct Run {
 
 // Runs quibscr in `directory` with the given environment additions and
 // without any display.
-Run Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
+ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
             const std::vector<std::string>& extraEnvironment = {}) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
@@ -59,7 +59,7 @@ Run Quibscr(const std::string& directory, const std::vector<std::string>& argume
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
-    Run run;
+    ProcessRun run;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(QuibscrCli, MaskIntoAFolder) {
-    const Run run = Quibscr(root, {"-a", "pics/*.png", "out/"});
+    const ProcessRun run = Quibscr(root, {"-a", "pics/*.png", "out/"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(dir / "pics/a.png"));
     EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(dir / "pics/b.png"));
@@ -125,7 +125,7 @@ TEST_F(QuibscrCli, BackgroundOptionsDecide) {
 
 TEST_F(QuibscrCli, ExistingOutputsNeedTheOverwriteOption) {
     test::WriteBytes(dir / "out/a.scr", {1, 2, 3});
-    Run run = Quibscr(root, {"-a", "pics/*.png", "out"});
+    ProcessRun run = Quibscr(root, {"-a", "pics/*.png", "out"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("out/a.scr").size(), 3u);
     EXPECT_EQ(Bytes("out/b.scr").size(), 6912u);
@@ -139,7 +139,7 @@ TEST_F(QuibscrCli, ExistingOutputsNeedTheOverwriteOption) {
 TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
     test::WriteBytes(dir / "pics/broken.png", {137, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
     std::filesystem::create_directories(dir / "pics/b.scr");  // an output that cannot be created
-    const Run run = Quibscr(root, {"-a", "pics/*.png"});
+    const ProcessRun run = Quibscr(root, {"-a", "pics/*.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 6912u);
     EXPECT_NE(run.errors.find("broken.png: error: "), std::string::npos) << run.errors;
@@ -147,7 +147,7 @@ TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
 }
 
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
-    Run run = Quibscr(root, {});
+    ProcessRun run = Quibscr(root, {});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos);
     run = Quibscr(root, {"-o"});
@@ -163,7 +163,7 @@ TEST_F(QuibscrCli, UsageAndNothingToDo) {
 TEST_F(QuibscrCli, WindowRunsACommandLineBatchAndCloses) {
     // Qt's own option chooses the platform; it is not taken for a picture or
     // for option letters (it holds an "a" and an "o").
-    const Run run = Quibscr(root, {"-platform", "offscreen", "-b", "pics/a.png"});
+    const ProcessRun run = Quibscr(root, {"-platform", "offscreen", "-b", "pics/a.png"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Bytes("pics/a.scr"), ExpectedScreen(dir / "pics/a.png", Background::Black));
     EXPECT_FALSE(std::filesystem::exists(dir / "offscreen.scr"));
