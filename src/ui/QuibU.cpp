@@ -128,7 +128,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 void TForm1::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
     batch_.DropFiles(paths);
 }
@@ -150,13 +150,13 @@ std::optional<std::string> TForm1::askSaveName() {
     const QString chosen = SaveDialog1->selectedFiles().value(0);
     // Offered again the next time the dialog opens.
     SaveDialog1->selectFile(chosen);
-    return chosen.toStdString();
+    return QFile::encodeName(chosen).toStdString();
 }
 
 std::optional<std::vector<std::string>> TForm1::askOpenFiles() {
     if (OpenDialog1->exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
-    for (const QString& path : OpenDialog1->selectedFiles()) paths.push_back(path.toStdString());
+    for (const QString& path : OpenDialog1->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());
     return paths;
 }
 
