@@ -21,8 +21,8 @@ namespace {
 // little-endian machine.
 static_assert(std::endian::native == std::endian::little);
 
-// Ancillary chunks (profiles, text) never need more than this; libpng refuses
-// bigger ones before allocating for them.
+// libpng's ceiling for the data of one chunk held in memory. The chunks still
+// read (see ReadHeader) are far smaller; this only backs up the skipping.
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
 // Everything libpng's callbacks and the guarded steps touch. A plain
