@@ -81,17 +81,23 @@ class EveryColour : public ::testing::TestWithParam<int> {};
 TEST_P(EveryColour, FastMatchAgreesWithLiteralMatch) {
     const int firstRed = GetParam();
     int mismatches = 0;
+    auto check = [&mismatches](bool agrees, Rgb colour, const char* how) {
+        if (!agrees && ++mismatches <= 5) ADD_FAILURE() << how << " colour 0x" << std::hex << colour;
+    };
     for (int red = firstRed; red < firstRed + 32; ++red) {
         for (int green = 0; green < 256; ++green) {
+            // Blue runs along a row, so the row search is held to it too.
+            Rgb row[256];
+            ColourCode rowCodes[256];
+            for (int blue = 0; blue < 256; ++blue) row[blue] = MakeRGB(red, green, blue);
+            NearestZXColors(row, 256, rowCodes);
             for (int blue = 0; blue < 256; ++blue) {
-                const Rgb colour = MakeRGB(red, green, blue);
                 float distance;
-                for (bool withBright : {false, true}) {
-                    const ColourCode expected = literal::NearestZXColor(colour, withBright, distance);
-                    if (NearestZXColor(colour, withBright) != expected && ++mismatches <= 5)
-                        ADD_FAILURE() << "colour (" << red << ", " << green << ", " << blue
-                                      << ") withBright " << withBright;
-                }
+                const ColourCode withBright = literal::NearestZXColor(row[blue], true, distance);
+                const ColourCode withoutBright = literal::NearestZXColor(row[blue], false, distance);
+                check(NearestZXColor(row[blue], true) == withBright, row[blue], "16 entries");
+                check(NearestZXColor(row[blue], false) == withoutBright, row[blue], "8 entries");
+                check(rowCodes[blue] == withBright, row[blue], "row search");
             }
         }
     }
