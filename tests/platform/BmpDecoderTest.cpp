@@ -18,9 +18,12 @@
 
 #include "platform/PictureError.h"
 #include "support/BmpFixture.h"
+#include "support/DecoderChecks.h"
 
 namespace quib {
 namespace {
+
+using test::PixelsOf;
 
 using test::BmpFixture;
 using ::testing::ElementsAreArray;
@@ -32,11 +35,6 @@ constexpr Rgb kBlue = 0xFF0000;
 constexpr Rgb kGrey = 0x808080;
 constexpr Rgb W = kWhite;  // short, for pixel tables
 
-std::vector<Rgb> AllPixels(const Raster& raster) {
-    std::vector<Rgb> pixels;
-    for (int y = 0; y < raster.height(); ++y) pixels.insert(pixels.end(), raster.row(y), raster.row(y) + raster.width());
-    return pixels;
-}
 
 Raster Decode(const BmpFixture& fixture) { return DecodeBmp(fixture.bytes(), "picture.bmp"); }
 
@@ -120,7 +118,7 @@ TEST_P(BmpFormats, DecodeToTheExpectedPixels) {
     const Raster raster = Decode(c.fixture);
     EXPECT_EQ(raster.width(), c.fixture.width);
     EXPECT_EQ(raster.height(), std::abs(c.fixture.height));
-    EXPECT_THAT(AllPixels(raster), ElementsAreArray(c.expected));
+    EXPECT_THAT(PixelsOf(raster), ElementsAreArray(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpFormats, ::testing::ValuesIn(FormatCases()),
@@ -143,7 +141,7 @@ TEST_P(BmpPixelStart, FindsThePixels) {
     // Filler bytes in a gap would read as index 0xA5, past the table: black.
     const BmpFixture fixture{.width = 3, .height = 1, .bitCount = 8, .palette = {kRed, kGreen, kBlue},
                              .gap = c.gap, .offBits = c.offBits, .pixels = BmpFixture::Rows({{0, 1, 2}})};
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({kRed, kGreen, kBlue}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kRed, kGreen, kBlue}));
 }
 
 constexpr std::uint32_t kTableEnd = 14 + 40 + 3 * 4;
@@ -162,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BmpColourTable, AbsurdColourCountIsCappedAtTheOffset) {
     const BmpFixture fixture{.width = 2, .height = 1, .bitCount = 8, .colorsUsed = 0xFFFFFFFF,
                              .palette = {kRed, kBlue}, .pixels = BmpFixture::Rows({{1, 0}})};
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({kBlue, kRed}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kBlue, kRed}));
 }
 
 // An OS/2 core header cannot give a colour count: a table cut short by the
@@ -170,7 +168,7 @@ TEST(BmpColourTable, AbsurdColourCountIsCappedAtTheOffset) {
 TEST(BmpColourTable, ShortCoreHeaderTableEndsAtTheOffset) {
     const BmpFixture fixture{.infoSize = 12, .width = 3, .height = 1, .bitCount = 8,
                              .palette = {kRed, kGreen}, .pixels = BmpFixture::Rows({{1, 0, 2}})};
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({kGreen, kRed, kBlack}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kGreen, kRed, kBlack}));
 }
 
 // ---------------------------------------------------------------------------
@@ -191,7 +189,7 @@ TEST_P(BmpDataSize, DecodesTheRowsItHolds) {
     BmpFixture fixture{.width = 1, .height = 3, .sizeImage = c.sizeImage,
                        .pixels = BmpFixture::Rows({{0, 0, 255}, {0, 255, 0}, {255, 0, 0}})};
     fixture.pixels.resize(c.pixelBytes);
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray(c.expected));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,7 +206,7 @@ TEST(BmpDataSize, PartRowKeepsItsWholePixels) {
     BmpFixture fixture{.width = 3, .height = 2,
                        .pixels = BmpFixture::Rows({{1, 1, 1, 2, 2, 2, 3, 3, 3}, {4, 4, 4, 5, 5, 5, 6, 6, 6}})};
     fixture.pixels.resize(12 + 5);  // the bottom row and one pixel and a bit of the top row
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({0x040404u, W, W, 0x010101u, 0x020202u, 0x030303u}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({0x040404u, W, W, 0x010101u, 0x020202u, 0x030303u}));
 }
 
 TEST(BmpDataSize, FileCutInsideTheColourTableIsAllWhite) {
@@ -216,7 +214,7 @@ TEST(BmpDataSize, FileCutInsideTheColourTableIsAllWhite) {
                              .pixels = BmpFixture::Rows({{0, 1}, {2, 0}})};
     std::vector<std::uint8_t> bytes = fixture.bytes();
     bytes.resize(14 + 40 + 6);
-    EXPECT_THAT(AllPixels(DecodeBmp(bytes, "cut.bmp")), ElementsAreArray({W, W, W, W}));
+    EXPECT_THAT(PixelsOf(DecodeBmp(bytes, "cut.bmp")), ElementsAreArray({W, W, W, W}));
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +237,7 @@ TEST_P(BmpRle, ExpandsTheCodes) {
                              .bitCount = static_cast<std::uint16_t>(c.compression == 1 ? 8 : 4),
                              .compression = c.compression, .sizeImage = static_cast<std::uint32_t>(c.data.size()),
                              .palette = {kRed, kGreen, kBlue, kGrey}, .pixels = c.data};
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray(c.expected));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,9 +281,9 @@ TEST(BmpRleSize, ZeroSizeImageReadsTheRunsToTheirEnd) {
                        .pixels = {0x00, 0x02, 0x00, 0x00,    // delta that moves nowhere
                                   0x01, 0x00, 0x00, 0x00,    // red, end of line
                                   0x01, 0x01, 0x00, 0x01}};  // green: beyond the 8 bytes
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({kGreen, kRed}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kGreen, kRed}));
     fixture.sizeImage = 8;
-    EXPECT_THAT(AllPixels(Decode(fixture)), ElementsAreArray({W, kRed}));
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({W, kRed}));
 }
 
 // ---------------------------------------------------------------------------

@@ -11,44 +11,31 @@
 #include <vector>
 
 #include "platform/PictureError.h"
+#include "zx/ZXColors.h"
 #include "support/Corpus.h"
+#include "support/DecoderChecks.h"
 #include "support/GifFixture.h"
 #include "support/QtReference.h"
 
 namespace quib {
 namespace {
 
+using test::PixelsOf;
+
 using test::GifFixture;
 
-constexpr Rgb Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return static_cast<Rgb>(red) | static_cast<Rgb>(green) << 8 | static_cast<Rgb>(blue) << 16;
-}
 
-const Rgb kRed = Colour(255, 0, 0);
-const Rgb kGreen = Colour(0, 255, 0);
-const Rgb kBlue = Colour(0, 0, 255);
-const Rgb kYellow = Colour(255, 255, 0);
-const Rgb kCyan = Colour(0, 255, 255);
-const Rgb kBlack = Colour(0, 0, 0);
+const Rgb kRed = MakeRGB(255, 0, 0);
+const Rgb kGreen = MakeRGB(0, 255, 0);
+const Rgb kBlue = MakeRGB(0, 0, 255);
+const Rgb kYellow = MakeRGB(255, 255, 0);
+const Rgb kCyan = MakeRGB(0, 255, 255);
+const Rgb kBlack = MakeRGB(0, 0, 0);
 
 GifPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeGif(file, "fixture.gif"); }
 
-// The problem a file is refused with; empty when it decodes.
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.gif") {
-    try {
-        DecodeGif(file, name);
-    } catch (const PictureError& error) {
-        EXPECT_EQ(error.file(), name);
-        return error.problem().empty() ? "(no message)" : error.problem();
-    }
-    return {};
-}
-
-std::vector<Rgb> PixelsOf(const Raster& raster) {
-    std::vector<Rgb> pixels;
-    for (int y = 0; y < raster.height(); ++y)
-        pixels.insert(pixels.end(), raster.row(y), raster.row(y) + raster.width());
-    return pixels;
+    return test::RefusalOf(DecodeGif, file, name);
 }
 
 GifFixture::Image MakeImage(int left, int top, int width, int height, std::vector<std::uint8_t> pixels) {
@@ -139,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Gif, GifScreen,
 
 TEST(GifDecoder, UndoesInterlacing) {
     std::vector<Rgb> table;
-    for (int i = 0; i < 16; ++i) table.push_back(Colour(static_cast<std::uint8_t>(i * 16), 0, 0));
+    for (int i = 0; i < 16; ++i) table.push_back(MakeRGB(static_cast<std::uint8_t>(i * 16), 0, 0));
     for (int height : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 30}) {
         GifFixture gif;
         gif.globalTable = table;
@@ -479,7 +466,7 @@ TEST_F(GifCorpus, OneImageFilesMatchPygifReferences) {
                                    image.picture.drawn[static_cast<std::size_t>(y) * pixels.width() + x] != 0;
                 ASSERT_EQ(drawn, rgba[at + 3] != 0) << "pixel " << x << ", " << y;
                 if (drawn) {
-                    ASSERT_EQ(pixels.pixel(x, y), Colour(rgba[at], rgba[at + 1], rgba[at + 2])) << "pixel " << x << ", " << y;
+                    ASSERT_EQ(pixels.pixel(x, y), MakeRGB(rgba[at], rgba[at + 1], rgba[at + 2])) << "pixel " << x << ", " << y;
                 }
             }
         }

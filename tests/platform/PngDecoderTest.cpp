@@ -10,38 +10,25 @@
 #include <vector>
 
 #include "platform/PictureError.h"
+#include "zx/ZXColors.h"
 #include "support/Corpus.h"
+#include "support/DecoderChecks.h"
 #include "support/PngFixture.h"
 #include "support/QtReference.h"
 
 namespace quib {
 namespace {
 
+using test::PixelsOf;
+
 using test::PngFixture;
 
-constexpr Rgb Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return static_cast<Rgb>(red) | static_cast<Rgb>(green) << 8 | static_cast<Rgb>(blue) << 16;
-}
-constexpr Rgb Grey(std::uint8_t level) { return Colour(level, level, level); }
+constexpr Rgb Grey(std::uint8_t level) { return MakeRGB(level, level, level); }
 
 DecodedPicture Decode(const std::vector<std::uint8_t>& file) { return DecodePng(file, "fixture.png"); }
 
-// The problem a file is refused with; empty when it decodes.
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.png") {
-    try {
-        DecodePng(file, name);
-    } catch (const PictureError& error) {
-        EXPECT_EQ(error.file(), name);
-        return error.problem().empty() ? "(no message)" : error.problem();
-    }
-    return {};
-}
-
-std::vector<Rgb> PixelsOf(const Raster& raster) {
-    std::vector<Rgb> pixels;
-    for (int y = 0; y < raster.height(); ++y)
-        pixels.insert(pixels.end(), raster.row(y), raster.row(y) + raster.width());
-    return pixels;
+    return test::RefusalOf(DecodePng, file, name);
 }
 
 // --- What each kind of PNG decodes to -------------------------------------
@@ -64,9 +51,9 @@ TEST_P(PngSamples, DecodeToStoredColoursAndKeyedTransparency) {
     EXPECT_EQ(picture.drawn, c.drawn);
 }
 
-const Rgb kRed = Colour(255, 0, 0);
-const Rgb kGreen = Colour(0, 255, 0);
-const Rgb kBlue = Colour(0, 0, 255);
+const Rgb kRed = MakeRGB(255, 0, 0);
+const Rgb kGreen = MakeRGB(0, 255, 0);
+const Rgb kBlue = MakeRGB(0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(
     Png, PngSamples,
@@ -78,19 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GreyEightBit", PngFixture::Row(0, 8, {0, 128, 255}), {Grey(0), Grey(128), Grey(255)}, {}},
         DecodeCase{"GreySixteenBit", PngFixture::Row(0, 16, {0, 0x12FF, 0xFF00, 0xFFFF}),
                    {Grey(0), Grey(0x12), Grey(0xFF), Grey(0xFF)}, {}},
-        DecodeCase{"RgbSixteenBit", PngFixture::Row(2, 16, {0x12FF, 0x3480, 0x5601}), {Colour(0x12, 0x34, 0x56)}, {}},
+        DecodeCase{"RgbSixteenBit", PngFixture::Row(2, 16, {0x12FF, 0x3480, 0x5601}), {MakeRGB(0x12, 0x34, 0x56)}, {}},
         DecodeCase{"PaletteTwoBit", PngFixture::Row(3, 2, {2, 0, 1}).withPalette({kRed, kGreen, kBlue}),
                    {kBlue, kRed, kGreen}, {}},
         DecodeCase{"PaletteIndexPastTheEndIsBlack", PngFixture::Row(3, 2, {0, 1, 2, 3}).withPalette({kRed, kGreen}),
                    {kRed, kGreen, 0, 0}, {}},
         // gAMA leaves the stored values alone.
         DecodeCase{"RgbWithGammaOfTwoPointTwo", PngFixture::Row(2, 8, {10, 128, 250, 1, 2, 3}).withGamma(1 / 2.2),
-                   {Colour(10, 128, 250), Colour(1, 2, 3)}, {}},
-        DecodeCase{"RgbWithGammaOfOne", PngFixture::Row(2, 8, {10, 128, 250}).withGamma(1.0), {Colour(10, 128, 250)}, {}},
+                   {MakeRGB(10, 128, 250), MakeRGB(1, 2, 3)}, {}},
+        DecodeCase{"RgbWithGammaOfOne", PngFixture::Row(2, 8, {10, 128, 250}).withGamma(1.0), {MakeRGB(10, 128, 250)}, {}},
         // Alpha channels are dropped: pixels keep their stored colours and are all drawn.
         DecodeCase{"RgbaUnderZeroAlpha", PngFixture::Row(6, 8, {0, 0, 0, 0, 200, 100, 50, 0, 10, 20, 30, 255}),
-                   {Colour(0, 0, 0), Colour(200, 100, 50), Colour(10, 20, 30)}, {}},
-        DecodeCase{"RgbaSixteenBit", PngFixture::Row(6, 16, {0x12FF, 0x3480, 0x5601, 0}), {Colour(0x12, 0x34, 0x56)}, {}},
+                   {MakeRGB(0, 0, 0), MakeRGB(200, 100, 50), MakeRGB(10, 20, 30)}, {}},
+        DecodeCase{"RgbaSixteenBit", PngFixture::Row(6, 16, {0x12FF, 0x3480, 0x5601, 0}), {MakeRGB(0x12, 0x34, 0x56)}, {}},
         DecodeCase{"GreyAlpha", PngFixture::Row(4, 8, {77, 0, 200, 128}), {Grey(77), Grey(200)}, {}},
         DecodeCase{"GreyAlphaSixteenBit", PngFixture::Row(4, 16, {0xABCD, 0}), {Grey(0xAB)}, {}},
         // A palette's tRNS is ignored.
@@ -104,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GreyKeySixteenBit", PngFixture::Row(0, 16, {0x8001, 0x8000}).withKey({0x8001, 0, 0}),
                    {Grey(0x80), Grey(0x80)}, {0, 1}},
         DecodeCase{"RgbKey", PngFixture::Row(2, 8, {1, 2, 3, 1, 2, 4, 3, 2, 1}).withKey({1, 2, 3}),
-                   {Colour(1, 2, 3), Colour(1, 2, 4), Colour(3, 2, 1)}, {0, 1, 1}},
+                   {MakeRGB(1, 2, 3), MakeRGB(1, 2, 4), MakeRGB(3, 2, 1)}, {0, 1, 1}},
         DecodeCase{"RgbKeySixteenBit",
                    PngFixture::Row(2, 16, {0x1234, 0x5678, 0x9ABC, 0x1235, 0x5678, 0x9ABC}).withKey({0x1234, 0x5678, 0x9ABC}),
-                   {Colour(0x12, 0x56, 0x9A), Colour(0x12, 0x56, 0x9A)}, {0, 1}}),
+                   {MakeRGB(0x12, 0x56, 0x9A), MakeRGB(0x12, 0x56, 0x9A)}, {0, 1}}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 // --- Interlacing ----------------------------------------------------------
