@@ -110,11 +110,7 @@ void DecodePixels(std::span<const std::uint8_t> file, const BmpHeader& header, R
 
 Raster DecodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
     const BmpHeader header = ReadBmpHeader(file, name);
-    if (!PictureSizeAllowed(header.width, header.height)) {
-        throw PictureError("Picture is too large (" + std::to_string(header.width) + " x " +
-                               std::to_string(header.height) + ")",
-                           name);
-    }
+    RequireAllowedSize(header.width, header.height, name);
     Raster raster(static_cast<int>(header.width), static_cast<int>(header.height));
     DecodePixels(file, header, raster);
     return raster;

@@ -177,10 +177,7 @@ GifImage GifReader::decodeImage() {
         skipImageData();
         return image;
     }
-    if (!PictureSizeAllowed(desc.Width, desc.Height))
-        throw PictureError("Picture is too large (" + std::to_string(desc.Width) + " x " +
-                               std::to_string(desc.Height) + ")",
-                           name_);
+    RequireAllowedSize(desc.Width, desc.Height, name_);
 
     const auto lookup = ColourLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap);
     const int width = desc.Width;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/PictureError.h"
 
 namespace quib {
 
@@ -12,6 +16,12 @@ inline constexpr std::int64_t kMaxPicturePixels = 64 * 1024 * 1024;  // 256 MiB 
 inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
+}
+
+inline void RequireAllowedSize(std::int64_t width, std::int64_t height, std::string_view file) {
+    if (!PictureSizeAllowed(width, height))
+        throw PictureError("Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")",
+                           file);
 }
 
 }  // namespace quib

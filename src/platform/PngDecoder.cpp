@@ -141,12 +141,6 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-void RequireAllowedSize(std::int64_t width, std::int64_t height, std::string_view name) {
-    if (!PictureSizeAllowed(width, height))
-        throw PictureError("Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")",
-                           name);
-}
-
 // libpng refuses a side beyond its user limit with a bare "Invalid IHDR
 // data". The header chunk sits right after the signature in every PNG libpng
 // accepts, so its declared size is looked at first to say what is wrong.
