@@ -1,29 +1,57 @@
-// quibscr: the window, or a console batch where there is no display.
+// quibscr: a console batch where there is no display, else the window.
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "control/ConsoleRun.h"
-#include "control/Session.h"
-#include "ui/QtArguments.h"
-#include "ui/QuibSCR.h"
+#include "platform/Paths.h"
+#include "platform/QtArguments.h"
+#include "ui/WindowModule.h"
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The window module sits beside the executable.
+std::string WindowModulePath() {
+    std::string executable(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", executable.data(), executable.size());
+    executable.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return quib::DirectoryPart(executable) + QUIB_WINDOW_MODULE;
+}
+
+int RunWindow(quib::SplitArguments arguments) {
+    const std::string path = WindowModulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto run = module ? reinterpret_cast<quib::RunWindowFunction>(dlsym(module, quib::kRunWindowSymbol))
+                            : nullptr;
+    if (!run) {
+        std::cerr << "quibscr: cannot load the window: " << dlerror() << '\n';
+        return 1;
+    }
+    std::vector<char*> qtArgv = Pointers(arguments.qt), programArgv = Pointers(arguments.program);
+    return run(static_cast<int>(arguments.qt.size()), qtArgv.data(), static_cast<int>(arguments.program.size()),
+               programArgv.data());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
+    quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
     if (std::find(arguments.program.begin(), arguments.program.end(), "--help") != arguments.program.end()) {
         std::cout << quib::kUsage;
         return 0;
     }
     if (!quib::DisplayAvailable(arguments)) return quib::RunWithoutDisplay(arguments.program, std::cerr);
-
-    // QApplication keeps pointers into argv for the whole run.
-    std::vector<std::string> qtArguments = arguments.qt;
-    std::vector<char*> qtArgv;
-    for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
-    qtArgv.push_back(nullptr);
-    int qtArgc = static_cast<int>(qtArguments.size());
-    quib::QuibApplication application(qtArgc, qtArgv.data());
-    quib::Session session;
-    return quib::RunWindow(application, session, arguments.program);
+    return RunWindow(std::move(arguments));
 }

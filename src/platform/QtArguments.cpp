@@ -1,4 +1,4 @@
-#include "ui/QtArguments.h"
+#include "platform/QtArguments.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,0 +1,17 @@
+// Entry of the window module that quibscr loads when a display is available.
+
+#include <string>
+#include <vector>
+
+#include "control/Session.h"
+#include "ui/QuibSCR.h"
+#include "ui/WindowModule.h"
+
+extern "C" [[gnu::visibility("default")]] int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc,
+                                                                char** programArgv) {
+    // QApplication keeps qtArgc and qtArgv for the whole run: they are the caller's.
+    static int applicationArgc = qtArgc;
+    quib::QuibApplication application(applicationArgc, qtArgv);
+    quib::Session session;
+    return quib::RunWindow(application, session, std::vector<std::string>(programArgv, programArgv + programArgc));
+}
