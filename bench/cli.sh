@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process timings of the console batch (no display): one 256x192 PNG,
-# and a batch of 100 photograph-like 256x192 PNGs in one command.
+# Whole-process timings of the console batch (no display), medians: one
+# 256x192 PNG converted by a cold process, and a batch of 100
+# photograph-like 256x192 PNGs converted by one command.
 # Usage: bench/cli.sh [path/to/quibscr]
 set -euo pipefail
 binary=$(realpath "${1:-build/src/quibscr}")
@@ -13,6 +14,11 @@ done
 cp "$work/pics/photo001.png" "$work/one.png"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-hyperfine --warmup 3 --runs 30 --export-markdown one.md "$binary -ao one.png one.scr"
-hyperfine --warmup 2 --runs 10 --export-markdown batch.md "$binary -ao 'pics/*.png' out/"
-cat one.md batch.md
+
+# Prints the median of a hyperfine run in milliseconds.
+median() {
+  hyperfine -N --warmup "$1" --runs "$2" --export-json timing.json "$3" >/dev/null
+  grep -o '"median": *[0-9.e-]*' timing.json | awk '{printf "%.1f ms\n", $2 * 1000}'
+}
+echo "one picture, cold process:  $(median 3 30 "$binary -ao one.png one.scr")"
+echo "100 pictures, one command:  $(median 2 10 "$binary -ao 'pics/*.png' out/")"
