@@ -8,15 +8,9 @@ namespace {
 
 // The display byte of 8 pixels: bit 7 for the leftmost, set for ink.
 std::uint8_t InkBits(const ColourCode* codes, std::uint8_t cellAttribute) {
-    std::uint64_t eight;
-    std::memcpy(&eight, codes, sizeof eight);
-    // Byte i of `differs` is zero exactly where pixel i is ink.
-    const std::uint64_t differs = (eight ^ (0x0101010101010101ull * (cellAttribute & 7))) & 0x0707070707070707ull;
-    // Move each byte's "is ink" flag to its top bit, then gather the tops.
-    const std::uint64_t ink = ~((differs + 0x7F7F7F7F7F7F7F7Full) | differs) & 0x8080808080808080ull;
-    // Reversing the bytes, then one multiplication gathers the eight flags
-    // into the top byte, pixel 0 at its bit 7.
-    return static_cast<std::uint8_t>((__builtin_bswap64(ink) * 0x02040810204081ull) >> 56);
+    std::uint8_t byte = 0;
+    for (int i = 0; i < 8; ++i) byte = static_cast<std::uint8_t>(byte << 1 | IsInkPixel(codes[i], cellAttribute));
+    return byte;
 }
 
 }  // namespace
