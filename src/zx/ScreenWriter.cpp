@@ -1,7 +1,6 @@
 #include "zx/ScreenWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quib {
 namespace {
