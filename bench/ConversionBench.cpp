@@ -94,7 +94,7 @@ void BM_ConvertPng(benchmark::State& state) {
     for (auto _ : state) {
         const std::optional<LoadedPicture> loaded = LoadPicture(path);
         const AttrMap attributes = BuildAttributes(loaded->picture, loaded->proposal);
-        benchmark::DoNotOptimize(WriteScreen(loaded->picture.ImageBMP, attributes));
+        benchmark::DoNotOptimize(WriteScreen(loaded->picture.frame, attributes));
     }
 }
 BENCHMARK(BM_ConvertPng)->Args({256, 192})->Args({4000, 3000})->Unit(benchmark::kMicrosecond);

@@ -13,40 +13,40 @@
 namespace quib {
 namespace {
 
-std::vector<Rgb> RandomColours(std::size_t count) {
+std::vector<Rgb> RandomColors(std::size_t count) {
     std::mt19937 random(42);
-    std::vector<Rgb> colours(count);
-    for (Rgb& colour : colours) colour = random() & 0xFFFFFF;
-    return colours;
+    std::vector<Rgb> colors(count);
+    for (Rgb& color : colors) color = random() & 0xFFFFFF;
+    return colors;
 }
 
 void BM_NearestZXColor_Literal(benchmark::State& state) {
-    const std::vector<Rgb> colours = RandomColours(4096);
+    const std::vector<Rgb> colors = RandomColors(4096);
     float distance;
     for (auto _ : state)
-        for (Rgb colour : colours) benchmark::DoNotOptimize(literal::NearestZXColor(colour, true, distance));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colours.size()));
+        for (Rgb color : colors) benchmark::DoNotOptimize(literal::NearestZXColor(color, true, distance));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colors.size()));
 }
 BENCHMARK(BM_NearestZXColor_Literal);
 
 void BM_NearestZXColor_Fast(benchmark::State& state) {
-    const std::vector<Rgb> colours = RandomColours(4096);
+    const std::vector<Rgb> colors = RandomColors(4096);
     for (auto _ : state)
-        for (Rgb colour : colours) benchmark::DoNotOptimize(NearestZXColor(colour, true));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colours.size()));
+        for (Rgb color : colors) benchmark::DoNotOptimize(NearestZXColor(color, true));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colors.size()));
 }
 BENCHMARK(BM_NearestZXColor_Fast);
 
 // (a) one flat colour; (b) every pixel its own colour.
 ScreenPicture BenchPicture(bool everyPixelDifferent) {
     ScreenPicture picture;
-    picture.PicWidth = 256;
-    picture.PicHeight = 192;
-    Rgb colour = 0x3377AA;
+    picture.width = 256;
+    picture.height = 192;
+    Rgb color = 0x3377AA;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) {
-            if (everyPixelDifferent) colour = static_cast<Rgb>((y * 256 + x) * 331 + 17) & 0xFFFFFF;
-            picture.ImageBMP.setPixel(x, y, colour);
+            if (everyPixelDifferent) color = static_cast<Rgb>((y * 256 + x) * 331 + 17) & 0xFFFFFF;
+            picture.frame.setPixel(x, y, color);
         }
     return picture;
 }
@@ -54,7 +54,7 @@ ScreenPicture BenchPicture(bool everyPixelDifferent) {
 void BM_EncodeScreen_Fast(benchmark::State& state) {
     const ScreenPicture picture = BenchPicture(state.range(0) != 0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteScreen(picture.ImageBMP, BuildAttributes(picture, Background::Black)));
+        benchmark::DoNotOptimize(WriteScreen(picture.frame, BuildAttributes(picture, Background::Black)));
 }
 BENCHMARK(BM_EncodeScreen_Fast)->ArgName("everyPixelDifferent")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -33,17 +33,17 @@ void BatchQueue::StartBatch() {
     host_.hideBackgroundCancelAll();
     if (session_.queue.size() == 1) {
         host_.arrangeDialogs(false);
-        if (session_.CommandLineMode)
+        if (session_.commandLineMode)
             setRunning(true);
         else
-            convertReportingErrors(session_.FileName);
+            convertReportingErrors(session_.loneFilePath);
         return;
     }
     host_.arrangeDialogs(true);
     setRunning(true);
 }
 
-void BatchQueue::Timer2Timer() {
+void BatchQueue::tick() {
     if (busy_ || host_.dialogOpen()) return;
     BusyScope busy(busy_);
     if (!session_.queue.empty()) {
@@ -54,15 +54,15 @@ void BatchQueue::Timer2Timer() {
     }
     setRunning(false);
     host_.setCaption("Quib.SCR - Done!");
-    session_.OutputDir.clear();
-    session_.OutputName.clear();
-    if (session_.CommandLineMode) host_.closeMainWindow();
+    session_.outputDir.clear();
+    session_.outputName.clear();
+    if (session_.commandLineMode) host_.closeMainWindow();
 }
 
 void BatchQueue::CancelBatch() {
     setRunning(false);
-    session_.OutputDir.clear();
-    session_.OutputName.clear();
+    session_.outputDir.clear();
+    session_.outputName.clear();
     host_.setCaption("Quib.SCR - Canceled");
 }
 
@@ -76,14 +76,14 @@ void BatchQueue::OpenPictures() {
         if (AskConfirm("Stop?")) CancelBatch();
         return;
     }
-    session_.OverwriteAll = false;
+    session_.overwriteAll = false;
     session_.batchBackground = BatchBackground::Ask;
     session_.queue.clear();
     const auto picked = host_.askOpenFiles();
     if (!picked || picked->empty()) return;
     session_.queue.assign(picked->begin(), picked->end());
-    session_.FileName = picked->front();
-    session_.CommandLineMode = false;
+    session_.loneFilePath = picked->front();
+    session_.commandLineMode = false;
     StartBatch();
 }
 
@@ -99,12 +99,12 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
         return;
     }
     session_.queue = std::move(files);
-    session_.OutputDir.clear();
-    session_.OutputName.clear();
+    session_.outputDir.clear();
+    session_.outputName.clear();
     // "Overwrite All" answered in an earlier batch does not carry over to a
     // drop; only the command line's "O" option does.
-    session_.OverwriteAll = session_.OverwriteOption;
-    if (session_.queue.size() == 1) session_.FileName = session_.queue.front();
+    session_.overwriteAll = session_.overwriteOption;
+    if (session_.queue.size() == 1) session_.loneFilePath = session_.queue.front();
     if (!session_.queue.empty()) StartBatch();
 }
 

@@ -20,7 +20,7 @@ public:
     // One tick: converts the head of the queue, or ends the batch when the
     // queue is empty. Does nothing while a dialog, a question or another
     // tick is under way.
-    void Timer2Timer();
+    void tick();
     void CancelBatch();
     // Asks a Yes/Cancel question; no tick converts anything meanwhile.
     bool AskConfirm(const std::string& question);

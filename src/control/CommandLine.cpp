@@ -35,7 +35,7 @@ std::string TakeNext(std::vector<std::string>& entries) {
 
 void ApplyOptions(const std::string& options, Session& session) {
     auto has = [&options](char letter) { return options.find(letter) != std::string::npos; };
-    if (has('O')) session.OverwriteAll = session.OverwriteOption = true;
+    if (has('O')) session.overwriteAll = session.overwriteOption = true;
     if (has('B')) session.batchBackground = BatchBackground::AllBlack;
     if (has('W')) session.batchBackground = BatchBackground::AllWhite;
     if (has('A')) session.batchBackground = BatchBackground::AllAuto;
@@ -49,16 +49,16 @@ void QueueMatchingPictures(const std::string& input, Session& session) {
 }
 
 void SetOutputTarget(const std::string& target, Session& session) {
-    session.OutputDir = target;
-    if (!IsExistingDirectory(session.OutputDir)) {
-        session.OutputDir = DirectoryPart(target);
-        session.OutputName = FileNamePart(target);
+    session.outputDir = target;
+    if (!IsExistingDirectory(session.outputDir)) {
+        session.outputDir = DirectoryPart(target);
+        session.outputName = FileNamePart(target);
         // A target with wildcards names only its directory.
-        if (session.OutputName.find_first_of("*?") != std::string::npos) session.OutputName.clear();
+        if (session.outputName.find_first_of("*?") != std::string::npos) session.outputName.clear();
     }
-    if (!session.OutputDir.empty() && session.OutputDir.back() != '/') session.OutputDir += '/';
-    if (!IsExistingDirectory(session.OutputDir)) session.OutputDir.clear();
-    if (session.queue.size() > 1) session.OutputName.clear();
+    if (!session.outputDir.empty() && session.outputDir.back() != '/') session.outputDir += '/';
+    if (!IsExistingDirectory(session.outputDir)) session.outputDir.clear();
+    if (session.queue.size() > 1) session.outputName.clear();
 }
 
 }  // namespace
@@ -105,8 +105,8 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
     // The list form: every further argument is an input too.
     std::string next = TakeNext(entries);
     if (!next.empty() || HasPictureExtension(target)) {
-        session.OutputDir.clear();
-        session.OutputName.clear();
+        session.outputDir.clear();
+        session.outputName.clear();
         session.queue.push_back(target);
         for (; !next.empty(); next = TakeNext(entries))
             if (IsExistingFile(next)) session.queue.push_back(next);
@@ -118,7 +118,7 @@ void ProcessCommandLine(const std::vector<std::string>& arguments, Session& sess
                         ConversionHost& host) {
     if (!ReadCommandLine(arguments, session)) return;
     if (session.queue.empty()) host.closeMainWindow();
-    session.CommandLineMode = true;
+    session.commandLineMode = true;
     batch.StartBatch();
 }
 

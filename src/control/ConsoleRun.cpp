@@ -47,7 +47,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
         report << "quibscr: no BMP, GIF or PNG picture matches the arguments\n";
         return 1;
     }
-    while (batch.running() && !host.closed()) batch.Timer2Timer();
+    while (batch.running() && !host.closed()) batch.tick();
     return host.everyFileWritten() ? 0 : 1;
 }
 

@@ -14,7 +14,7 @@ namespace quib {
 enum class BackgroundAnswer { Go = 1, Closed = 2, CancelAll = 3 };
 
 // Answers of the overwrite dialog.
-enum class OverwriteAnswer { Overwrite = 1, Cancel = 2, CancelAll = 3, OverwriteAll = 4, SetNew = 5 };
+enum class OverwriteAnswer { Overwrite = 1, Cancel = 2, CancelAll = 3, overwriteAll = 4, SetNew = 5 };
 
 // Everything the conversion and the batch need from whoever presents them:
 // the main window, or a console run without a display. All questions to the

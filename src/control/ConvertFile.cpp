@@ -18,7 +18,7 @@ ConversionResult Skipped(std::string why) { return {Outcome::Skipped, {}, std::m
 // not to be converted (the result says why).
 bool SettleBackground(Session& session, ConversionHost& host, ConversionResult& result) {
     if (session.batchBackground == BatchBackground::Ask) {
-        switch (host.askBackground(session.BlackBackground, session.batchBackground)) {
+        switch (host.askBackground(session.blackBackground, session.batchBackground)) {
             case BackgroundAnswer::CancelAll:
                 result = {Outcome::Cancelled, {}, "cancelled"};
                 return false;
@@ -29,19 +29,19 @@ bool SettleBackground(Session& session, ConversionHost& host, ConversionResult& 
             case BackgroundAnswer::Go: break;
         }
     }
-    if (session.batchBackground == BatchBackground::AllBlack) session.BlackBackground = true;
-    if (session.batchBackground == BatchBackground::AllWhite) session.BlackBackground = false;
+    if (session.batchBackground == BatchBackground::AllBlack) session.blackBackground = true;
+    if (session.batchBackground == BatchBackground::AllWhite) session.blackBackground = false;
     return true;
 }
 
 // Asks while the output exists, unless every output may be overwritten.
 // False when nothing is to be written (the result says why).
 bool SettleOverwrite(std::string& outputPath, Session& session, ConversionHost& host, ConversionResult& result) {
-    if (session.OverwriteAll) return true;
+    if (session.overwriteAll) return true;
     while (IsExistingFile(outputPath)) {
         switch (host.askOverwrite(FileNamePart(outputPath))) {
             case OverwriteAnswer::Overwrite: return true;
-            case OverwriteAnswer::OverwriteAll: session.OverwriteAll = true; return true;
+            case OverwriteAnswer::overwriteAll: session.overwriteAll = true; return true;
             case OverwriteAnswer::Cancel:
                 result = Skipped(outputPath + " exists");
                 return false;
@@ -88,22 +88,22 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     std::optional<LoadedPicture> loaded = LoadPicture(path);
     if (!loaded) return {Outcome::NotAPicture, {}, "not a BMP, GIF or PNG picture"};
     session.picture = std::move(loaded->picture);
-    session.BlackBackground = loaded->proposal == Background::Black;
+    session.blackBackground = loaded->proposal == Background::Black;
     host.showPicture(session.picture);
     host.setCaption("Quib.SCR - " + FileNamePart(path));
     host.clearStartScreen();
 
-    std::string outputPath = OutputPathFor(path, session.OutputDir, session.OutputName);
+    std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName);
     ConversionResult result;
     if (!SettleBackground(session, host, result)) return result;
     session.attributes =
-        BuildAttributes(session.picture, session.BlackBackground ? Background::Black : Background::White);
+        BuildAttributes(session.picture, session.blackBackground ? Background::Black : Background::White);
     if (!SettleOverwrite(outputPath, session, host, result)) return result;
 
     OutputFile output;
     if (!OpenOutput(outputPath, output, host, result)) return result;
     const ScreenBytes screen =
-        WriteScreen(session.picture.ImageBMP, session.attributes, [&host](int slot) { host.showProgress(slot); });
+        WriteScreen(session.picture.frame, session.attributes, [&host](int slot) { host.showProgress(slot); });
     try {
         output.write(screen);
     } catch (...) {

@@ -9,7 +9,7 @@
 namespace quib {
 
 // Where the screen of `inputPath` goes: its extension replaced by ".scr",
-// moved into OutputDir when set, or named OutputName when set.
+// moved into outputDir when set, or named outputName when set.
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName);
 
 // Converts one picture file to a .scr file, asking through the host where

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "intake/BMPCorrectLoad.h"
+#include "intake/LoadBmpIgnoringImageSize.h"
 #include "platform/Files.h"
 #include "platform/GifDecoder.h"
 #include "platform/Paths.h"
@@ -36,10 +36,10 @@ std::optional<PictureKind> KindOf(const std::string& signature) {
 
 void LoadPng(const std::string& path, ScreenPicture& picture) {
     const DecodedPicture png = DecodePng(ReadWholeFile(path), path);
-    picture.PicHeight = png.pixels.height();
-    picture.PicWidth = png.pixels.width();
-    const CropOffsets crop = FitToScreen(picture.PicWidth, picture.PicHeight);
-    picture.ImageBMP.draw(png.pixels, png.drawn, -crop.CropX, -crop.CropY);
+    picture.height = png.pixels.height();
+    picture.width = png.pixels.width();
+    const CropOffsets crop = FitToScreen(picture.width, picture.height);
+    picture.frame.draw(png.pixels, png.drawn, -crop.cropX, -crop.cropY);
 }
 
 // Two images make a flash pair: both drawn opaque at the crop offsets,
@@ -47,37 +47,37 @@ void LoadPng(const std::string& path, ScreenPicture& picture) {
 // image is drawn, at its position, its transparent pixels left undrawn.
 void LoadGif(const std::string& path, ScreenPicture& picture) {
     const GifPicture gif = DecodeGif(ReadWholeFile(path), path);
-    picture.PicHeight = gif.height;
-    picture.PicWidth = gif.width;
-    const CropOffsets crop = FitToScreen(picture.PicWidth, picture.PicHeight);
+    picture.height = gif.height;
+    picture.width = gif.width;
+    const CropOffsets crop = FitToScreen(picture.width, picture.height);
     if (gif.imageCount == 2) {
-        picture.FlashMode = true;
-        picture.ImageBMP.draw(gif.images[0].picture.pixels, -crop.CropX, -crop.CropY);
-        picture.ImageFLASH.draw(gif.images[1].picture.pixels, -crop.CropX, -crop.CropY);
+        picture.hasFlash = true;
+        picture.frame.draw(gif.images[0].picture.pixels, -crop.cropX, -crop.cropY);
+        picture.flashFrame.draw(gif.images[1].picture.pixels, -crop.cropX, -crop.cropY);
     } else if (!gif.images.empty()) {
         const GifImage& first = gif.images.front();
-        picture.ImageBMP.draw(first.picture.pixels, first.picture.drawn, first.left - crop.CropX,
-                              first.top - crop.CropY);
+        picture.frame.draw(first.picture.pixels, first.picture.drawn, first.left - crop.cropX,
+                              first.top - crop.cropY);
     }
 }
 
 void LoadBmp(const std::string& path, ScreenPicture& picture) {
-    const std::optional<Raster> bmp = LoadBMPCorrect(path);
+    const std::optional<Raster> bmp = LoadBmpIgnoringImageSize(path);
     if (!bmp) return;  // gone since it was sniffed: nothing to draw
-    picture.PicHeight = bmp->height();
-    picture.PicWidth = bmp->width();
-    const CropOffsets crop = FitToScreen(picture.PicWidth, picture.PicHeight);
-    picture.ImageBMP.draw(*bmp, -crop.CropX, -crop.CropY);
+    picture.height = bmp->height();
+    picture.width = bmp->width();
+    const CropOffsets crop = FitToScreen(picture.width, picture.height);
+    picture.frame.draw(*bmp, -crop.cropX, -crop.cropY);
 }
 
 }  // namespace
 
-CropOffsets FitToScreen(int& PicWidth, int& PicHeight) {
+CropOffsets FitToScreen(int& width, int& height) {
     CropOffsets crop;
-    if (PicHeight > kScreenHeight) crop.CropY = (PicHeight - kScreenHeight) / 2;
-    if (PicWidth > kScreenWidth) crop.CropX = (PicWidth - kScreenWidth) / 2;
-    if (PicWidth > kScreenWidth) PicWidth = kScreenWidth;
-    if (PicHeight > kScreenHeight) PicHeight = kScreenHeight;
+    if (height > kScreenHeight) crop.cropY = (height - kScreenHeight) / 2;
+    if (width > kScreenWidth) crop.cropX = (width - kScreenWidth) / 2;
+    if (width > kScreenWidth) width = kScreenWidth;
+    if (height > kScreenHeight) height = kScreenHeight;
     return crop;
 }
 
@@ -92,7 +92,7 @@ std::optional<LoadedPicture> LoadPicture(const std::string& path) {
         case PictureKind::Gif: LoadGif(path, loaded.picture); break;
         case PictureKind::Bmp: LoadBmp(path, loaded.picture); break;
     }
-    loaded.proposal = DetectBackground(loaded.picture.ImageBMP);
+    loaded.proposal = DetectBackground(loaded.picture.frame);
     return loaded;
 }
 

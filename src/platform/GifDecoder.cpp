@@ -149,14 +149,14 @@ void GifReader::skipImageData() {
 // Colours for every possible index. An image without any colour table, and
 // an index past the end of its table, get black: drawing something harmless
 // beats refusing a picture whose other pixels are fine.
-std::array<Rgb, 256> ColourLookup(const ColorMapObject* table) {
+std::array<Rgb, 256> ColorLookup(const ColorMapObject* table) {
     std::array<Rgb, 256> lookup{};
     if (table == nullptr) return lookup;
     const int count = std::min(table->ColorCount, 256);
     for (int i = 0; i < count; ++i) {
-        const GifColorType& colour = table->Colors[i];
-        lookup[static_cast<std::size_t>(i)] = static_cast<Rgb>(colour.Red) | static_cast<Rgb>(colour.Green) << 8 |
-                                              static_cast<Rgb>(colour.Blue) << 16;
+        const GifColorType& color = table->Colors[i];
+        lookup[static_cast<std::size_t>(i)] = static_cast<Rgb>(color.Red) | static_cast<Rgb>(color.Green) << 8 |
+                                              static_cast<Rgb>(color.Blue) << 16;
     }
     return lookup;
 }
@@ -179,7 +179,7 @@ GifImage GifReader::decodeImage() {
     }
     RequireAllowedSize(desc.Width, desc.Height, name_);
 
-    const auto lookup = ColourLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap);
+    const auto lookup = ColorLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap);
     const int width = desc.Width;
     const int height = desc.Height;
     Raster& pixels = image.picture.pixels;

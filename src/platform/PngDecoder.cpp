@@ -39,8 +39,8 @@ struct PngJob {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int bitDepth = 0;
-    int colourType = 0;
-    bool keyedColour = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
+    int colorType = 0;
+    bool keyedColor = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
     bool alphaByte = false;    // rows arrive with alpha (or key) in the fourth byte
 
     png_bytep* rows = nullptr;  // one pointer per raster row
@@ -74,10 +74,10 @@ void ReadHeader(PngJob& job) {
     job.width = png_get_image_width(job.png, job.info);
     job.height = png_get_image_height(job.png, job.info);
     job.bitDepth = png_get_bit_depth(job.png, job.info);
-    job.colourType = png_get_color_type(job.png, job.info);
+    job.colorType = png_get_color_type(job.png, job.info);
     const bool hasTrns = png_get_valid(job.png, job.info, PNG_INFO_tRNS) != 0;
-    job.keyedColour = hasTrns && (job.colourType == PNG_COLOR_TYPE_GRAY || job.colourType == PNG_COLOR_TYPE_RGB);
-    job.alphaByte = hasTrns || (job.colourType & PNG_COLOR_MASK_ALPHA) != 0;
+    job.keyedColor = hasTrns && (job.colorType == PNG_COLOR_TYPE_GRAY || job.colorType == PNG_COLOR_TYPE_RGB);
+    job.alphaByte = hasTrns || (job.colorType & PNG_COLOR_MASK_ALPHA) != 0;
 }
 
 // Sets libpng up to deliver every pixel as R, G, B and a fourth byte, 8 bits
@@ -90,12 +90,12 @@ void ReadHeader(PngJob& job) {
 // 256-entry palette.
 void SetTransforms(PngJob& job) {
     if (job.bitDepth == 16) png_set_strip_16(job.png);
-    if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(job.png);
-    if ((job.colourType & PNG_COLOR_MASK_COLOR) == 0) {
+    if (job.colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(job.png);
+    if ((job.colorType & PNG_COLOR_MASK_COLOR) == 0) {
         png_set_expand_gray_1_2_4_to_8(job.png);
         png_set_gray_to_rgb(job.png);
     }
-    if (job.keyedColour) png_set_tRNS_to_alpha(job.png);
+    if (job.keyedColor) png_set_tRNS_to_alpha(job.png);
     if (!job.alphaByte) png_set_filler(job.png, 0, PNG_FILLER_AFTER);
     png_set_interlace_handling(job.png);
     png_read_update_info(job.png, job.info);
@@ -160,7 +160,7 @@ void RefuseOversizedHeader(std::span<const std::uint8_t> file, std::string_view 
 void SplitFourthByte(const PngJob& job, DecodedPicture& picture) {
     const std::size_t count = static_cast<std::size_t>(job.width) * job.height;
     Rgb* pixels = picture.pixels.row(0);
-    if (job.keyedColour) {
+    if (job.keyedColor) {
         picture.drawn.resize(count);
         for (std::size_t i = 0; i < count; ++i) picture.drawn[i] = (pixels[i] >> 24) != 0;
     }

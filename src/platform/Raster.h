@@ -24,7 +24,7 @@ public:
     bool empty() const { return pixels_.empty(); }
 
     Rgb pixel(int x, int y) const { return pixels_[index(x, y)]; }
-    void setPixel(int x, int y, Rgb colour) { pixels_[index(x, y)] = colour & 0xFFFFFF; }
+    void setPixel(int x, int y, Rgb color) { pixels_[index(x, y)] = color & 0xFFFFFF; }
     const Rgb* row(int y) const { return pixels_.data() + index(0, y); }
     Rgb* row(int y) { return pixels_.data() + index(0, y); }
 

@@ -12,15 +12,15 @@ constexpr std::uint8_t Attribute(int ink, int paper) { return static_cast<std::u
 
 // A one-colour cell: on black the three darkest colours become paper under
 // white ink; on white the five darkest become ink over black paper.
-std::uint8_t UniformCell(int colour, Background background) {
+std::uint8_t UniformCell(int color, Background background) {
     if (background == Background::Black)
-        return colour <= 2 ? Attribute(7, colour) : Attribute(colour, 0);
-    return colour <= 4 ? Attribute(colour, 0) : Attribute(0, colour);
+        return color <= 2 ? Attribute(7, color) : Attribute(color, 0);
+    return color <= 4 ? Attribute(color, 0) : Attribute(0, color);
 }
 
 // The first colour in the cell, in reading order, that differs from its
 // top-left pixel; the top-left colour itself when there is none.
-Rgb SecondColour(const Raster& surface, int left, int top) {
+Rgb SecondColor(const Raster& surface, int left, int top) {
     const Rgb first = surface.pixel(left, top);
     for (int y = top; y < top + 8; ++y) {
         const Rgb* row = surface.row(y) + left;
@@ -33,8 +33,8 @@ Rgb SecondColour(const Raster& surface, int left, int top) {
 }  // namespace
 
 std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
-    const ColourCode k1 = NearestZXColor(first, true);
-    const ColourCode k2 = NearestZXColor(second, true);
+    const ColorCode k1 = NearestZXColor(first, true);
+    const ColorCode k2 = NearestZXColor(second, true);
     const std::uint8_t bright = (k1 | k2) & kBrightFlag;
     const int e1 = k1 & 7, e2 = k2 & 7;
     if (e1 == e2) return UniformCell(e1, background) | bright;
@@ -46,21 +46,21 @@ std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
 AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
     AttrMap attributes;
     attributes.fill(background == Background::Black ? Attribute(7, 0) : Attribute(0, 7));
-    const int rows = picture.PicHeight / 8;
-    const int columns = picture.PicWidth / 8;
+    const int rows = picture.height / 8;
+    const int columns = picture.width / 8;
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
-            const Rgb first = picture.ImageBMP.pixel(8 * cx, 8 * cy);
+            const Rgb first = picture.frame.pixel(8 * cx, 8 * cy);
             attributes[kCellColumns * cy + cx] =
-                CellAttribute(first, SecondColour(picture.ImageBMP, 8 * cx, 8 * cy), background);
+                CellAttribute(first, SecondColor(picture.frame, 8 * cx, 8 * cy), background);
         }
     }
-    if (picture.FlashMode) MarkFlashCells(attributes, picture);
+    if (picture.hasFlash) MarkFlashCells(attributes, picture);
     return attributes;
 }
 
 Background DetectBackground(const Raster& surface) {
-    const ColourCode code = NearestZXColor(surface.pixel(surface.width() - 1, surface.height() - 1), false);
+    const ColorCode code = NearestZXColor(surface.pixel(surface.width() - 1, surface.height() - 1), false);
     return code <= 3 ? Background::Black : Background::White;
 }
 

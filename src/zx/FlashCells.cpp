@@ -5,11 +5,11 @@
 namespace quib {
 
 void MarkFlashCells(AttrMap& attributes, const ScreenPicture& picture) {
-    const int rows = picture.PicHeight / 8;
-    const int columns = picture.PicWidth / 8;
+    const int rows = picture.height / 8;
+    const int columns = picture.width / 8;
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
-            if (picture.ImageBMP.pixel(8 * cx, 8 * cy) != picture.ImageFLASH.pixel(8 * cx, 8 * cy))
+            if (picture.frame.pixel(8 * cx, 8 * cy) != picture.flashFrame.pixel(8 * cx, 8 * cy))
                 attributes[kCellColumns * cy + cx] |= kFlashBit;
         }
     }

@@ -12,7 +12,7 @@
 namespace quib {
 namespace {
 
-using colour_adjustment::Components;
+using color_adjustment::Components;
 
 // Every palette component is a multiple of 4: P = 4p with p <= 59. The
 // squared distance of a colour c to an entry is then |c|^2 + 8 key, with
@@ -54,18 +54,18 @@ constexpr bool PaletteHasNoWeakComponents() {
 }
 static_assert(PaletteHasNoWeakComponents());
 
-constexpr std::array<ColourCode, 16> MakeCodes() {
-    std::array<ColourCode, 16> codes{};
+constexpr std::array<ColorCode, 16> MakeCodes() {
+    std::array<ColorCode, 16> codes{};
     for (int i = 0; i < 16; ++i) codes[i] = CodeOfEntry(i);
     return codes;
 }
-constexpr std::array<ColourCode, 16> kCodes = MakeCodes();
+constexpr std::array<ColorCode, 16> kCodes = MakeCodes();
 
 // The winner among the entries from `first` to `last` that share the least
 // key. A search that keeps its best distance as a 32-bit float lets a later
 // entry at the same distance win exactly when the float rounding of that
 // distance went upward; then the last of them wins, else the first stays.
-ColourCode CodeAmongTies(const Components& c, int first, int last, int bestKey) {
+ColorCode CodeAmongTies(const Components& c, int first, int last, int bestKey) {
     if (first == last) return kCodes[first];
     const int squaredDistance = c.red * c.red + c.green * c.green + c.blue * c.blue + 8 * bestKey;
     const double exact = std::sqrt(static_cast<double>(squaredDistance));
@@ -75,13 +75,13 @@ ColourCode CodeAmongTies(const Components& c, int first, int last, int bestKey) 
 
 // Matches a run of one colour once.
 template <typename SearchFunction>
-void MatchRuns(const Rgb* colours, int count, ColourCode* codes, SearchFunction search) {
+void MatchRuns(const Rgb* colors, int count, ColorCode* codes, SearchFunction search) {
     Rgb previous = 0xFFFFFFFF;  // matches no colour: colours have no top byte
-    ColourCode code = 0;
+    ColorCode code = 0;
     for (int i = 0; i < count; ++i) {
-        if (colours[i] != previous) {
-            previous = colours[i];
-            code = search(colour_adjustment::Adjusted(previous));
+        if (colors[i] != previous) {
+            previous = colors[i];
+            code = search(color_adjustment::Adjusted(previous));
         }
         codes[i] = code;
     }
@@ -98,7 +98,7 @@ __m128i LeastKey(__m128i keys) {
 #endif
 
 // Inlined into its callers, the per-colour loops among them.
-[[gnu::always_inline]] inline ColourCode Search(const Components& c, bool withBright) {
+[[gnu::always_inline]] inline ColorCode Search(const Components& c, bool withBright) {
 #if defined(__SSE2__)
     const __m128i red = _mm_set1_epi16(static_cast<short>(c.red));
     const __m128i green = _mm_set1_epi16(static_cast<short>(c.green));
@@ -137,7 +137,7 @@ __m128i LeastKey(__m128i keys) {
 
 #if defined(__x86_64__)
 // All 16 keys in one 256-bit register, for processors with AVX2.
-[[gnu::target("avx2")]] ColourCode SearchAvx2(const Components& c) {
+[[gnu::target("avx2")]] ColorCode SearchAvx2(const Components& c) {
     const auto* columns = reinterpret_cast<const __m256i*>(&kKeys);  // red, green, blue, constant
     __m256i key = _mm256_load_si256(columns + 3);
     key = _mm256_add_epi16(key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.red)), _mm256_load_si256(columns)));
@@ -154,8 +154,8 @@ __m128i LeastKey(__m128i keys) {
 }
 
 // Flattened: the search is inlined into the loop, whose target it shares.
-[[gnu::target("avx2"), gnu::flatten]] void SearchRowAvx2(const Rgb* colours, int count, ColourCode* codes) {
-    MatchRuns(colours, count, codes, SearchAvx2);
+[[gnu::target("avx2"), gnu::flatten]] void SearchRowAvx2(const Rgb* colors, int count, ColorCode* codes) {
+    MatchRuns(colors, count, codes, SearchAvx2);
 }
 
 bool HasAvx2() {
@@ -166,13 +166,13 @@ bool HasAvx2() {
 
 }  // namespace
 
-ColourCode SearchPalette(const Components& colour, bool withBright) { return Search(colour, withBright); }
+ColorCode SearchPalette(const Components& color, bool withBright) { return Search(color, withBright); }
 
-void SearchPaletteRow(const Rgb* colours, int count, ColourCode* codes) {
+void SearchPaletteRow(const Rgb* colors, int count, ColorCode* codes) {
 #if defined(__x86_64__)
-    if (HasAvx2()) return SearchRowAvx2(colours, count, codes);
+    if (HasAvx2()) return SearchRowAvx2(colors, count, codes);
 #endif
-    MatchRuns(colours, count, codes, [](const Components& c) { return Search(c, true); });
+    MatchRuns(colors, count, codes, [](const Components& c) { return Search(c, true); });
 }
 
 }  // namespace quib

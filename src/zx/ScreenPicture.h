@@ -7,13 +7,13 @@ namespace quib {
 
 // The picture being converted: the work surface and, for a flash pair, the
 // second frame's surface, both 256x192. The picture covers the pixels
-// x < PicWidth, y < PicHeight; the rest of each surface is white.
+// x < width, y < height; the rest of each surface is white.
 struct ScreenPicture {
-    Raster ImageBMP{kScreenWidth, kScreenHeight};
-    Raster ImageFLASH{kScreenWidth, kScreenHeight};
-    int PicWidth = 0;
-    int PicHeight = 0;
-    bool FlashMode = false;
+    Raster frame{kScreenWidth, kScreenHeight};
+    Raster flashFrame{kScreenWidth, kScreenHeight};
+    int width = 0;
+    int height = 0;
+    bool hasFlash = false;
 };
 
 }  // namespace quib

@@ -6,7 +6,7 @@ namespace quib {
 namespace {
 
 // The display byte of 8 pixels: bit 7 for the leftmost, set for ink.
-std::uint8_t InkBits(const ColourCode* codes, std::uint8_t cellAttribute) {
+std::uint8_t InkBits(const ColorCode* codes, std::uint8_t cellAttribute) {
     std::uint8_t byte = 0;
     for (int i = 0; i < 8; ++i) byte = static_cast<std::uint8_t>(byte << 1 | IsInkPixel(codes[i], cellAttribute));
     return byte;
@@ -16,7 +16,7 @@ std::uint8_t InkBits(const ColourCode* codes, std::uint8_t cellAttribute) {
 
 ScreenBytes WriteScreen(const Raster& surface, const AttrMap& attributes, const ScreenProgress& progress) {
     ScreenBytes bytes;
-    ColourCode codes[kScreenWidth];
+    ColorCode codes[kScreenWidth];
     for (int k = 0; k < kScreenHeight; ++k) {
         if ((k + 1) % 32 == 0 && progress) progress(k);
         const int y = ScreenRowOfSlot(k);

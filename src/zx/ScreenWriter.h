@@ -14,7 +14,7 @@ using ScreenBytes = std::array<std::uint8_t, kScrFileSize>;
 
 // A pixel is ink when its colour, bright or not, is its cell's INK colour;
 // every other colour is paper.
-constexpr bool IsInkPixel(ColourCode pixelCode, std::uint8_t cellAttribute) {
+constexpr bool IsInkPixel(ColorCode pixelCode, std::uint8_t cellAttribute) {
     return (pixelCode & 7) == (cellAttribute & 7);
 }
 

@@ -2,30 +2,30 @@
 
 #include <cmath>
 
-#include "zx/ColourAdjustment.h"
+#include "zx/ColorAdjustment.h"
 #include "zx/PaletteSearch.h"
 
 namespace quib {
 
-using namespace colour_adjustment;
+using namespace color_adjustment;
 
-int SquaredColorDistance(Rgb colour, Rgb reference) {
-    const Components a = ComponentsOf(colour);
+int SquaredColorDistance(Rgb color, Rgb reference) {
+    const Components a = ComponentsOf(color);
     const Adjustment adjustment = AdjustmentFor(a);
     const Components b = ComponentsOf(reference);
-    const Components adjustedB = adjustment == DropWeak ? Apply(adjustment, b) : b;
+    const Components adjustedB = adjustment == Adjustment::DropWeak ? Apply(adjustment, b) : b;
     const Components adjustedA = Apply(adjustment, a);
     const int dr = adjustedA.red - adjustedB.red, dg = adjustedA.green - adjustedB.green,
               db = adjustedA.blue - adjustedB.blue;
     return dr * dr + dg * dg + db * db;
 }
 
-double ColorDistance(Rgb colour, Rgb reference) {
-    return std::sqrt(static_cast<double>(SquaredColorDistance(colour, reference)));
+double ColorDistance(Rgb color, Rgb reference) {
+    return std::sqrt(static_cast<double>(SquaredColorDistance(color, reference)));
 }
 
-ColourCode NearestZXColor(Rgb colour, bool withBright) { return SearchPalette(Adjusted(colour), withBright); }
+ColorCode NearestZXColor(Rgb color, bool withBright) { return SearchPalette(Adjusted(color), withBright); }
 
-void NearestZXColors(const Rgb* colours, int count, ColourCode* codes) { SearchPaletteRow(colours, count, codes); }
+void NearestZXColors(const Rgb* colors, int count, ColorCode* codes) { SearchPaletteRow(colors, count, codes); }
 
 }  // namespace quib

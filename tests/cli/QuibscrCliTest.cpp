@@ -81,7 +81,7 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
 std::vector<std::uint8_t> ExpectedScreen(const std::string& path, std::optional<Background> background = {}) {
     const LoadedPicture loaded = *LoadPicture(path);
     const ScreenBytes bytes =
-        WriteScreen(loaded.picture.ImageBMP, BuildAttributes(loaded.picture, background.value_or(loaded.proposal)));
+        WriteScreen(loaded.picture.frame, BuildAttributes(loaded.picture, background.value_or(loaded.proposal)));
     return {bytes.begin(), bytes.end()};
 }
 

@@ -22,11 +22,11 @@ protected:
 
     void Queue(std::initializer_list<std::string> names) {
         for (const std::string& name : names) session.queue.push_back(dir / name);
-        session.FileName = session.queue.front();
+        session.loneFilePath = session.queue.front();
     }
     // Ticks until the batch stops, at most `limit` times.
     void RunTicks(int limit = 20) {
-        for (int i = 0; i < limit && host.timerEnabled; ++i) batch.Timer2Timer();
+        for (int i = 0; i < limit && host.timerEnabled; ++i) batch.tick();
     }
     bool Written(const std::string& name) const { return IsExistingFile(dir / name); }
 
@@ -50,18 +50,18 @@ TEST_F(BatchQueueTest, LoneFileIsConvertedAtOnceAndStaysQueued) {
 TEST_F(BatchQueueTest, SeveralFilesRunOnePerTickThenDone) {
     Queue({"a.png", "b.png", "c.png"});
     session.batchBackground = BatchBackground::AllBlack;
-    session.OutputDir = dir / "";
+    session.outputDir = dir / "";
     batch.StartBatch();
     EXPECT_TRUE(host.timerEnabled);
     EXPECT_TRUE(host.severalFiles);
-    batch.Timer2Timer();
+    batch.tick();
     EXPECT_TRUE(Written("a.scr"));
     EXPECT_FALSE(Written("b.scr"));
     EXPECT_EQ(session.queue.size(), 2u);
     RunTicks();
     EXPECT_TRUE(Written("c.scr"));
     EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
-    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_TRUE(session.outputDir.empty());
     EXPECT_FALSE(host.closed);
     ASSERT_EQ(host.finished.size(), 3u);
     EXPECT_EQ(host.finished[1].first, dir / "b.png");
@@ -69,23 +69,23 @@ TEST_F(BatchQueueTest, SeveralFilesRunOnePerTickThenDone) {
 
 TEST_F(BatchQueueTest, CommandLineBatchClosesTheWindowWhenDone) {
     Queue({"a.png"});
-    session.CommandLineMode = true;
+    session.commandLineMode = true;
     session.batchBackground = BatchBackground::AllAuto;
-    session.OutputName = "x.scr";
+    session.outputName = "x.scr";
     batch.StartBatch();
     EXPECT_TRUE(host.timerEnabled);  // even a lone file goes through the timer
-    batch.Timer2Timer();
+    batch.tick();
     EXPECT_TRUE(Written("x.scr"));
-    batch.Timer2Timer();
+    batch.tick();
     EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
     EXPECT_TRUE(host.closed);
-    EXPECT_TRUE(session.OutputName.empty());
+    EXPECT_TRUE(session.outputName.empty());
 }
 
 TEST_F(BatchQueueTest, EmptyQueueEndsAtTheFirstTick) {
     batch.StartBatch();
     EXPECT_TRUE(host.timerEnabled);
-    batch.Timer2Timer();
+    batch.tick();
     EXPECT_FALSE(host.timerEnabled);
     EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
 }
@@ -95,7 +95,7 @@ TEST_F(BatchQueueTest, CancelAllInEitherDialogStopsTheBatch) {
         SCOPED_TRACE(inOverwriteDialog ? "overwrite dialog" : "background dialog");
         session = Session{};
         Queue({"a.png", "b.png"});
-        session.OutputDir = dir / "";
+        session.outputDir = dir / "";
         if (inOverwriteDialog) {
             session.batchBackground = BatchBackground::AllAuto;
             test::WriteBytes(dir / "a.scr", {1});
@@ -107,7 +107,7 @@ TEST_F(BatchQueueTest, CancelAllInEitherDialogStopsTheBatch) {
         RunTicks();
         EXPECT_EQ(host.caption(), "Quib.SCR - Canceled");
         EXPECT_FALSE(host.timerEnabled);
-        EXPECT_TRUE(session.OutputDir.empty());
+        EXPECT_TRUE(session.outputDir.empty());
         EXPECT_FALSE(Written("b.scr"));
         EXPECT_EQ(session.queue, std::deque<std::string>{dir / "b.png"});  // left over, never converted
         std::filesystem::remove(dir / "a.scr");
@@ -132,7 +132,7 @@ TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
     session.batchBackground = BatchBackground::AllAuto;
     batch.StartBatch();
     host.dialogIsOpen = true;
-    batch.Timer2Timer();
+    batch.tick();
     EXPECT_EQ(session.queue.size(), 2u);
     host.dialogIsOpen = false;
 
@@ -141,7 +141,7 @@ TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
     struct TickingHost : test::FakeHost {
         BatchQueue* batch = nullptr;
         bool askYesCancel(const std::string& question) override {
-            batch->Timer2Timer();
+            batch->tick();
             return FakeHost::askYesCancel(question);
         }
     };
@@ -159,21 +159,21 @@ TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
 }
 
 TEST_F(BatchQueueTest, PickingResetsChoicesAndReplacesTheQueue) {
-    session.OverwriteAll = true;
+    session.overwriteAll = true;
     session.batchBackground = BatchBackground::AllWhite;
-    session.CommandLineMode = true;
+    session.commandLineMode = true;
     session.queue = {"stale"};
     host.openReplies = {std::nullopt};
     batch.OpenPictures();
-    EXPECT_FALSE(session.OverwriteAll);
+    EXPECT_FALSE(session.overwriteAll);
     EXPECT_EQ(session.batchBackground, BatchBackground::Ask);
     EXPECT_TRUE(session.queue.empty());
 
     host.openReplies = {std::vector<std::string>{dir / "b.png", dir / "a.png"}};
     host.backgroundReplies = {{BackgroundAnswer::Go, BatchBackground::AllAuto}};
     batch.OpenPictures();
-    EXPECT_FALSE(session.CommandLineMode);
-    EXPECT_EQ(session.FileName, dir / "b.png");
+    EXPECT_FALSE(session.commandLineMode);
+    EXPECT_EQ(session.loneFilePath, dir / "b.png");
     RunTicks();
     EXPECT_TRUE(Written("a.scr"));
     EXPECT_TRUE(Written("b.scr"));
@@ -182,13 +182,13 @@ TEST_F(BatchQueueTest, PickingResetsChoicesAndReplacesTheQueue) {
 
 TEST_F(BatchQueueTest, DropQueuesExistingFilesOnly) {
     std::filesystem::create_directory(dir / "folder");
-    session.OutputDir = "/elsewhere/";
-    session.OverwriteAll = true;  // from an earlier "Overwrite All"
+    session.outputDir = "/elsewhere/";
+    session.overwriteAll = true;  // from an earlier "Overwrite All"
     session.batchBackground = BatchBackground::AllBlack;
     test::WriteBytes(dir / "b.scr", {1});
     host.overwriteReplies = {OverwriteAnswer::Cancel};
     batch.DropFiles({dir / "folder", dir / "b.png", dir / "gone.png", dir / "a.png"});
-    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_TRUE(session.outputDir.empty());
     EXPECT_EQ(session.queue, (std::deque<std::string>{dir / "b.png", dir / "a.png"}));
     RunTicks();
     EXPECT_EQ(host.overwriteQuestions, std::vector<std::string>{"b.scr"});  // asked, not overwritten
@@ -202,11 +202,11 @@ TEST_F(BatchQueueTest, DropOfOneFileConvertsItAtOnceUnlessFromTheCommandLine) {
     EXPECT_TRUE(Written("a.scr"));
     EXPECT_FALSE(host.timerEnabled);
 
-    session.CommandLineMode = true;
-    session.OverwriteOption = true;
+    session.commandLineMode = true;
+    session.overwriteOption = true;
     session.batchBackground = BatchBackground::AllAuto;
     batch.DropFiles({dir / "a.png"});
-    EXPECT_TRUE(session.OverwriteAll);  // the command line's "O" holds
+    EXPECT_TRUE(session.overwriteAll);  // the command line's "O" holds
     EXPECT_TRUE(host.timerEnabled);
     RunTicks();
     EXPECT_TRUE(host.closed);
@@ -216,7 +216,7 @@ TEST_F(BatchQueueTest, DropWhileRunningJoinsTheQueue) {
     Queue({"a.png", "b.png"});
     session.batchBackground = BatchBackground::AllAuto;
     batch.StartBatch();
-    batch.Timer2Timer();
+    batch.tick();
     batch.DropFiles({dir / "c.png"});
     EXPECT_EQ(session.queue, (std::deque<std::string>{dir / "b.png", dir / "c.png"}));
     RunTicks();

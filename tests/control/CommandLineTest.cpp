@@ -44,7 +44,7 @@ TEST(ReadCommandLine, OptionLetters) {
          }) {
         Session session;
         EXPECT_FALSE(ReadCommandLine(c.arguments, session));
-        EXPECT_EQ(session.OverwriteAll, c.overwriteAll);
+        EXPECT_EQ(session.overwriteAll, c.overwriteAll);
         EXPECT_EQ(session.batchBackground, c.batch);
         EXPECT_TRUE(session.queue.empty());
     }
@@ -103,8 +103,8 @@ TEST_F(CommandLineFiles, OutputTargets) {
              Case{{"one.png", "x"}, "", "x", 1},
          }) {
         const Session session = Read(c.arguments);
-        EXPECT_EQ(session.OutputDir, c.outputDir) << c.arguments[1];
-        EXPECT_EQ(session.OutputName, c.outputName) << c.arguments[1];
+        EXPECT_EQ(session.outputDir, c.outputDir) << c.arguments[1];
+        EXPECT_EQ(session.outputName, c.outputName) << c.arguments[1];
         EXPECT_EQ(session.queue.size(), c.queued) << c.arguments[1];
     }
 }
@@ -112,11 +112,11 @@ TEST_F(CommandLineFiles, OutputTargets) {
 TEST_F(CommandLineFiles, ListForm) {
     Session session = Read({"one.png", "b.gif"});
     EXPECT_EQ(session.queue, (std::deque<std::string>{root + "one.png", "b.gif"}));
-    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_TRUE(session.outputDir.empty());
 
     session = Read({"one.png", "out", "missing.png", "pics/a.png", "-w"});
     EXPECT_EQ(session.queue, (std::deque<std::string>{root + "one.png", "out", "pics/a.png"}));
-    EXPECT_TRUE(session.OutputDir.empty());
+    EXPECT_TRUE(session.outputDir.empty());
     EXPECT_EQ(session.batchBackground, BatchBackground::AllWhite);
 
     session = Read({"nothing*.png", "one.png"});  // the input matches nothing, the second is queued
@@ -138,7 +138,7 @@ TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
     test::FakeHost host;
     BatchQueue batch(session, host);
     ProcessCommandLine({"-o"}, session, batch, host);
-    EXPECT_FALSE(session.CommandLineMode);
+    EXPECT_FALSE(session.commandLineMode);
     EXPECT_FALSE(host.timerEnabled);
 
     ProcessCommandLine({"nothing*.png"}, session, batch, host);
@@ -146,7 +146,7 @@ TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
 
     host.closed = false;
     ProcessCommandLine({"one.png"}, session, batch, host);
-    EXPECT_TRUE(session.CommandLineMode);
+    EXPECT_TRUE(session.commandLineMode);
     EXPECT_TRUE(host.timerEnabled);
     EXPECT_FALSE(host.closed);
 }

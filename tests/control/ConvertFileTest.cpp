@@ -111,7 +111,7 @@ TEST_F(ConvertFileTest, BackgroundDialogAnswers) {
         EXPECT_EQ(IsExistingFile(output), c.written);
         EXPECT_EQ(session.batchBackground, c.batchAfter);
         if (c.written) {
-            EXPECT_EQ(session.BlackBackground, c.blackBackground);
+            EXPECT_EQ(session.blackBackground, c.blackBackground);
             // The corner cell is black: 7 on a black background, 0 on white.
             EXPECT_EQ(Output()[6144], c.blackBackground ? 7 : 0);
         }
@@ -145,7 +145,7 @@ TEST_F(ConvertFileTest, BatchBackgroundDecidesWithoutAsking) {
         std::filesystem::remove(output);
         session.batchBackground = c.batch;
         EXPECT_EQ(Convert().outcome, Outcome::Written);
-        EXPECT_EQ(session.BlackBackground, c.blackBackground);
+        EXPECT_EQ(session.blackBackground, c.blackBackground);
     }
     EXPECT_EQ(host.backgroundQuestions, 0);
 }
@@ -162,7 +162,7 @@ TEST_F(ConvertFileTest, OverwriteDialogAnswers) {
     };
     for (const Case& c : {
              Case{"Overwrite", {OverwriteAnswer::Overwrite}, {}, Outcome::Written, true, false},
-             Case{"Overwrite All", {OverwriteAnswer::OverwriteAll}, {}, Outcome::Written, true, true},
+             Case{"Overwrite All", {OverwriteAnswer::overwriteAll}, {}, Outcome::Written, true, true},
              Case{"Cancel", {OverwriteAnswer::Cancel}, {}, Outcome::Skipped, false, false},
              Case{"Cancel All", {OverwriteAnswer::CancelAll}, {}, Outcome::Cancelled, false, false},
              Case{"Set New, then cancel", {OverwriteAnswer::SetNew}, {std::nullopt}, Outcome::Skipped, false, false},
@@ -177,7 +177,7 @@ TEST_F(ConvertFileTest, OverwriteDialogAnswers) {
         EXPECT_EQ(Convert().outcome, c.outcome);
         EXPECT_EQ(host.overwriteQuestions, std::vector<std::string>{"pic.scr"});
         EXPECT_EQ(Output().size(), c.overwritten ? 6912u : old.size());
-        EXPECT_EQ(session.OverwriteAll, c.overwriteAll);
+        EXPECT_EQ(session.overwriteAll, c.overwriteAll);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(ConvertFileTest, SetNewAsksAgainAboutANameThatExists) {
 
 TEST_F(ConvertFileTest, OverwriteAllWritesWithoutAsking) {
     session.batchBackground = BatchBackground::AllAuto;
-    session.OverwriteAll = true;
+    session.overwriteAll = true;
     test::WriteBytes(output, {1});
     EXPECT_EQ(Convert().outcome, Outcome::Written);
     EXPECT_TRUE(host.overwriteQuestions.empty());
@@ -205,7 +205,7 @@ TEST_F(ConvertFileTest, OverwriteAllWritesWithoutAsking) {
 
 TEST_F(ConvertFileTest, OutputThatCannotBeCreatedAsksForAnotherName) {
     session.batchBackground = BatchBackground::AllAuto;
-    session.OutputDir = dir / "missing/";
+    session.outputDir = dir / "missing/";
     test::WriteBytes(dir / "chosen.scr", {9});
     host.saveReplies = {dir / "missing/again.scr", dir / "chosen.scr"};
     const ConversionResult result = Convert();

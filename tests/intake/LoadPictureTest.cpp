@@ -28,8 +28,8 @@ TEST(FitToScreen, CentresAndClamps) {
                           Case{100, 50, 0, 0, 100, 50}, Case{300, 100, 22, 0, 256, 100}}) {
         int width = c.width, height = c.height;
         const CropOffsets crop = FitToScreen(width, height);
-        EXPECT_EQ(crop.CropX, c.cropX) << c.width << "x" << c.height;
-        EXPECT_EQ(crop.CropY, c.cropY) << c.width << "x" << c.height;
+        EXPECT_EQ(crop.cropX, c.cropX) << c.width << "x" << c.height;
+        EXPECT_EQ(crop.cropY, c.cropY) << c.width << "x" << c.height;
         EXPECT_EQ(width, c.fitWidth);
         EXPECT_EQ(height, c.fitHeight);
     }
@@ -71,22 +71,22 @@ protected:
 TEST_F(LoadPictureTest, LargePictureIsCentredAndCropped) {
     test::WritePng(dir / "big.png", Coordinates(320, 240));
     const LoadedPicture loaded = Load(dir / "big.png");
-    EXPECT_EQ(loaded.picture.PicWidth, 256);
-    EXPECT_EQ(loaded.picture.PicHeight, 192);
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(0, 0), MakeRGB(32, 24, 7));
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), MakeRGB(287 % 256, 215, 7));
-    EXPECT_FALSE(loaded.picture.FlashMode);
+    EXPECT_EQ(loaded.picture.width, 256);
+    EXPECT_EQ(loaded.picture.height, 192);
+    EXPECT_EQ(loaded.picture.frame.pixel(0, 0), MakeRGB(32, 24, 7));
+    EXPECT_EQ(loaded.picture.frame.pixel(255, 191), MakeRGB(287 % 256, 215, 7));
+    EXPECT_FALSE(loaded.picture.hasFlash);
 }
 
 TEST_F(LoadPictureTest, SmallPictureSitsTopLeftOnWhite) {
     test::WriteBmp(dir / "small.bmp", Raster(100, 50, kBlack));
     const LoadedPicture loaded = Load(dir / "small.bmp");
-    EXPECT_EQ(loaded.picture.PicWidth, 100);
-    EXPECT_EQ(loaded.picture.PicHeight, 50);
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(99, 49), kBlack);
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(100, 49), kWhite);
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(99, 50), kWhite);
-    EXPECT_EQ(loaded.picture.ImageFLASH, Raster(256, 192));
+    EXPECT_EQ(loaded.picture.width, 100);
+    EXPECT_EQ(loaded.picture.height, 50);
+    EXPECT_EQ(loaded.picture.frame.pixel(99, 49), kBlack);
+    EXPECT_EQ(loaded.picture.frame.pixel(100, 49), kWhite);
+    EXPECT_EQ(loaded.picture.frame.pixel(99, 50), kWhite);
+    EXPECT_EQ(loaded.picture.flashFrame, Raster(256, 192));
     EXPECT_EQ(loaded.proposal, Background::White);
 }
 
@@ -100,7 +100,7 @@ TEST_F(LoadPictureTest, KindIsToldByTheFirstBytesNotTheName) {
     gif.globalTable = {kBlue, kRed};
     gif.images = {Patch(0, 0, 256, 192, 0)};
     test::WriteBytes(dir / "gif.png", gif.bytes());
-    EXPECT_EQ(Load(dir / "gif.png").picture.ImageBMP.pixel(10, 10), kBlue);
+    EXPECT_EQ(Load(dir / "gif.png").picture.frame.pixel(10, 10), kBlue);
 }
 
 TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
@@ -157,15 +157,15 @@ TEST_F(LoadPictureTest, TwoImageGifIsAFlashPairDrawnAtTheCorner) {
     gif.images = {Patch(0, 0, 256, 192, 1, 1), Patch(100, 50, 16, 16, 2)};
     test::WriteBytes(dir / "pair.gif", gif.bytes());
     const LoadedPicture loaded = Load(dir / "pair.gif");
-    EXPECT_TRUE(loaded.picture.FlashMode);
+    EXPECT_TRUE(loaded.picture.hasFlash);
     // The transparent index still shows its colour in a flash pair.
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), kRed);
+    EXPECT_EQ(loaded.picture.frame.pixel(255, 191), kRed);
     EXPECT_EQ(loaded.proposal, Background::Black);
     // The second image's position is ignored: it lands at the corner.
-    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(0, 0), kBlue);
-    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(15, 15), kBlue);
-    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(16, 16), kWhite);
-    EXPECT_EQ(loaded.picture.ImageFLASH.pixel(100, 50), kWhite);
+    EXPECT_EQ(loaded.picture.flashFrame.pixel(0, 0), kBlue);
+    EXPECT_EQ(loaded.picture.flashFrame.pixel(15, 15), kBlue);
+    EXPECT_EQ(loaded.picture.flashFrame.pixel(16, 16), kWhite);
+    EXPECT_EQ(loaded.picture.flashFrame.pixel(100, 50), kWhite);
 }
 
 TEST_F(LoadPictureTest, OtherGifsDrawTheirFirstImageInPlaceWithTransparency) {
@@ -180,11 +180,11 @@ TEST_F(LoadPictureTest, OtherGifsDrawTheirFirstImageInPlaceWithTransparency) {
         if (images == 3) gif.images.insert(gif.images.end(), {Patch(0, 0, 8, 8, 2), Patch(0, 0, 8, 8, 2)});
         test::WriteBytes(dir / "one.gif", gif.bytes());
         const LoadedPicture loaded = Load(dir / "one.gif");
-        EXPECT_FALSE(loaded.picture.FlashMode);
-        EXPECT_EQ(loaded.picture.ImageBMP.pixel(0, 0), kRed);
-        EXPECT_EQ(loaded.picture.ImageBMP.pixel(255, 191), kWhite);
+        EXPECT_FALSE(loaded.picture.hasFlash);
+        EXPECT_EQ(loaded.picture.frame.pixel(0, 0), kRed);
+        EXPECT_EQ(loaded.picture.frame.pixel(255, 191), kWhite);
         EXPECT_EQ(loaded.proposal, Background::White);
-        EXPECT_EQ(loaded.picture.ImageFLASH, Raster(256, 192));
+        EXPECT_EQ(loaded.picture.flashFrame, Raster(256, 192));
     }
 
     test::GifFixture offset;
@@ -194,24 +194,24 @@ TEST_F(LoadPictureTest, OtherGifsDrawTheirFirstImageInPlaceWithTransparency) {
     offset.images = {Patch(40, 10, 10, 10, 1)};
     test::WriteBytes(dir / "offset.gif", offset.bytes());
     const LoadedPicture loaded = Load(dir / "offset.gif");
-    EXPECT_EQ(loaded.picture.PicWidth, 256);  // cropped by 22 columns
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(18, 10), kRed);
-    EXPECT_EQ(loaded.picture.ImageBMP.pixel(17, 10), kWhite);
+    EXPECT_EQ(loaded.picture.width, 256);  // cropped by 22 columns
+    EXPECT_EQ(loaded.picture.frame.pixel(18, 10), kRed);
+    EXPECT_EQ(loaded.picture.frame.pixel(17, 10), kWhite);
 }
 
 TEST_F(LoadPictureTest, PngTransparencyRules) {
     // RGBA: drawn in the stored colour, also where alpha is 0.
     test::WriteBytes(dir / "rgba.png", test::PngFixture::Row(6, 8, {0, 0, 0, 0, 255, 0, 0, 255}).bytes());
-    EXPECT_EQ(Load(dir / "rgba.png").picture.ImageBMP.pixel(0, 0), kBlack);
+    EXPECT_EQ(Load(dir / "rgba.png").picture.frame.pixel(0, 0), kBlack);
     // A palette image with tRNS: drawn opaque.
     test::WriteBytes(dir / "palette.png",
                      test::PngFixture::Row(3, 8, {0, 1}).withPalette({kBlue, kRed}, {0, 0}).bytes());
-    EXPECT_EQ(Load(dir / "palette.png").picture.ImageBMP.pixel(0, 0), kBlue);
+    EXPECT_EQ(Load(dir / "palette.png").picture.frame.pixel(0, 0), kBlue);
     // An RGB image's tRNS colour is not drawn: the surface stays white.
     test::WriteBytes(dir / "key.png", test::PngFixture::Row(2, 8, {0, 0, 0, 255, 0, 0}).withKey({0, 0, 0}).bytes());
     const LoadedPicture key = Load(dir / "key.png");
-    EXPECT_EQ(key.picture.ImageBMP.pixel(0, 0), kWhite);
-    EXPECT_EQ(key.picture.ImageBMP.pixel(1, 0), kRed);
+    EXPECT_EQ(key.picture.frame.pixel(0, 0), kWhite);
+    EXPECT_EQ(key.picture.frame.pixel(1, 0), kRed);
 }
 
 }  // namespace

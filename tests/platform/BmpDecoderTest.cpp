@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A colour count beyond anything sensible neither allocates nor reads out of
 // bounds; the table then ends where the pixels start.
-TEST(BmpColourTable, AbsurdColourCountIsCappedAtTheOffset) {
+TEST(BmpColorTable, AbsurdColorCountIsCappedAtTheOffset) {
     const BmpFixture fixture{.width = 2, .height = 1, .bitCount = 8, .colorsUsed = 0xFFFFFFFF,
                              .palette = {kRed, kBlue}, .pixels = BmpFixture::Rows({{1, 0}})};
     EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kBlue, kRed}));
@@ -165,7 +165,7 @@ TEST(BmpColourTable, AbsurdColourCountIsCappedAtTheOffset) {
 
 // An OS/2 core header cannot give a colour count: a table cut short by the
 // pixel offset holds fewer colours than the bit depth allows.
-TEST(BmpColourTable, ShortCoreHeaderTableEndsAtTheOffset) {
+TEST(BmpColorTable, ShortCoreHeaderTableEndsAtTheOffset) {
     const BmpFixture fixture{.infoSize = 12, .width = 3, .height = 1, .bitCount = 8,
                              .palette = {kRed, kGreen}, .pixels = BmpFixture::Rows({{1, 0, 2}})};
     EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kGreen, kRed, kBlack}));
@@ -209,7 +209,7 @@ TEST(BmpDataSize, PartRowKeepsItsWholePixels) {
     EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({0x040404u, W, W, 0x010101u, 0x020202u, 0x030303u}));
 }
 
-TEST(BmpDataSize, FileCutInsideTheColourTableIsAllWhite) {
+TEST(BmpDataSize, FileCutInsideTheColorTableIsAllWhite) {
     const BmpFixture fixture{.width = 2, .height = 2, .bitCount = 8, .palette = {kRed, kGreen, kBlue},
                              .pixels = BmpFixture::Rows({{0, 1}, {2, 0}})};
     std::vector<std::uint8_t> bytes = fixture.bytes();

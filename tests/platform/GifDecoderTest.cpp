@@ -50,7 +50,7 @@ GifFixture::Image MakeImage(int left, int top, int width, int height, std::vecto
 
 // --- Images, tables and placement -------------------------------------------
 
-TEST(GifDecoder, GivesTheFirstTwoImagesInTheColoursOfTheirOwnTables) {
+TEST(GifDecoder, GivesTheFirstTwoImagesInTheColorsOfTheirOwnTables) {
     GifFixture gif;
     gif.width = 3;
     gif.height = 2;
@@ -161,7 +161,7 @@ TEST(GifDecoder, MarksPixelsOfTheTransparentIndexUndrawn) {
 }
 
 // No table at all, and indices past the table's end, give black.
-struct ColourCase {
+struct ColorCase {
     const char* name;
     std::vector<Rgb> globalTable;
     int codeSize;
@@ -169,10 +169,10 @@ struct ColourCase {
     std::vector<Rgb> expected;
 };
 
-class GifColours : public ::testing::TestWithParam<ColourCase> {};
+class GifColors : public ::testing::TestWithParam<ColorCase> {};
 
-TEST_P(GifColours, FallBackToBlack) {
-    const ColourCase& c = GetParam();
+TEST_P(GifColors, FallBackToBlack) {
+    const ColorCase& c = GetParam();
     GifFixture gif;
     gif.width = static_cast<int>(c.pixels.size());
     gif.globalTable = c.globalTable;
@@ -182,12 +182,12 @@ TEST_P(GifColours, FallBackToBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Gif, GifColours,
-    ::testing::Values(ColourCase{"IndexPastTwoEntryTable", {kRed, kGreen}, 2, {0, 1, 2, 3}, {kRed, kGreen, kBlack, kBlack}},
-                      ColourCase{"IndexPastFourEntryTable", {kRed, kGreen, kBlue, kYellow}, 8, {3, 4, 200, 255},
+    Gif, GifColors,
+    ::testing::Values(ColorCase{"IndexPastTwoEntryTable", {kRed, kGreen}, 2, {0, 1, 2, 3}, {kRed, kGreen, kBlack, kBlack}},
+                      ColorCase{"IndexPastFourEntryTable", {kRed, kGreen, kBlue, kYellow}, 8, {3, 4, 200, 255},
                                  {kYellow, kBlack, kBlack, kBlack}},
-                      ColourCase{"NoTable", {}, 2, {0, 1, 2, 3}, {kBlack, kBlack, kBlack, kBlack}}),
-    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+                      ColorCase{"NoTable", {}, 2, {0, 1, 2, 3}, {kBlack, kBlack, kBlack, kBlack}}),
+    [](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
 // An image of no pixels is kept, empty, in its place.
 TEST(GifDecoder, KeepsAnEmptyImage) {
@@ -431,7 +431,7 @@ TEST_F(GifCorpus, ValidFilesDecodeLikeQt) {
         for (int y = 0; y < pixels.height() && first.top + y < reference.height; ++y) {
             for (int x = 0; x < pixels.width() && first.left + x < reference.width; ++x) {
                 const std::size_t at = static_cast<std::size_t>(first.top + y) * reference.width + first.left + x;
-                ASSERT_EQ(pixels.pixel(x, y), reference.colours[at]) << "pixel " << x << ", " << y;
+                ASSERT_EQ(pixels.pixel(x, y), reference.colors[at]) << "pixel " << x << ", " << y;
             }
         }
         ++compared;

@@ -42,7 +42,7 @@ struct DecodeCase {
 
 class PngSamples : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(PngSamples, DecodeToStoredColoursAndKeyedTransparency) {
+TEST_P(PngSamples, DecodeToStoredColorsAndKeyedTransparency) {
     const DecodeCase& c = GetParam();
     const DecodedPicture picture = Decode(c.png.bytes());
     ASSERT_EQ(picture.pixels.width(), c.png.width);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Format {
     const char* name;
-    int colourType;
+    int colorType;
     int bitDepth;
     bool keyed;
 };
@@ -118,18 +118,18 @@ TEST_P(PngInterlace, GivesTheSamePictureAsSequentialRows) {
         PngFixture png;
         png.width = width;
         png.height = height;
-        png.colourType = format.colourType;
+        png.colorType = format.colorType;
         png.bitDepth = format.bitDepth;
         const int maximum = (1 << format.bitDepth) - 1;
-        const std::size_t count = static_cast<std::size_t>(width) * height * PngFixture::Channels(format.colourType);
+        const std::size_t count = static_cast<std::size_t>(width) * height * PngFixture::Channels(format.colorType);
         for (std::size_t i = 0; i < count; ++i) {
             seed = seed * 1103515245 + 12345;
             // Few distinct values, so the key colour turns up often.
             png.samples.push_back(static_cast<std::uint16_t>((seed >> 16) % 3 * maximum / 2));
         }
-        if (format.colourType == 3) png.palette = {kRed, kGreen, kBlue, Grey(9)};
-        if (format.keyed && format.colourType == 0) png.withKey({png.samples[0], 0, 0});
-        if (format.keyed && format.colourType == 2) png.withKey({png.samples[0], png.samples[1], png.samples[2]});
+        if (format.colorType == 3) png.palette = {kRed, kGreen, kBlue, Grey(9)};
+        if (format.keyed && format.colorType == 0) png.withKey({png.samples[0], 0, 0});
+        if (format.keyed && format.colorType == 2) png.withKey({png.samples[0], png.samples[1], png.samples[2]});
 
         const DecodedPicture sequential = Decode(png.bytes());
         png.interlaced = true;
@@ -155,7 +155,7 @@ std::vector<std::uint8_t> SmallPng() {
     PngFixture png;
     png.width = 4;
     png.height = 4;
-    png.colourType = 0;
+    png.colorType = 0;
     for (int i = 0; i < 16; ++i) png.samples.push_back(static_cast<std::uint16_t>(i * 16));
     return png.bytes();
 }
@@ -254,7 +254,7 @@ TEST(PngDecoder, LoadsALargeButReasonablePicture) {
     PngFixture png;
     png.width = 8000;
     png.height = 6000;
-    png.colourType = 0;
+    png.colorType = 0;
     png.bitDepth = 1;
     const DecodedPicture picture = Decode(png.bytes());
     EXPECT_EQ(picture.pixels.width(), 8000);
@@ -273,9 +273,9 @@ bool IsInFolder(const std::filesystem::path& path, const std::string& folder) {
 }
 
 // Grey and RGB images with a tRNS colour, as the header and chunk list say.
-bool HasKeyColour(const std::vector<std::uint8_t>& file) {
-    const int colourType = file.size() > 25 ? file[25] : -1;
-    return (colourType == 0 || colourType == 2) && PngFixture::ChunkOffset(file, "tRNS") < file.size();
+bool HasKeyColor(const std::vector<std::uint8_t>& file) {
+    const int colorType = file.size() > 25 ? file[25] : -1;
+    return (colorType == 0 || colorType == 2) && PngFixture::ChunkOffset(file, "tRNS") < file.size();
 }
 
 bool IsSixteenBit(const std::vector<std::uint8_t>& file) { return file.size() > 24 && file[24] == 16; }
@@ -291,16 +291,16 @@ void ExpectSameAsQt(const DecodedPicture& picture, const std::vector<std::uint8_
     ASSERT_TRUE(reference.loaded());
     ASSERT_EQ(picture.pixels.width(), reference.width);
     ASSERT_EQ(picture.pixels.height(), reference.height);
-    ASSERT_EQ(picture.drawn.empty(), !HasKeyColour(file));
+    ASSERT_EQ(picture.drawn.empty(), !HasKeyColor(file));
     const std::vector<Rgb> pixels = PixelsOf(picture.pixels);
     if (picture.drawn.empty()) {
-        EXPECT_EQ(pixels, reference.colours);
+        EXPECT_EQ(pixels, reference.colors);
         return;
     }
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         ASSERT_EQ(picture.drawn[i] != 0, reference.alpha[i] != 0) << "pixel " << i;
         if (picture.drawn[i]) {
-            ASSERT_EQ(pixels[i], reference.colours[i]) << "pixel " << i;
+            ASSERT_EQ(pixels[i], reference.colors[i]) << "pixel " << i;
         }
     }
 }
@@ -323,7 +323,7 @@ TEST_F(PngCorpus, ValidFilesDecodeLikeQt) {
             ASSERT_NO_THROW(picture = DecodePng(file, path.string()));
             // Qt 6.4 reads a 16-bit image with a tRNS colour as if it had an
             // alpha channel (rows come out shifted); the fixtures cover those.
-            if (!(HasKeyColour(file) && IsSixteenBit(file))) ExpectSameAsQt(picture, file, path);
+            if (!(HasKeyColor(file) && IsSixteenBit(file))) ExpectSameAsQt(picture, file, path);
             ++decoded;
         }
     }

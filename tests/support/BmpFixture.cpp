@@ -43,10 +43,10 @@ std::vector<std::uint8_t> BmpFixture::bytes() const {
     if (infoSize == 40) {
         for (std::uint32_t mask : masks) Put32(info, mask);
     }
-    for (Rgb colour : palette) {
-        info.push_back(static_cast<std::uint8_t>(colour >> 16));
-        info.push_back(static_cast<std::uint8_t>(colour >> 8));
-        info.push_back(static_cast<std::uint8_t>(colour));
+    for (Rgb color : palette) {
+        info.push_back(static_cast<std::uint8_t>(color >> 16));
+        info.push_back(static_cast<std::uint8_t>(color >> 8));
+        info.push_back(static_cast<std::uint8_t>(color));
         if (infoSize != 12) info.push_back(0);
     }
     info.resize(info.size() + gap, 0xA5);

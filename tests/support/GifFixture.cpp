@@ -22,10 +22,10 @@ int TableSizeField(std::size_t entries) {
 void PutTable(std::vector<std::uint8_t>& out, const std::vector<Rgb>& table) {
     const std::size_t entries = std::size_t{2} << TableSizeField(table.size());
     for (std::size_t i = 0; i < entries; ++i) {
-        const Rgb colour = i < table.size() ? table[i] : 0;
-        out.push_back(static_cast<std::uint8_t>(colour));
-        out.push_back(static_cast<std::uint8_t>(colour >> 8));
-        out.push_back(static_cast<std::uint8_t>(colour >> 16));
+        const Rgb color = i < table.size() ? table[i] : 0;
+        out.push_back(static_cast<std::uint8_t>(color));
+        out.push_back(static_cast<std::uint8_t>(color >> 8));
+        out.push_back(static_cast<std::uint8_t>(color >> 16));
     }
 }
 

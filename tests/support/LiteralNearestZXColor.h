@@ -27,11 +27,11 @@ inline double ColorDistance(Rgb a, Rgb b) {
     return std::sqrt(static_cast<double>(sum));
 }
 
-inline ColourCode NearestZXColor(Rgb colour, bool withBright, float& distance) {
+inline ColorCode NearestZXColor(Rgb color, bool withBright, float& distance) {
     distance = 999999.0f;
     int best = 0;
     for (int i = 0; i < (withBright ? 16 : 8); ++i) {
-        const double d = ColorDistance(colour, ZXPalette[i]);
+        const double d = ColorDistance(color, ZXPalette[i]);
         if (d < distance) {
             distance = static_cast<float>(d);
             best = i;

@@ -13,13 +13,13 @@
 
 namespace quib::literal {
 
-inline ColourCode Match(Rgb colour, bool withBright) {
+inline ColorCode Match(Rgb color, bool withBright) {
     float distance;
-    return NearestZXColor(colour, withBright, distance);
+    return NearestZXColor(color, withBright, distance);
 }
 
 inline std::uint8_t CellAttribute(Rgb first, Rgb second, bool blackBackground) {
-    const ColourCode k1 = Match(first, true), k2 = Match(second, true);
+    const ColorCode k1 = Match(first, true), k2 = Match(second, true);
     const int bright = (k1 | k2) & kBrightFlag;
     const int e1 = k1 & 7, e2 = k2 & 7;
     int ink, paper;
@@ -35,17 +35,17 @@ inline std::uint8_t CellAttribute(Rgb first, Rgb second, bool blackBackground) {
 }
 
 inline ScreenBytes EncodeScreen(const ScreenPicture& picture, bool blackBackground) {
-    const Raster& image = picture.ImageBMP;
+    const Raster& image = picture.frame;
     ScreenBytes bytes{};
     std::uint8_t* attributes = bytes.data() + kDisplayFileSize;
     std::fill(attributes, attributes + 768, blackBackground ? 7 : 56);
-    for (int cy = 0; cy < picture.PicHeight / 8; ++cy) {
-        for (int cx = 0; cx < picture.PicWidth / 8; ++cx) {
+    for (int cy = 0; cy < picture.height / 8; ++cy) {
+        for (int cx = 0; cx < picture.width / 8; ++cx) {
             const Rgb first = image.pixel(8 * cx, 8 * cy);
             Rgb second = first;
             for (int i = 0; i < 64 && second == first; ++i) second = image.pixel(8 * cx + i % 8, 8 * cy + i / 8);
             std::uint8_t attribute = CellAttribute(first, second, blackBackground);
-            if (picture.FlashMode && picture.ImageFLASH.pixel(8 * cx, 8 * cy) != first) attribute |= 0x80;
+            if (picture.hasFlash && picture.flashFrame.pixel(8 * cx, 8 * cy) != first) attribute |= 0x80;
             attributes[32 * cy + cx] = attribute;
         }
     }

@@ -44,8 +44,8 @@ std::vector<png_byte> PackRow(const std::uint16_t* samples, std::size_t count, i
 
 }  // namespace
 
-int PngFixture::Channels(int colourType) {
-    switch (colourType) {
+int PngFixture::Channels(int colorType) {
+    switch (colorType) {
         case PNG_COLOR_TYPE_RGB: return 3;
         case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
         case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
@@ -53,10 +53,10 @@ int PngFixture::Channels(int colourType) {
     }
 }
 
-PngFixture PngFixture::Row(int colourType, int bitDepth, std::vector<std::uint16_t> samples) {
+PngFixture PngFixture::Row(int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
     PngFixture png;
-    png.width = static_cast<int>(samples.size()) / Channels(colourType);
-    png.colourType = colourType;
+    png.width = static_cast<int>(samples.size()) / Channels(colorType);
+    png.colorType = colorType;
     png.bitDepth = bitDepth;
     png.samples = std::move(samples);
     return png;
@@ -68,8 +68,8 @@ PngFixture& PngFixture::withPalette(std::vector<Rgb> entries, std::vector<std::u
     return *this;
 }
 
-PngFixture& PngFixture::withKey(std::array<std::uint16_t, 3> colour) {
-    keyColour = colour;
+PngFixture& PngFixture::withKey(std::array<std::uint16_t, 3> color) {
+    keyColor = color;
     return *this;
 }
 
@@ -84,28 +84,28 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &file, AppendToVector, nullptr);
     png_set_check_for_invalid_index(png, 0);  // tests write indices past the palette on purpose
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colourType,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> entries;
-    for (Rgb colour : palette)
-        entries.push_back({static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8),
-                           static_cast<png_byte>(colour >> 16)});
+    for (Rgb color : palette)
+        entries.push_back({static_cast<png_byte>(color), static_cast<png_byte>(color >> 8),
+                           static_cast<png_byte>(color >> 16)});
     if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
     if (!paletteAlpha.empty()) {
         png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
-    } else if (keyColour) {
+    } else if (keyColor) {
         png_color_16 key{};
-        key.gray = (*keyColour)[0];
-        key.red = (*keyColour)[0];
-        key.green = (*keyColour)[1];
-        key.blue = (*keyColour)[2];
+        key.gray = (*keyColor)[0];
+        key.red = (*keyColor)[0];
+        key.green = (*keyColor)[1];
+        key.blue = (*keyColor)[2];
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     if (gamma) png_set_gAMA(png, info, *gamma);
     png_write_info(png, info);
 
-    const std::size_t rowSamples = static_cast<std::size_t>(width) * static_cast<std::size_t>(Channels(colourType));
+    const std::size_t rowSamples = static_cast<std::size_t>(width) * static_cast<std::size_t>(Channels(colorType));
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> rowPointers;
     for (int y = 0; y < height; ++y) {

@@ -15,7 +15,7 @@ namespace quib::test {
 struct PngFixture {
     int width = 1;
     int height = 1;
-    int colourType = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
+    int colorType = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
     int bitDepth = 8;
     bool interlaced = false;
     // Row by row, pixel by pixel, channel by channel, each at the bit depth.
@@ -23,16 +23,16 @@ struct PngFixture {
     std::vector<std::uint16_t> samples;
     std::vector<Rgb> palette;
     std::vector<std::uint8_t> paletteAlpha;                 // tRNS of a palette image
-    std::optional<std::array<std::uint16_t, 3>> keyColour;  // tRNS of a grey (first value) or RGB image
+    std::optional<std::array<std::uint16_t, 3>> keyColor;  // tRNS of a grey (first value) or RGB image
     std::optional<double> gamma;                            // gAMA
 
     // Samples per pixel of a colour type.
-    static int Channels(int colourType);
+    static int Channels(int colorType);
 
     // A picture one row high whose width follows from the samples.
-    static PngFixture Row(int colourType, int bitDepth, std::vector<std::uint16_t> samples);
+    static PngFixture Row(int colorType, int bitDepth, std::vector<std::uint16_t> samples);
     PngFixture& withPalette(std::vector<Rgb> entries, std::vector<std::uint8_t> alpha = {});
-    PngFixture& withKey(std::array<std::uint16_t, 3> colour);
+    PngFixture& withKey(std::array<std::uint16_t, 3> color);
     PngFixture& withGamma(double value);
 
     std::vector<std::uint8_t> bytes() const;

@@ -15,7 +15,7 @@ QtReference QtReference::Read(const std::filesystem::path& path) {
         const auto* row = reinterpret_cast<const QRgba64*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgba64 pixel = row[x];
-            reference.colours.push_back(static_cast<Rgb>(pixel.red() >> 8) | static_cast<Rgb>(pixel.green() >> 8) << 8 |
+            reference.colors.push_back(static_cast<Rgb>(pixel.red() >> 8) | static_cast<Rgb>(pixel.green() >> 8) << 8 |
                                         static_cast<Rgb>(pixel.blue() >> 8) << 16);
             reference.alpha.push_back(static_cast<std::uint8_t>(pixel.alpha() >> 8));
         }

@@ -17,8 +17,8 @@ inline Raster DecodeScreen(const ScreenBytes& bytes) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint8_t attribute = bytes[kDisplayFileSize + kCellColumns * (y / 8) + x / 8];
             const bool ink = bytes[kCellColumns * k + x / 8] & (0x80 >> (x % 8));
-            const int colour = ink ? attribute & 7 : (attribute >> 3) & 7;
-            picture.setPixel(x, y, ZXPalette[colour + (attribute & kBrightFlag ? 8 : 0)]);
+            const int color = ink ? attribute & 7 : (attribute >> 3) & 7;
+            picture.setPixel(x, y, ZXPalette[color + (attribute & kBrightFlag ? 8 : 0)]);
         }
     }
     return picture;

@@ -5,7 +5,7 @@
 namespace quib {
 namespace {
 
-TEST(RasterImage, KeepsSizeAndTurnsRedLowByteIntoQtColours) {
+TEST(RasterImage, KeepsSizeAndTurnsRedLowByteIntoQtColors) {
     Raster raster(3, 2);
     raster.setPixel(0, 0, 0x0000FF);  // red
     raster.setPixel(1, 0, 0x00FF00);  // green

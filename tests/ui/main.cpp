@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/QuibApplication.h"
+#include "ui/ErrorBoundaryApplication.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    quib::QuibApplication application(argc, argv);
+    quib::ErrorBoundaryApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

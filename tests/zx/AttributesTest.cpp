@@ -42,16 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"red and bright red", MakeRGB(192, 0, 0), MakeRGB(255, 0, 0), 87, 66}));
 
 // Paints a cell-aligned block of the surface.
-void Fill(Raster& surface, int left, int top, int width, int height, Rgb colour) {
+void Fill(Raster& surface, int left, int top, int width, int height, Rgb color) {
     for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) surface.setPixel(x, y, colour);
+        for (int x = left; x < left + width; ++x) surface.setPixel(x, y, color);
 }
 
-ScreenPicture PictureOf(int width, int height, Rgb colour) {
+ScreenPicture PictureOf(int width, int height, Rgb color) {
     ScreenPicture picture;
-    Fill(picture.ImageBMP, 0, 0, width, height, colour);
-    picture.PicWidth = width;
-    picture.PicHeight = height;
+    Fill(picture.frame, 0, 0, width, height, color);
+    picture.width = width;
+    picture.height = height;
     return picture;
 }
 
@@ -74,24 +74,24 @@ TEST(BuildAttributes, PartlyCoveredCellsKeepTheDefault) {
     }
 }
 
-TEST(BuildAttributes, OnlyTheFirstDifferingColourCounts) {
+TEST(BuildAttributes, OnlyTheFirstDifferingColorCounts) {
     ScreenPicture picture = PictureOf(256, 192, MakeRGB(200, 0, 0));
-    picture.ImageBMP.setPixel(1, 0, MakeRGB(201, 0, 0));
-    picture.ImageBMP.setPixel(5, 5, MakeRGB(0, 0, 255));
+    picture.frame.setPixel(1, 0, MakeRGB(201, 0, 0));
+    picture.frame.setPixel(5, 5, MakeRGB(0, 0, 255));
     EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 23);
     EXPECT_EQ(BuildAttributes(picture, Background::White)[0], 2);
 
     // Scanning goes row by row: a colour later in the first row wins over
     // one earlier in the second.
-    picture.ImageBMP.setPixel(1, 0, MakeRGB(200, 0, 0));
-    picture.ImageBMP.setPixel(7, 0, MakeRGB(0, 0, 0));
-    picture.ImageBMP.setPixel(0, 1, MakeRGB(0, 0, 255));
+    picture.frame.setPixel(1, 0, MakeRGB(200, 0, 0));
+    picture.frame.setPixel(7, 0, MakeRGB(0, 0, 0));
+    picture.frame.setPixel(0, 1, MakeRGB(0, 0, 255));
     EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 2);  // black and red: paper 0, ink 2
 }
 
 TEST(BuildAttributes, CellsAreRowByRow) {
     ScreenPicture picture = PictureOf(256, 192, MakeRGB(0, 0, 0));
-    Fill(picture.ImageBMP, 8 * 3, 8 * 2, 8, 8, ZXPalette[4]);
+    Fill(picture.frame, 8 * 3, 8 * 2, 8, 8, ZXPalette[4]);
     const AttrMap map = BuildAttributes(picture, Background::White);
     EXPECT_EQ(map[32 * 2 + 3], 4);
     EXPECT_EQ(map[32 * 3 + 2], 0);

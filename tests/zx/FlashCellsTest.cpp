@@ -10,18 +10,18 @@ namespace {
 
 ScreenPicture FlashPair(int width, int height) {
     ScreenPicture picture;
-    picture.PicWidth = width;
-    picture.PicHeight = height;
-    picture.FlashMode = true;
+    picture.width = width;
+    picture.height = height;
+    picture.hasFlash = true;
     return picture;
 }
 
 TEST(MarkFlashCells, ComparesOnlyTopLeftPixelsOfCoveredCells) {
     ScreenPicture picture = FlashPair(100, 100);
-    picture.ImageFLASH.setPixel(8, 0, MakeRGB(254, 255, 255));  // top-left of cell (1, 0): a shade apart
-    picture.ImageFLASH.setPixel(17, 0, MakeRGB(0, 0, 0));       // inside cell (2, 0), not its corner
-    picture.ImageFLASH.setPixel(96, 0, MakeRGB(0, 0, 0));       // cell (12, 0): only partly covered
-    picture.ImageFLASH.setPixel(200, 150, MakeRGB(0, 0, 0));    // outside the picture
+    picture.flashFrame.setPixel(8, 0, MakeRGB(254, 255, 255));  // top-left of cell (1, 0): a shade apart
+    picture.flashFrame.setPixel(17, 0, MakeRGB(0, 0, 0));       // inside cell (2, 0), not its corner
+    picture.flashFrame.setPixel(96, 0, MakeRGB(0, 0, 0));       // cell (12, 0): only partly covered
+    picture.flashFrame.setPixel(200, 150, MakeRGB(0, 0, 0));    // outside the picture
 
     AttrMap map;
     map.fill(7);
@@ -32,9 +32,9 @@ TEST(MarkFlashCells, ComparesOnlyTopLeftPixelsOfCoveredCells) {
 
 TEST(MarkFlashCells, RunsOnlyForAFlashPair) {
     ScreenPicture picture = FlashPair(256, 192);
-    picture.ImageFLASH.setPixel(0, 0, MakeRGB(0, 0, 0));
+    picture.flashFrame.setPixel(0, 0, MakeRGB(0, 0, 0));
     EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 71 | kFlashBit);
-    picture.FlashMode = false;
+    picture.hasFlash = false;
     EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 71);
 
     picture = FlashPair(256, 192);  // identical frames

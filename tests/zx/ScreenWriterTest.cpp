@@ -29,9 +29,9 @@ TEST(ScreenRowOfSlot, InterleavesThreeBands) {
 
 ScreenBytes Encode(const Raster& surface, Background background) {
     ScreenPicture picture;
-    picture.ImageBMP = surface;
-    picture.PicWidth = surface.width();
-    picture.PicHeight = surface.height();
+    picture.frame = surface;
+    picture.width = surface.width();
+    picture.height = surface.height();
     return WriteScreen(surface, BuildAttributes(picture, background));
 }
 
@@ -70,7 +70,7 @@ TEST(WriteScreen, AttributesFollowTheDisplayFile) {
     EXPECT_EQ(bytes[6144 + 32], 7);     // cell (0, 1): plain black
 }
 
-TEST(WriteScreen, InkTestIgnoresBrightAndForeignColours) {
+TEST(WriteScreen, InkTestIgnoresBrightAndForeignColors) {
     AttrMap attributes;
     attributes.fill(2);  // ink 2 (red), paper 0
     Raster surface(256, 192, 0);
@@ -91,12 +91,12 @@ TEST(WriteScreen, ReportsProgressAtSixSlots) {
 
 TEST(WriteScreen, FlashPairTakesPixelsFromTheFirstFrame) {
     ScreenPicture picture;
-    picture.PicWidth = 256;
-    picture.PicHeight = 192;
-    picture.FlashMode = true;
-    picture.ImageBMP = Raster(256, 192, 0);
-    picture.ImageFLASH = Raster(256, 192, ZXPalette[7]);
-    const ScreenBytes bytes = WriteScreen(picture.ImageBMP, BuildAttributes(picture, Background::Black));
+    picture.width = 256;
+    picture.height = 192;
+    picture.hasFlash = true;
+    picture.frame = Raster(256, 192, 0);
+    picture.flashFrame = Raster(256, 192, ZXPalette[7]);
+    const ScreenBytes bytes = WriteScreen(picture.frame, BuildAttributes(picture, Background::Black));
     for (int i = 0; i < kScrFileSize; ++i) ASSERT_EQ(bytes[i], i < kDisplayFileSize ? 0 : 7 | kFlashBit);
 }
 
@@ -147,11 +147,11 @@ namespace {
 Raster NoisyPicture(unsigned seed) {
     std::mt19937 random(seed);
     Raster picture(256, 192);
-    Rgb colour = 0;
+    Rgb color = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) {
-            if (random() % 3 == 0) colour = random() & 0xFFFFFF;
-            picture.setPixel(x, y, colour);
+            if (random() % 3 == 0) color = random() & 0xFFFFFF;
+            picture.setPixel(x, y, color);
         }
     return picture;
 }
@@ -159,13 +159,13 @@ Raster NoisyPicture(unsigned seed) {
 TEST(WriteScreen, MatchesTheLiteralEncoderOnNoise) {
     for (unsigned seed : {7u, 8u}) {
         ScreenPicture picture;
-        picture.ImageBMP = NoisyPicture(seed);
-        picture.ImageFLASH = NoisyPicture(seed + 100);
-        picture.PicWidth = 250;
-        picture.PicHeight = 190;
-        picture.FlashMode = seed % 2;
+        picture.frame = NoisyPicture(seed);
+        picture.flashFrame = NoisyPicture(seed + 100);
+        picture.width = 250;
+        picture.height = 190;
+        picture.hasFlash = seed % 2;
         for (Background background : {Background::Black, Background::White}) {
-            const ScreenBytes fast = WriteScreen(picture.ImageBMP, BuildAttributes(picture, background));
+            const ScreenBytes fast = WriteScreen(picture.frame, BuildAttributes(picture, background));
             ASSERT_EQ(fast, literal::EncodeScreen(picture, background == Background::Black)) << "seed " << seed;
         }
     }

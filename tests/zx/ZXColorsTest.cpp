@@ -8,24 +8,24 @@ namespace quib {
 namespace {
 
 struct MatchCase {
-    Rgb colour;
-    ColourCode withBright;
-    ColourCode withoutBright;
+    Rgb color;
+    ColorCode withBright;
+    ColorCode withoutBright;
 };
 
-class NearestColourExamples : public ::testing::TestWithParam<MatchCase> {};
+class NearestColorExamples : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(NearestColourExamples, MatchTheExpectedCode) {
+TEST_P(NearestColorExamples, MatchTheExpectedCode) {
     const MatchCase& c = GetParam();
-    EXPECT_EQ(NearestZXColor(c.colour, true), c.withBright);
-    EXPECT_EQ(NearestZXColor(c.colour, false), c.withoutBright);
+    EXPECT_EQ(NearestZXColor(c.color, true), c.withBright);
+    EXPECT_EQ(NearestZXColor(c.color, false), c.withoutBright);
     float distance;
-    EXPECT_EQ(literal::NearestZXColor(c.colour, true, distance), c.withBright);
-    EXPECT_EQ(literal::NearestZXColor(c.colour, false, distance), c.withoutBright);
+    EXPECT_EQ(literal::NearestZXColor(c.color, true, distance), c.withBright);
+    EXPECT_EQ(literal::NearestZXColor(c.color, false, distance), c.withoutBright);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, NearestColourExamples,
+    Examples, NearestColorExamples,
     ::testing::Values(
         MatchCase{MakeRGB(0, 0, 0), 0, 0},            // entries 0 and 8 tie at 0: the earlier stays
         MatchCase{MakeRGB(255, 255, 255), 0x47, 7},
@@ -51,7 +51,7 @@ TEST(NearestZXColor, EveryPaletteEntryMatchesItself) {
     EXPECT_EQ(CodeOfEntry(15), 0x47);
 }
 
-TEST(ColorDistance, AdjustsByTheMatchedColourOnly) {
+TEST(ColorDistance, AdjustsByTheMatchedColorOnly) {
     EXPECT_DOUBLE_EQ(ColorDistance(MakeRGB(20, 96, 122), ZXPalette[1]), std::sqrt(14116.0));
     EXPECT_DOUBLE_EQ(ColorDistance(MakeRGB(20, 96, 122), ZXPalette[5]), std::sqrt(14116.0));
     EXPECT_DOUBLE_EQ(ColorDistance(MakeRGB(206, 206, 206), ZXPalette[7]), std::sqrt(588.0));
@@ -76,25 +76,25 @@ TEST(MakeRGB, ClampsAndPacks) {
 
 // The fast match must agree with the literal one on every 24-bit colour.
 // Split by red so the halves run in parallel.
-class EveryColour : public ::testing::TestWithParam<int> {};
+class EveryColor : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryColour, FastMatchAgreesWithLiteralMatch) {
+TEST_P(EveryColor, FastMatchAgreesWithLiteralMatch) {
     const int firstRed = GetParam();
     int mismatches = 0;
-    auto check = [&mismatches](bool agrees, Rgb colour, const char* how) {
-        if (!agrees && ++mismatches <= 5) ADD_FAILURE() << how << " colour 0x" << std::hex << colour;
+    auto check = [&mismatches](bool agrees, Rgb color, const char* how) {
+        if (!agrees && ++mismatches <= 5) ADD_FAILURE() << how << " color 0x" << std::hex << color;
     };
     for (int red = firstRed; red < firstRed + 32; ++red) {
         for (int green = 0; green < 256; ++green) {
             // Blue runs along a row, so the row search is held to it too.
             Rgb row[256];
-            ColourCode rowCodes[256];
+            ColorCode rowCodes[256];
             for (int blue = 0; blue < 256; ++blue) row[blue] = MakeRGB(red, green, blue);
             NearestZXColors(row, 256, rowCodes);
             for (int blue = 0; blue < 256; ++blue) {
                 float distance;
-                const ColourCode withBright = literal::NearestZXColor(row[blue], true, distance);
-                const ColourCode withoutBright = literal::NearestZXColor(row[blue], false, distance);
+                const ColorCode withBright = literal::NearestZXColor(row[blue], true, distance);
+                const ColorCode withoutBright = literal::NearestZXColor(row[blue], false, distance);
                 check(NearestZXColor(row[blue], true) == withBright, row[blue], "16 entries");
                 check(NearestZXColor(row[blue], false) == withoutBright, row[blue], "8 entries");
                 check(rowCodes[blue] == withBright, row[blue], "row search");
@@ -104,7 +104,7 @@ TEST_P(EveryColour, FastMatchAgreesWithLiteralMatch) {
     EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RedBands, EveryColour, ::testing::Range(0, 256, 32));
+INSTANTIATE_TEST_SUITE_P(RedBands, EveryColor, ::testing::Range(0, 256, 32));
 
 }  // namespace
 }  // namespace quib

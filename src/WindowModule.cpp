@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "control/Session.h"
-#include "ui/QuibSCR.h"
+#include "ui/ProgramStart.h"
 #include "ui/WindowModule.h"
 
 extern "C" [[gnu::visibility("default")]] int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc,
                                                                 char** programArgv) {
     // QApplication keeps qtArgc and qtArgv for the whole run: they are the caller's.
     static int applicationArgc = qtArgc;
-    quib::QuibApplication application(applicationArgc, qtArgv);
+    quib::ErrorBoundaryApplication application(applicationArgc, qtArgv);
     quib::Session session;
     return quib::RunWindow(application, session, std::vector<std::string>(programArgv, programArgv + programArgc));
 }

@@ -1,4 +1,4 @@
-#include "ui/QuibSCR.h"
+#include "ui/ProgramStart.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ui/QuibF1.h"
-#include "ui/QuibF2.h"
-#include "ui/QuibU.h"
+#include "ui/OverwriteDialog.h"
+#include "ui/BackgroundDialog.h"
+#include "ui/MainWindow.h"
 
 namespace quib {
 namespace {
 
 QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
-TForm1* ShownMainWindow() {
+MainWindow* ShownMainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm1*>(window); form && form->isVisible()) return form;
+        if (auto* form = qobject_cast<MainWindow*>(window); form && form->isVisible()) return form;
     return nullptr;
 }
 
@@ -46,11 +46,11 @@ TEST(RunWindow, ShowsTheWindowAndItsDialogsAndEndsWhenItCloses) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &watcher, [&] {
-        TForm1* form = ShownMainWindow();
+        MainWindow* form = ShownMainWindow();
         if (!form) return;
         poll.stop();
         caption = form->windowTitle();
-        dialogsExist = form->FormQF1 && form->FormQF2 && !form->FormQF1->isVisible() && !form->FormQF2->isVisible();
+        dialogsExist = form->overwriteDialog && form->backgroundDialog && !form->overwriteDialog->isVisible() && !form->backgroundDialog->isVisible();
         form->close();
     });
     poll.start();

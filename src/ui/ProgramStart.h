@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control/Session.h"
-#include "ui/QuibApplication.h"
+#include "ui/ErrorBoundaryApplication.h"
 
 namespace quib {
 

@@ -1,4 +1,4 @@
-#include "intake/BMPCorrectLoad.h"
+#include "intake/LoadBmpIgnoringImageSize.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,7 +26,7 @@ std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-std::optional<Raster> LoadBMPCorrect(const std::string& path) {
+std::optional<Raster> LoadBmpIgnoringImageSize(const std::string& path) {
     if (!IsExistingFile(path)) return std::nullopt;
     std::vector<std::uint8_t> file = ReadWholeFile(path);
     // Only info headers of 40 bytes or more hold the image size at offset

@@ -17,25 +17,25 @@ namespace quib {
 
 class ClickLabel;
 class PictureView;
-class TFormQF1;
-class TFormQF2;
+class OverwriteDialog;
+class BackgroundDialog;
 
 // The main window: a 512x384 preview that is also the click and drop target
 // for pictures, and the host through which the batch asks its questions.
 // It creates the two question dialogs after itself and owns them.
-class TForm1 : public QWidget, public ConversionHost {
+class MainWindow : public QWidget, public ConversionHost {
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
     // shown.
-    explicit TForm1(Session& session, std::vector<std::string> programArguments = {});
-    ~TForm1() override;
+    explicit MainWindow(Session& session, std::vector<std::string> programArguments = {});
+    ~MainWindow() override;
 
     BatchQueue& batch() { return batch_; }
 
-    void ImageVisClick();
-    void Label1Click();
-    void Timer1Timer();
+    void previewClicked();
+    void openHomePage();
+    void flashTick();
 
     // ConversionHost
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
@@ -58,15 +58,15 @@ public:
     void closeMainWindow() override;
     void conversionFinished(const std::string& path, const ConversionResult& result) override;
 
-    PictureView* ImageVis;
-    QFileDialog* OpenDialog1;
-    ClickLabel* Label1;
-    QTimer* Timer1;
-    QProgressBar* ProgressBar1;
-    QFileDialog* SaveDialog1;
-    QTimer* Timer2;
-    TFormQF1* FormQF1;
-    TFormQF2* FormQF2;
+    PictureView* preview;
+    QFileDialog* openDialog;
+    ClickLabel* homePageLink;
+    QTimer* flashTimer;
+    QProgressBar* progressBar;
+    QFileDialog* saveDialog;
+    QTimer* queueTimer;
+    OverwriteDialog* overwriteDialog;
+    BackgroundDialog* backgroundDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +75,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void FormShow();
+    void readCommandLine();
 
     Session& session_;
     BatchQueue batch_;
@@ -84,10 +84,10 @@ private:
 
     // The frames of the picture shown last; for a flash pair the preview
     // alternates between them.
-    QImage frameBMP_;
-    QImage frameFLASH_;
-    bool FlashMode = false;
-    bool FlashPhase = false;  // carries over from one flash pair to the next
+    QImage frame_;
+    QImage flashFrame_;
+    bool hasFlash_ = false;
+    bool flashPhase_ = false;  // carries over from one flash pair to the next
 };
 
 }  // namespace quib

@@ -1,4 +1,4 @@
-#include "intake/BMPCorrectLoad.h"
+#include "intake/LoadBmpIgnoringImageSize.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,18 @@ test::BmpFixture Rows100x50() {
     return bmp;
 }
 
-class LoadBMPCorrectTest : public ::testing::Test {
+class LoadBmpIgnoringImageSizeTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     const std::string path = dir / "picture.dat";  // the name does not matter
 };
 
-TEST_F(LoadBMPCorrectTest, StoredSizeNeverShortensWhatIsRead) {
+TEST_F(LoadBmpIgnoringImageSizeTest, StoredSizeNeverShortensWhatIsRead) {
     for (std::uint32_t sizeImage : {0u, 10000u}) {
         test::BmpFixture bmp = Rows100x50();
         bmp.sizeImage = sizeImage;
         test::WriteBytes(path, bmp.bytes());
-        const std::optional<Raster> picture = LoadBMPCorrect(path);
+        const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
         ASSERT_TRUE(picture);
         ASSERT_EQ(picture->height(), 50);
         EXPECT_EQ(picture->pixel(0, 0), MakeRGB(0, 0, 49));  // the last stored row, top of the picture
@@ -41,17 +41,17 @@ TEST_F(LoadBMPCorrectTest, StoredSizeNeverShortensWhatIsRead) {
     }
 }
 
-TEST_F(LoadBMPCorrectTest, StoredSizeBeyondThePixelsReadsOnlyTheComputedSize) {
+TEST_F(LoadBmpIgnoringImageSizeTest, StoredSizeBeyondThePixelsReadsOnlyTheComputedSize) {
     test::BmpFixture bmp = Rows100x50();
     bmp.sizeImage = 99999;
     bmp.pixels.insert(bmp.pixels.end(), 600, 0xEE);  // trailing bytes past the rows
     test::WriteBytes(path, bmp.bytes());
-    const std::optional<Raster> picture = LoadBMPCorrect(path);
+    const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixel(0, 0), MakeRGB(0, 0, 49));
 }
 
-TEST_F(LoadBMPCorrectTest, Os2HeaderKeepsItsColours) {
+TEST_F(LoadBmpIgnoringImageSizeTest, Os2HeaderKeepsItsColors) {
     // In the 12-byte layout, bytes 34-37 are colour table entries.
     test::BmpFixture bmp;
     bmp.infoSize = 12;
@@ -62,20 +62,20 @@ TEST_F(LoadBMPCorrectTest, Os2HeaderKeepsItsColours) {
     bmp.palette.resize(256);
     bmp.pixels = test::BmpFixture::Rows({{1, 2}});
     test::WriteBytes(path, bmp.bytes());
-    const std::optional<Raster> picture = LoadBMPCorrect(path);
+    const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixel(0, 0), MakeRGB(10, 20, 30));
     EXPECT_EQ(picture->pixel(1, 0), MakeRGB(200, 100, 50));
 }
 
-TEST_F(LoadBMPCorrectTest, MissingFileAndInvalidData) {
-    EXPECT_FALSE(LoadBMPCorrect(dir / "missing.bmp"));
-    EXPECT_FALSE(LoadBMPCorrect(dir.path().string()));
+TEST_F(LoadBmpIgnoringImageSizeTest, MissingFileAndInvalidData) {
+    EXPECT_FALSE(LoadBmpIgnoringImageSize(dir / "missing.bmp"));
+    EXPECT_FALSE(LoadBmpIgnoringImageSize(dir.path().string()));
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{'B', 'M', 1, 2, 3}, std::vector<std::uint8_t>{137, 'B', 'M', 0, 0, 0}}) {
         test::WriteBytes(path, bytes);
         try {
-            LoadBMPCorrect(path);
+            LoadBmpIgnoringImageSize(path);
             ADD_FAILURE() << "accepted";
         } catch (const PictureError& error) {
             EXPECT_EQ(error.problem(), "Bitmap image is not valid");

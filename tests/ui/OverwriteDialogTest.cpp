@@ -1,4 +1,4 @@
-#include "ui/QuibF1.h"
+#include "ui/OverwriteDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "control/Session.h"
 #include "ui/ModalAnswer.h"
-#include "ui/QuibU.h"
+#include "ui/MainWindow.h"
 
 namespace quib {
 namespace {
@@ -27,33 +27,33 @@ class OverwriteDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(OverwriteDialogAnswers, ButtonGivesItsResult) {
     Session session;
-    TForm1 form(session);
+    MainWindow form(session);
     form.arrangeDialogs(true);
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_EQ(window, form.FormQF1);
+        EXPECT_EQ(window, form.overwriteDialog);
         EXPECT_EQ(window->windowTitle(), "Output file exists");
-        EXPECT_EQ(form.FormQF1->Label1->text(), "File: photo.scr");
-        EXPECT_TRUE(form.FormQF1->Panel1->isVisible());
+        EXPECT_EQ(form.overwriteDialog->fileLabel->text(), "File: photo.scr");
+        EXPECT_TRUE(form.overwriteDialog->buttonPanel->isVisible());
         ClickButton(window, GetParam().button);
     });
     EXPECT_EQ(form.askOverwrite("photo.scr"), GetParam().answer);
     EXPECT_TRUE(answer.answered());
-    EXPECT_FALSE(form.FormQF1->isVisible());
+    EXPECT_FALSE(form.overwriteDialog->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OverwriteDialogAnswers,
                          testing::Values(AnswerCase{"Overwrite", OverwriteAnswer::Overwrite},
                                          AnswerCase{"Set New...", OverwriteAnswer::SetNew},
                                          AnswerCase{"Cancel", OverwriteAnswer::Cancel},
-                                         AnswerCase{"Overwrite All", OverwriteAnswer::OverwriteAll},
+                                         AnswerCase{"Overwrite All", OverwriteAnswer::overwriteAll},
                                          AnswerCase{"Cancel All", OverwriteAnswer::CancelAll}));
 
 TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
     Session session;
-    TForm1 form(session);
+    MainWindow form(session);
     ModalAnswer answer([&](QWidget* window) {
         QTest::keyClick(window, Qt::Key_Escape);
-        QTest::keyClick(form.FormQF1->BitBtn2, Qt::Key_Escape);
+        QTest::keyClick(form.overwriteDialog->setNewButton, Qt::Key_Escape);
         EXPECT_TRUE(window->isVisible());
         window->close();
     });
@@ -64,10 +64,10 @@ TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
 // The label names the file anew on every showing and grows with the name.
 TEST(OverwriteDialog, LabelFollowsTheName) {
     Session session;
-    TForm1 form(session);
+    MainWindow form(session);
     for (const char* name : {"a.scr", "a much longer output file name.scr"}) {
         ModalAnswer answer([&](QWidget* window) {
-            QLabel* label = form.FormQF1->Label1;
+            QLabel* label = form.overwriteDialog->fileLabel;
             EXPECT_EQ(label->text(), QString("File: ") + name);
             EXPECT_GE(label->width(), label->sizeHint().width());
             ClickButton(window, "Cancel");
@@ -79,13 +79,13 @@ TEST(OverwriteDialog, LabelFollowsTheName) {
 // One file: only the first row of buttons is in view. Several: both rows.
 TEST(OverwriteDialog, HeightAndButtonsForOneFileAndForSeveral) {
     Session session;
-    TForm1 form(session);
-    TFormQF1& dialog = *form.FormQF1;
-    const QPushButton* firstRow[] = {dialog.BitBtn1, dialog.BitBtn2, dialog.BitBtn3};
-    const QPushButton* secondRow[] = {dialog.BitBtn4, dialog.BitBtn5};
+    MainWindow form(session);
+    OverwriteDialog& dialog = *form.overwriteDialog;
+    const QPushButton* firstRow[] = {dialog.overwriteButton, dialog.setNewButton, dialog.cancelButton};
+    const QPushButton* secondRow[] = {dialog.overwriteAllButton, dialog.cancelAllButton};
 
     form.arrangeDialogs(false);
-    EXPECT_EQ(dialog.height(), TFormQF1::kOneFileHeight);
+    EXPECT_EQ(dialog.height(), OverwriteDialog::kOneFileHeight);
     for (const QPushButton* button : firstRow) {
         EXPECT_FALSE(button->isHidden());
         EXPECT_LE(button->geometry().bottom(), dialog.height() - 1);
@@ -93,7 +93,7 @@ TEST(OverwriteDialog, HeightAndButtonsForOneFileAndForSeveral) {
     for (const QPushButton* button : secondRow) EXPECT_TRUE(button->isHidden());
 
     form.arrangeDialogs(true);
-    EXPECT_EQ(dialog.height(), TFormQF1::kSeveralFilesHeight);
+    EXPECT_EQ(dialog.height(), OverwriteDialog::kSeveralFilesHeight);
     EXPECT_EQ(dialog.width(), 289);
     for (const QPushButton* row : {firstRow[0], firstRow[1], firstRow[2], secondRow[0], secondRow[1]}) {
         EXPECT_FALSE(row->isHidden());
@@ -103,10 +103,10 @@ TEST(OverwriteDialog, HeightAndButtonsForOneFileAndForSeveral) {
 
 TEST(OverwriteDialog, TabOrderRunsRowByRow) {
     Session session;
-    TForm1 form(session);
-    TFormQF1& dialog = *form.FormQF1;
-    QWidget* expected[] = {dialog.BitBtn1, dialog.BitBtn2, dialog.BitBtn3, dialog.BitBtn4, dialog.BitBtn5};
-    QWidget* widget = dialog.BitBtn1;
+    MainWindow form(session);
+    OverwriteDialog& dialog = *form.overwriteDialog;
+    QWidget* expected[] = {dialog.overwriteButton, dialog.setNewButton, dialog.cancelButton, dialog.overwriteAllButton, dialog.cancelAllButton};
+    QWidget* widget = dialog.overwriteButton;
     for (QWidget* next : expected) {
         EXPECT_EQ(widget, next);
         do widget = widget->nextInFocusChain();

@@ -1,4 +1,4 @@
-#include "ui/QuibApplication.h"
+#include "ui/ErrorBoundaryApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ public:
     }
 };
 
-TEST(QuibApplication, ErrorEscapingAHandlerIsShownOnceAndTheProgramGoesOn) {
-    ASSERT_NE(qobject_cast<QuibApplication*>(QCoreApplication::instance()), nullptr);
+TEST(ErrorBoundaryApplication, ErrorEscapingAHandlerIsShownOnceAndTheProgramGoesOn) {
+    ASSERT_NE(qobject_cast<ErrorBoundaryApplication*>(QCoreApplication::instance()), nullptr);
     Failing failing;
     int boxes = 0;
     QString title, text;

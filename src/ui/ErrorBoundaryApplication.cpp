@@ -1,4 +1,4 @@
-#include "ui/QuibApplication.h"
+#include "ui/ErrorBoundaryApplication.h"
 
 #include <exception>
 
@@ -6,9 +6,9 @@
 
 namespace quib {
 
-QuibApplication::QuibApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ErrorBoundaryApplication::ErrorBoundaryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool QuibApplication::notify(QObject* receiver, QEvent* event) {
+bool ErrorBoundaryApplication::notify(QObject* receiver, QEvent* event) {
     // Qt cannot unwind through its event dispatch, so this is the last place
     // an error can be stopped.
     try {

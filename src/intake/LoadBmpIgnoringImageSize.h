@@ -17,6 +17,6 @@ std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes);
 // decoded and the decoder works the size out itself. The file is never
 // written. Nothing when the file does not exist; read and decode errors are
 // thrown as PictureError.
-std::optional<Raster> LoadBMPCorrect(const std::string& path);
+std::optional<Raster> LoadBmpIgnoringImageSize(const std::string& path);
 
 }  // namespace quib

@@ -1,8 +1,8 @@
-#include "ui/QuibSCR.h"
+#include "ui/ProgramStart.h"
 
 #include <QApplication>
 
-#include "ui/QuibU.h"
+#include "ui/MainWindow.h"
 
 namespace quib {
 
@@ -10,7 +10,7 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // The application name, not its display name: Qt would append a display
     // name to every window caption.
     QApplication::setApplicationName(QStringLiteral("QuibSCR"));
-    TForm1 form1(session, programArguments);
+    MainWindow form1(session, programArguments);
     form1.show();
     return app.exec();
 }

@@ -7,26 +7,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Raster.h"
 
-namespace quib::colour_adjustment {
+namespace quib::color_adjustment {
 
 struct Components {
     int red, green, blue;
 };
 
-inline Components ComponentsOf(Rgb colour) {
-    return {static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-            static_cast<int>((colour >> 16) & 0xFF)};
+inline Components ComponentsOf(Rgb color) {
+    return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+            static_cast<int>((color >> 16) & 0xFF)};
 }
 
-enum Adjustment : std::uint8_t { None, DropWeak, Brighten };
+enum class Adjustment : std::uint8_t { None, DropWeak, Brighten };
+
+constexpr std::size_t Index(Adjustment a) { return static_cast<std::size_t>(a); }
 
 constexpr std::array<std::uint8_t, 256> MakeAdjustmentOfStrongest() {
     std::array<std::uint8_t, 256> table{};
-    for (int v = 0; v < 256; ++v) table[v] = v <= 12 ? None : v >= 120 ? DropWeak : Brighten;
+    for (int v = 0; v < 256; ++v) table[v] = Index(v <= 12 ? Adjustment::None : v >= 120 ? Adjustment::DropWeak : Adjustment::Brighten);
     return table;
 }
 inline constexpr auto kAdjustmentOfStrongest = MakeAdjustmentOfStrongest();
@@ -34,9 +37,9 @@ inline constexpr auto kAdjustmentOfStrongest = MakeAdjustmentOfStrongest();
 constexpr std::array<std::array<std::uint8_t, 256>, 3> MakeAdjustedComponents() {
     std::array<std::array<std::uint8_t, 256>, 3> table{};
     for (int v = 0; v < 256; ++v) {
-        table[None][v] = static_cast<std::uint8_t>(v);
-        table[DropWeak][v] = static_cast<std::uint8_t>(v < 40 ? 0 : v);
-        table[Brighten][v] = static_cast<std::uint8_t>(v < 120 ? v * 8 / 5 : v);  // only used below 120
+        table[Index(Adjustment::None)][v] = static_cast<std::uint8_t>(v);
+        table[Index(Adjustment::DropWeak)][v] = static_cast<std::uint8_t>(v < 40 ? 0 : v);
+        table[Index(Adjustment::Brighten)][v] = static_cast<std::uint8_t>(v < 120 ? v * 8 / 5 : v);  // only used below 120
     }
     return table;
 }
@@ -47,13 +50,13 @@ inline Adjustment AdjustmentFor(const Components& c) {
 }
 
 inline Components Apply(Adjustment adjustment, const Components& c) {
-    const auto& adjusted = kAdjustedComponents[adjustment];
+    const auto& adjusted = kAdjustedComponents[Index(adjustment)];
     return {adjusted[c.red], adjusted[c.green], adjusted[c.blue]};
 }
 
-inline Components Adjusted(Rgb colour) {
-    const Components raw = ComponentsOf(colour);
+inline Components Adjusted(Rgb color) {
+    const Components raw = ComponentsOf(color);
     return Apply(AdjustmentFor(raw), raw);
 }
 
-}  // namespace quib::colour_adjustment
+}  // namespace quib::color_adjustment

@@ -6,10 +6,10 @@ namespace quib {
 
 // The application object. An error that escapes an event handler is shown
 // in an error box, and the program goes on.
-class QuibApplication : public QApplication {
+class ErrorBoundaryApplication : public QApplication {
     Q_OBJECT
 public:
-    QuibApplication(int& argc, char** argv);
+    ErrorBoundaryApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,4 +1,4 @@
-#include "ui/QuibU.h"
+#include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@
 #include "ui/ClickLabel.h"
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
-#include "ui/QuibF1.h"
-#include "ui/QuibF2.h"
+#include "ui/OverwriteDialog.h"
+#include "ui/BackgroundDialog.h"
 #include "ui/StartScreen.h"
 
 namespace quib {
@@ -37,18 +37,18 @@ using test::ModalAnswer;
 
 // A picture of one colour with one odd pixel, in the work surface's red-low
 // colour order.
-ScreenPicture Picture(Rgb colour, bool flash = false, Rgb flashColour = 0) {
+ScreenPicture Picture(Rgb color, bool flash = false, Rgb flashColor = 0) {
     ScreenPicture picture;
-    picture.ImageBMP = Raster(256, 192, colour);
-    picture.ImageBMP.setPixel(1, 0, 0x00FF00);
-    picture.FlashMode = flash;
-    if (flash) picture.ImageFLASH = Raster(256, 192, flashColour);
-    picture.PicWidth = 256;
-    picture.PicHeight = 192;
+    picture.frame = Raster(256, 192, color);
+    picture.frame.setPixel(1, 0, 0x00FF00);
+    picture.hasFlash = flash;
+    if (flash) picture.flashFrame = Raster(256, 192, flashColor);
+    picture.width = 256;
+    picture.height = 192;
     return picture;
 }
 
-QRgb PreviewPixel(TForm1& form, int x, int y) { return form.ImageVis->grab().toImage().pixel(x, y); }
+QRgb PreviewPixel(MainWindow& form, int x, int y) { return form.preview->grab().toImage().pixel(x, y); }
 
 // Runs the event loop until `done` holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
@@ -63,39 +63,39 @@ QString MakeFile(const QTemporaryDir& dir, const QString& name) {
     return file.fileName();
 }
 
-class MainWindow : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     Session session;
-    TForm1 form{session};
+    MainWindow form{session};
 };
 
-TEST_F(MainWindow, StartsAsAFixedWindowWithTheStartScreen) {
+TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
     EXPECT_EQ(form.size(), QSize(512, 384));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(form.ImageVis->geometry(), QRect(0, 0, 512, 384));
+    EXPECT_EQ(form.preview->geometry(), QRect(0, 0, 512, 384));
 
     const QImage shown = form.grab().toImage();
     const QImage start = DrawStartScreen();
     for (const QPoint p : {QPoint(0, 0), QPoint(256, 10), QPoint(30, 300), QPoint(502, 192), QPoint(10, 10)})
         EXPECT_EQ(shown.pixel(p), start.pixel(p)) << p.x() << "," << p.y();
-    EXPECT_TRUE(form.ProgressBar1->isHidden());
-    EXPECT_FALSE(form.Timer2->isActive());
-    EXPECT_TRUE(form.Timer1->isActive());
-    EXPECT_EQ(form.Timer1->interval(), 320);
+    EXPECT_TRUE(form.progressBar->isHidden());
+    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_TRUE(form.flashTimer->isActive());
+    EXPECT_EQ(form.flashTimer->interval(), 320);
 }
 
-TEST_F(MainWindow, CentredOnTheScreen) {
+TEST_F(MainWindowTest, CentredOnTheScreen) {
     const QRect screen = form.screen()->availableGeometry();
     EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 1);
 }
 
-TEST_F(MainWindow, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
-    ClickLabel& label = *form.Label1;
+TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
+    ClickLabel& label = *form.homePageLink;
     EXPECT_EQ(label.pos(), QPoint(210, 320));
     const QUrl address(label.text());
     EXPECT_TRUE(address.isValid());
@@ -121,14 +121,14 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-TEST_F(MainWindow, LinkLabelClickOpensTheAddressNotThePicker) {
+TEST_F(MainWindowTest, LinkLabelClickOpensTheAddressNotThePicker) {
     UrlCatcher catcher;
-    const QUrl address(form.Label1->text());
+    const QUrl address(form.homePageLink->text());
     const QString scheme = address.scheme();
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     form.show();
     ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    QTest::mouseClick(form.homePageLink, Qt::LeftButton);
     QTest::qWait(50);
     QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_FALSE(picker.answered());
@@ -138,13 +138,13 @@ TEST_F(MainWindow, LinkLabelClickOpensTheAddressNotThePicker) {
 
 struct PickerCase {
     const char* name;
-    std::function<void(TForm1&)> act;
+    std::function<void(MainWindow&)> act;
     bool opensPicker;
 };
 
 std::ostream& operator<<(std::ostream& out, const PickerCase& c) { return out << c.name; }
 
-class PickerInput : public MainWindow, public testing::WithParamInterface<PickerCase> {};
+class PickerInput : public MainWindowTest, public testing::WithParamInterface<PickerCase> {};
 
 TEST_P(PickerInput, OpensThePickerOrNot) {
     form.show();
@@ -156,25 +156,25 @@ TEST_P(PickerInput, OpensThePickerOrNot) {
     });
     GetParam().act(form);
     QTest::qWait(50);
-    EXPECT_EQ(opened, GetParam().opensPicker ? form.OpenDialog1 : nullptr);
+    EXPECT_EQ(opened, GetParam().opensPicker ? form.openDialog : nullptr);
 }
 
 const PickerCase kPickerCases[] = {
-    {"CtrlO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier); }, true},
-    {"CtrlShiftO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }, true},
-    {"CtrlAltO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier); }, true},
-    {"O", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O); }, false},
-    {"ShiftO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ShiftModifier); }, false},
-    {"AltO", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }, false},
-    {"CtrlP", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
-    {"LeftClick", [](TForm1& f) { QTest::mouseClick(f.ImageVis, Qt::LeftButton, {}, {100, 100}); }, true},
-    {"RightClick", [](TForm1& f) { QTest::mouseClick(f.ImageVis, Qt::RightButton, {}, {100, 100}); }, false},
+    {"CtrlO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier); }, true},
+    {"CtrlShiftO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }, true},
+    {"CtrlAltO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier); }, true},
+    {"O", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O); }, false},
+    {"ShiftO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ShiftModifier); }, false},
+    {"AltO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }, false},
+    {"CtrlP", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
+    {"LeftClick", [](MainWindow& f) { QTest::mouseClick(f.preview, Qt::LeftButton, {}, {100, 100}); }, true},
+    {"RightClick", [](MainWindow& f) { QTest::mouseClick(f.preview, Qt::RightButton, {}, {100, 100}); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Input, PickerInput, testing::ValuesIn(kPickerCases),
                          [](const testing::TestParamInfo<PickerCase>& info) { return info.param.name; });
 
-TEST_F(MainWindow, OpenDialogIsThePictureFilePicker) {
+TEST_F(MainWindowTest, OpenDialogIsThePictureFilePicker) {
     QTemporaryDir dir;
     const QString first = MakeFile(dir, "a.png");
     const QString second = MakeFile(dir, "b.bmp");
@@ -198,7 +198,7 @@ TEST_F(MainWindow, OpenDialogIsThePictureFilePicker) {
     EXPECT_FALSE(form.askOpenFiles().has_value());
 }
 
-TEST_F(MainWindow, SaveDialogOffersExportThenTheLastName) {
+TEST_F(MainWindowTest, SaveDialogOffersExportThenTheLastName) {
     QTemporaryDir dir;
     QString offered;
     auto answerWith = [&](const QString& name) {
@@ -235,7 +235,7 @@ struct QuestionCase {
 
 std::ostream& operator<<(std::ostream& out, const QuestionCase& c) { return out << c.name; }
 
-class StopQuestion : public MainWindow, public testing::WithParamInterface<QuestionCase> {};
+class StopQuestion : public MainWindowTest, public testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(StopQuestion, YesOnlyForYes) {
     ModalAnswer answer([&](QWidget* window) {
@@ -267,22 +267,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopQuestion, testing::ValuesIn(kQuestionCases
                          [](const testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
 // A click while a batch runs asks to stop it instead of opening the picker.
-TEST_F(MainWindow, ClickDuringABatchAsksToStop) {
+TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
     form.batch().StartBatch();
-    ASSERT_TRUE(form.Timer2->isActive());
+    ASSERT_TRUE(form.queueTimer->isActive());
     QString asked;
     ModalAnswer answer([&](QWidget* window) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
         ClickButton(window, "&Yes");
     });
-    form.ImageVisClick();
+    form.previewClicked();
     EXPECT_EQ(asked, "Stop?");
-    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - Canceled");
 }
 
-TEST_F(MainWindow, ConversionFailureShowsOneErrorBox) {
+TEST_F(MainWindowTest, ConversionFailureShowsOneErrorBox) {
     QString title, text;
     ModalAnswer answer([&](QWidget* window) {
         title = window->windowTitle();
@@ -295,7 +295,7 @@ TEST_F(MainWindow, ConversionFailureShowsOneErrorBox) {
     EXPECT_EQ(text, "x.png: PNG: CRC error");
 }
 
-TEST_F(MainWindow, OtherOutcomesShowNothing) {
+TEST_F(MainWindowTest, OtherOutcomesShowNothing) {
     ModalAnswer answer([](QWidget* window) { static_cast<QDialog*>(window)->accept(); });
     using Outcome = ConversionResult::Outcome;
     for (const Outcome outcome : {Outcome::Written, Outcome::NotAPicture, Outcome::Skipped, Outcome::Cancelled})
@@ -306,9 +306,9 @@ TEST_F(MainWindow, OtherOutcomesShowNothing) {
 
 // Each pixel of the 256x192 picture is a 2x2 block of the preview, in the
 // picture's own colours.
-TEST_F(MainWindow, PreviewDoublesEachPixel) {
+TEST_F(MainWindowTest, PreviewDoublesEachPixel) {
     form.showPicture(Picture(0x0000FF));
-    const QImage shown = form.ImageVis->grab().toImage();
+    const QImage shown = form.preview->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(512, 384));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
@@ -319,104 +319,104 @@ TEST_F(MainWindow, PreviewDoublesEachPixel) {
     EXPECT_EQ(shown.pixel(511, 383), qRgb(255, 0, 0));
 }
 
-TEST_F(MainWindow, FlashPairAlternatesAndAPlainPictureStops) {
+TEST_F(MainWindowTest, FlashPairAlternatesAndAPlainPictureStops) {
     constexpr QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
     form.showPicture(Picture(0x0000FF, true, 0xFF0000));
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.Timer1Timer();
+    form.flashTick();
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
-    form.Timer1Timer();
+    form.flashTick();
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.Timer1Timer();
+    form.flashTick();
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
 
     form.showPicture(Picture(0x00FF00));
     for (int tick = 0; tick < 3; ++tick) {
-        form.Timer1Timer();
+        form.flashTick();
         EXPECT_EQ(PreviewPixel(form, 100, 100), green);
     }
 }
 
 // The phase is never reset: a new flash pair goes on from where the last
 // one stopped, so its first tick may show either frame, but ticks alternate.
-TEST_F(MainWindow, FlashTimerDrivesThePreview) {
+TEST_F(MainWindowTest, FlashTimerDrivesThePreview) {
     form.showPicture(Picture(0x0000FF, true, 0xFF0000));
     const QRgb first = PreviewPixel(form, 0, 100);
     EXPECT_TRUE(WaitFor([&] { return PreviewPixel(form, 0, 100) != first; }));
     EXPECT_TRUE(WaitFor([&] { return PreviewPixel(form, 0, 100) == first; }));
 }
 
-TEST_F(MainWindow, ProgressBarShowsWhileWriting) {
-    EXPECT_TRUE(form.ProgressBar1->isHidden());
-    EXPECT_EQ(form.ProgressBar1->geometry(), QRect(344, 352, 153, 17));
-    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(form.ProgressBar1->maximum(), 191);
+TEST_F(MainWindowTest, ProgressBarShowsWhileWriting) {
+    EXPECT_TRUE(form.progressBar->isHidden());
+    EXPECT_EQ(form.progressBar->geometry(), QRect(344, 352, 153, 17));
+    EXPECT_EQ(form.progressBar->minimum(), 0);
+    EXPECT_EQ(form.progressBar->maximum(), 191);
     for (const int slot : {0, 100, 191}) {
         form.showProgress(slot);
-        EXPECT_FALSE(form.ProgressBar1->isHidden());
-        EXPECT_EQ(form.ProgressBar1->value(), slot);
+        EXPECT_FALSE(form.progressBar->isHidden());
+        EXPECT_EQ(form.progressBar->value(), slot);
     }
     form.hideProgress();
-    EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_TRUE(form.progressBar->isHidden());
 }
 
-TEST_F(MainWindow, CaptionAndQueueTimer) {
+TEST_F(MainWindowTest, CaptionAndQueueTimer) {
     form.setCaption("Quib.SCR - photo.png");
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
     form.setQueueTimer(true);
-    EXPECT_TRUE(form.Timer2->isActive());
-    EXPECT_EQ(form.Timer2->interval(), 10);
+    EXPECT_TRUE(form.queueTimer->isActive());
+    EXPECT_EQ(form.queueTimer->interval(), 10);
     form.setQueueTimer(false);
-    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_FALSE(form.queueTimer->isActive());
 }
 
 // A tick started while the current conversion waits in one of its dialogs
 // takes nothing from the queue.
 struct WaitCase {
     const char* name;
-    std::function<void(TForm1&)> openDialog;
+    std::function<void(MainWindow&)> openDialog;
 };
 
 std::ostream& operator<<(std::ostream& out, const WaitCase& c) { return out << c.name; }
 
-class QueueTickWaits : public MainWindow, public testing::WithParamInterface<WaitCase> {};
+class QueueTickWaits : public MainWindowTest, public testing::WithParamInterface<WaitCase> {};
 
 TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
     EXPECT_FALSE(form.dialogOpen());
     ModalAnswer answer([&](QWidget* window) {
         EXPECT_TRUE(form.dialogOpen());
-        form.batch().Timer2Timer();
+        form.batch().tick();
         EXPECT_EQ(session.queue.size(), 2u);
         window->close();
     });
     GetParam().openDialog(form);
     EXPECT_TRUE(answer.answered());
     EXPECT_FALSE(form.dialogOpen());
-    form.batch().Timer2Timer();
+    form.batch().tick();
     EXPECT_EQ(session.queue.size(), 1u);
 }
 
 const WaitCase kWaitCases[] = {
-    {"Overwrite", [](TForm1& f) { f.askOverwrite("a.scr"); }},
+    {"Overwrite", [](MainWindow& f) { f.askOverwrite("a.scr"); }},
     {"Background",
-     [](TForm1& f) {
+     [](MainWindow& f) {
          bool black = true;
          BatchBackground batch = BatchBackground::Ask;
          f.askBackground(black, batch);
      }},
-    {"Save", [](TForm1& f) { f.askSaveName(); }},
-    {"Open", [](TForm1& f) { f.askOpenFiles(); }},
+    {"Save", [](MainWindow& f) { f.askSaveName(); }},
+    {"Open", [](MainWindow& f) { f.askOpenFiles(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
                          [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
-TEST_F(MainWindow, BackgroundQuestionWorksOnTheGivenSettings) {
+TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
     bool black = true;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_EQ(window, form.FormQF2);
+        EXPECT_EQ(window, form.backgroundDialog);
         QTest::keyClick(window, Qt::Key_C);
         ClickButton(window, "  All White");
     });
@@ -425,7 +425,7 @@ TEST_F(MainWindow, BackgroundQuestionWorksOnTheGivenSettings) {
     EXPECT_EQ(batch, BatchBackground::AllWhite);
 }
 
-TEST_F(MainWindow, DialogsAreCentredOverTheWindow) {
+TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QPoint offset;
@@ -439,7 +439,7 @@ TEST_F(MainWindow, DialogsAreCentredOverTheWindow) {
 
 // Dropped local files go to the batch in the shell's order; folders and
 // addresses that are not local files are skipped.
-TEST_F(MainWindow, DropQueuesTheLocalFiles) {
+TEST_F(MainWindowTest, DropQueuesTheLocalFiles) {
     QTemporaryDir dir;
     const QString first = MakeFile(dir, "one.txt");
     const QString second = MakeFile(dir, "two.txt");
@@ -455,11 +455,11 @@ TEST_F(MainWindow, DropQueuesTheLocalFiles) {
     QApplication::sendEvent(&form, &drop);
 
     EXPECT_EQ(session.queue, std::deque<std::string>({first.toStdString(), second.toStdString()}));
-    EXPECT_TRUE(form.Timer2->isActive());
+    EXPECT_TRUE(form.queueTimer->isActive());
     form.setQueueTimer(false);
 }
 
-TEST_F(MainWindow, DragWithoutFilesIsRefused) {
+TEST_F(MainWindowTest, DragWithoutFilesIsRefused) {
     QMimeData mime;
     mime.setText("some text");
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -468,7 +468,7 @@ TEST_F(MainWindow, DragWithoutFilesIsRefused) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
-TEST_F(MainWindow, CloseMainWindowClosesIt) {
+TEST_F(MainWindowTest, CloseMainWindowClosesIt) {
     form.show();
     form.closeMainWindow();
     EXPECT_FALSE(form.isVisible());
@@ -477,4 +477,4 @@ TEST_F(MainWindow, CloseMainWindowClosesIt) {
 }  // namespace
 }  // namespace quib
 
-#include "QuibUTest.moc"
+#include "MainWindowTest.moc"

@@ -9,7 +9,7 @@ namespace quib {
 
 // The overwrite dialog: asks what to do about an output file that exists.
 // Its result is an OverwriteAnswer code.
-class TFormQF1 : public ToolDialog {
+class OverwriteDialog : public ToolDialog {
     Q_OBJECT
 public:
     // Client heights: one row of buttons for a single file, both rows (the
@@ -17,25 +17,25 @@ public:
     static constexpr int kOneFileHeight = 67;
     static constexpr int kSeveralFilesHeight = 97;
 
-    explicit TFormQF1(QWidget* parent);
+    explicit OverwriteDialog(QWidget* parent);
 
     // Offers "Overwrite All" and "Cancel All" only for several files.
     void arrange(bool severalFiles);
 
-    QWidget* Panel1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QLabel* Label1;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn5;
+    QWidget* buttonPanel;
+    QPushButton* overwriteButton;
+    QPushButton* setNewButton;
+    QPushButton* cancelButton;
+    QLabel* fileLabel;
+    QPushButton* overwriteAllButton;
+    QPushButton* cancelAllButton;
 
 private:
-    void BitBtn1Click() { done(1); }
-    void BitBtn3Click() { done(2); }
-    void BitBtn2Click() { done(5); }
-    void BitBtn4Click() { done(4); }
-    void BitBtn5Click() { done(3); }
+    void overwriteClicked() { done(1); }
+    void cancelClicked() { done(2); }
+    void setNewClicked() { done(5); }
+    void overwriteAllClicked() { done(4); }
+    void cancelAllClicked() { done(3); }
 };
 
 }  // namespace quib

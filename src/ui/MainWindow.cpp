@@ -1,0 +1,240 @@
+#include "ui/MainWindow.h"
+
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include "control/CommandLine.h"
+#include "ui/ClickLabel.h"
+#include "ui/ErrorBox.h"
+#include "ui/FormFont.h"
+#include "ui/PictureView.h"
+#include "ui/OverwriteDialog.h"
+#include "ui/BackgroundDialog.h"
+#include "ui/RasterImage.h"
+#include "ui/StartScreen.h"
+
+namespace quib {
+namespace {
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      session_(session), batch_(session, *this), programArguments_(std::move(programArguments)) {
+    setFont(FormFont());
+    setFixedSize(512, 384);
+    setAcceptDrops(true);
+    setWindowTitle(QStringLiteral("Quib.SCR"));
+
+    preview = new PictureView(this);
+    preview->setGeometry(0, 0, 512, 384);
+    preview->setImage(DrawStartScreen());
+    connect(preview, &PictureView::clicked, this, &MainWindow::previewClicked);
+
+    openDialog = new QFileDialog(this, QStringLiteral("Open picture"));
+    openDialog->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog->setFileMode(QFileDialog::ExistingFiles);
+    openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG) (*.bmp *.gif *.png)"),
+                                 QStringLiteral("All Files (*)")});
+
+    homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);
+    homePageLink->move(210, 320);
+    homePageLink->adjustSize();
+    QPalette linkPalette = homePageLink->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 128, 128));
+    homePageLink->setPalette(linkPalette);
+    homePageLink->setCursor(Qt::PointingHandCursor);
+    connect(homePageLink, &ClickLabel::clicked, this, &MainWindow::openHomePage);
+
+    flashTimer = new QTimer(this);
+    flashTimer->setInterval(320);
+    connect(flashTimer, &QTimer::timeout, this, &MainWindow::flashTick);
+    flashTimer->start();
+
+    progressBar = new QProgressBar(this);
+    progressBar->setGeometry(344, 352, 153, 17);
+    progressBar->setRange(0, 191);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
+
+    saveDialog = new QFileDialog(this, QStringLiteral("Save .SCR"));
+    saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog->setNameFilter(QStringLiteral("ZX Spectrum Screen (.SCR) (*.scr)"));
+    saveDialog->setDefaultSuffix(QStringLiteral("scr"));
+    saveDialog->selectFile(QStringLiteral("export.scr"));
+
+    queueTimer = new QTimer(this);
+    queueTimer->setInterval(10);
+    connect(queueTimer, &QTimer::timeout, this, [this] { batch_.tick(); });
+
+    move(screen()->availableGeometry().center() - rect().center());
+
+    overwriteDialog = new OverwriteDialog(this);
+    backgroundDialog = new BackgroundDialog(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The command line may run a whole batch and close the window, so it is
+    // read from the event loop, not from inside show().
+    QTimer::singleShot(0, this, &MainWindow::readCommandLine);
+}
+
+void MainWindow::readCommandLine() {
+    ProcessCommandLine(programArguments_, session_, batch_, *this);
+}
+
+void MainWindow::previewClicked() {
+    batch_.OpenPictures();
+}
+
+void MainWindow::openHomePage() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral(QUIB_HOME_PAGE)));
+}
+
+void MainWindow::flashTick() {
+    if (!hasFlash_) return;
+    flashPhase_ = !flashPhase_;
+    preview->setImage(flashPhase_ ? flashFrame_ : frame_);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_O && event->modifiers().testFlag(Qt::ControlModifier)) previewClicked();
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    batch_.DropFiles(paths);
+}
+
+BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackground& batchBackground) {
+    return static_cast<BackgroundAnswer>(backgroundDialog->ask(blackBackground, batchBackground));
+}
+
+OverwriteAnswer MainWindow::askOverwrite(const std::string& fileName) {
+    overwriteDialog->setWindowTitle(QStringLiteral("Output file exists"));
+    overwriteDialog->fileLabel->setText(QStringLiteral("File: ") + FromStd(fileName));
+    overwriteDialog->fileLabel->adjustSize();
+    overwriteDialog->buttonPanel->setVisible(true);
+    return static_cast<OverwriteAnswer>(overwriteDialog->exec());
+}
+
+std::optional<std::string> MainWindow::askSaveName() {
+    if (saveDialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QString chosen = saveDialog->selectedFiles().value(0);
+    // Offered again the next time the dialog opens.
+    saveDialog->selectFile(chosen);
+    return QFile::encodeName(chosen).toStdString();
+}
+
+std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
+    if (openDialog->exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& path : openDialog->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());
+    return paths;
+}
+
+bool MainWindow::askYesCancel(const std::string& question) {
+    // No parent: the box is centred on the screen.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quib.SCR"), FromStd(question),
+                    QMessageBox::Yes | QMessageBox::Cancel);
+    // Set afterwards: the constructor adds a close box to any flags given.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MainWindow::arrangeDialogs(bool severalFiles) {
+    overwriteDialog->arrange(severalFiles);
+    backgroundDialog->arrange(severalFiles);
+}
+
+void MainWindow::hideBackgroundCancelAll() {
+    backgroundDialog->cancelAllButton->hide();
+}
+
+bool MainWindow::backgroundOffersBatchChoices() const {
+    return backgroundDialog->offersBatchChoices();
+}
+
+void MainWindow::revealBackgroundCancelAll() {
+    backgroundDialog->cancelAllButton->show();
+}
+
+bool MainWindow::dialogOpen() const {
+    return overwriteDialog->isVisible() || backgroundDialog->isVisible() || saveDialog->isVisible() || openDialog->isVisible();
+}
+
+void MainWindow::showPicture(const ScreenPicture& picture) {
+    frame_ = RasterImage(picture.frame);
+    flashFrame_ = picture.hasFlash ? RasterImage(picture.flashFrame) : QImage();
+    hasFlash_ = picture.hasFlash;
+    preview->setImage(frame_);
+}
+
+void MainWindow::setCaption(const std::string& caption) {
+    setWindowTitle(FromStd(caption));
+}
+
+void MainWindow::clearStartScreen() {
+    homePageLink->hide();
+    QWidget::repaint();
+}
+
+void MainWindow::repaint() {
+    QWidget::repaint();
+}
+
+void MainWindow::showProgress(int slot) {
+    progressBar->setValue(slot);
+    progressBar->show();
+    progressBar->repaint();
+}
+
+void MainWindow::hideProgress() {
+    progressBar->hide();
+}
+
+void MainWindow::setQueueTimer(bool enabled) {
+    if (enabled)
+        queueTimer->start();
+    else
+        queueTimer->stop();
+}
+
+void MainWindow::closeMainWindow() {
+    close();
+}
+
+void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+    if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+}
+
+}  // namespace quib
