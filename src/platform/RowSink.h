@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/Raster.h"
+
+namespace quib {
+
+// The whole picture, told before any frame.
+struct PictureShape {
+    int width = 0;       // a GIF's logical screen, enlarged to cover every image
+    int height = 0;
+    int frameCount = 1;  // images in the file: only a GIF holds more than one
+};
+
+// One frame, told before its rows: its size and its place within the
+// picture (a GIF image's own position; 0, 0 for the other formats).
+struct FrameShape {
+    int index = 0;  // 0 for the first frame, 1 for the second
+    int left = 0;
+    int top = 0;
+    int width = 0;  // 0 for a GIF image with no pixels
+    int height = 0;
+};
+
+// A rectangle of a frame's pixels: columns left to right - 1, rows top to
+// bottom - 1, in frame coordinates.
+struct RowWindow {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    bool empty() const { return left >= right || top >= bottom; }
+    // Every pixel of the frame.
+    static RowWindow Whole(const FrameShape& frame) { return {0, 0, frame.width, frame.height}; }
+};
+
+// Receives a decoded picture row by row, so that nothing larger than what
+// the receiver keeps is ever held. A decoder calls, in this order:
+//
+//   begin(picture), once;
+//   for frame 0, then frame 1 when the file has a second one (a GIF; later
+//   images are never delivered):
+//     window = beginFrame(frame): the part of the frame the sink wants,
+//       which the decoder clips to the frame. An empty window skips the
+//       frame (its pixels are not decoded);
+//     row(y, pixels, drawn) for y = window.top, window.top + 1, ...,
+//       window.bottom - 1: every row of the window exactly once, top row
+//       first, whatever order the file stores them in (bottom-up BMP,
+//       interlaced PNG and GIF). `pixels` holds window.width() colours, those
+//       of columns window.left to window.right - 1. `drawn` is empty when
+//       every pixel of the row is drawn, else one byte per pixel, non-zero
+//       where the pixel is drawn and zero where it is transparent (a GIF's
+//       transparent index, a grey or RGB PNG's tRNS colour); the colour of an
+//       undrawn pixel is still given (a GIF's table colour for that index).
+//
+// Pixels a file does not hold (a BMP cut short, run-length data that skips
+// them) arrive white and drawn. The spans are valid only during the call.
+// A decoder that fails throws after any number of rows; the sink's content
+// is then to be thrown away.
+//
+// Cost: a window of the whole frame of an interlaced PNG or GIF or a
+// run-length BMP makes the decoder hold the whole window at once (rows of
+// those files are complete only at the end), 5 bytes a pixel; other files
+// are handed on row by row.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+
+    virtual void begin(const PictureShape& picture) = 0;
+    virtual RowWindow beginFrame(const FrameShape& frame) = 0;
+    virtual void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) = 0;
+};
+
+}  // namespace quib
