@@ -26,25 +26,25 @@ private:
 
 void BatchQueue::setRunning(bool running) {
     running_ = running;
-    host_.setQueueTimer(running);
+    driver_.setQueueTimer(running);
 }
 
 void BatchQueue::StartBatch() {
-    host_.hideBackgroundCancelAll();
+    questions_.hideBackgroundCancelAll();
     if (session_.queue.size() == 1) {
-        host_.arrangeDialogs(false);
+        questions_.arrangeDialogs(false);
         if (session_.commandLineMode)
             setRunning(true);
         else
             convertReportingErrors(session_.loneFilePath);
         return;
     }
-    host_.arrangeDialogs(true);
+    questions_.arrangeDialogs(true);
     setRunning(true);
 }
 
 void BatchQueue::tick() {
-    if (busy_ || host_.dialogOpen()) return;
+    if (busy_ || questions_.dialogOpen()) return;
     BusyScope busy(busy_);
     if (!session_.queue.empty()) {
         const std::string head = session_.queue.front();
@@ -53,22 +53,22 @@ void BatchQueue::tick() {
         return;
     }
     setRunning(false);
-    host_.setCaption("Quib.SCR - Done!");
+    view_.setCaption("Quib.SCR - Done!");
     session_.outputDir.clear();
     session_.outputName.clear();
-    if (session_.commandLineMode) host_.closeMainWindow();
+    if (session_.commandLineMode) driver_.endProgram();
 }
 
 void BatchQueue::CancelBatch() {
     setRunning(false);
     session_.outputDir.clear();
     session_.outputName.clear();
-    host_.setCaption("Quib.SCR - Canceled");
+    view_.setCaption("Quib.SCR - Canceled");
 }
 
 bool BatchQueue::AskConfirm(const std::string& question) {
     BusyScope busy(busy_);
-    return host_.askYesCancel(question);
+    return questions_.askYesCancel(question);
 }
 
 void BatchQueue::OpenPictures() {
@@ -79,7 +79,7 @@ void BatchQueue::OpenPictures() {
     session_.overwriteAll = false;
     session_.batchBackground = BatchBackground::Ask;
     session_.queue.clear();
-    const auto picked = host_.askOpenFiles();
+    const auto picked = questions_.askOpenFiles();
     if (!picked || picked->empty()) return;
     session_.queue.assign(picked->begin(), picked->end());
     session_.loneFilePath = picked->front();
@@ -95,7 +95,7 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
     // own settings; nothing of it is dropped and nothing runs twice.
     if (running_) {
         session_.queue.insert(session_.queue.end(), files.begin(), files.end());
-        if (session_.queue.size() > 1) host_.arrangeDialogs(true);
+        if (session_.queue.size() > 1) questions_.arrangeDialogs(true);
         return;
     }
     session_.queue = std::move(files);
@@ -112,12 +112,12 @@ void BatchQueue::convertReportingErrors(const std::string& path) {
     BusyScope busy(busy_);
     ConversionResult result;
     try {
-        result = ConvertFile(path, session_, host_);
+        result = ConvertFile(path, session_, questions_, view_);
     } catch (const std::exception& error) {
         result = {ConversionResult::Outcome::Failed, {}, error.what()};
     }
     if (result.outcome == ConversionResult::Outcome::Cancelled) CancelBatch();
-    host_.conversionFinished(path, result);
+    view_.conversionFinished(path, result);
 }
 
 }  // namespace quib

@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "control/ConversionHost.h"
+#include "control/BatchDriver.h"
+#include "control/ConversionQuestions.h"
+#include "control/ConversionView.h"
 #include "control/Session.h"
 
 namespace quib {
 
-// Runs the session's queue one file per tick of the host's queue timer.
+// Runs the session's queue one file per tick of the driver's queue timer.
 class BatchQueue {
 public:
-    BatchQueue(Session& session, ConversionHost& host) : session_(session), host_(host) {}
+    BatchQueue(Session& session, ConversionQuestions& questions, ConversionView& view, BatchDriver& driver)
+        : session_(session), questions_(questions), view_(view), driver_(driver) {}
 
     // Arranges the dialogs for the queued files and starts: a lone file
     // outside command-line mode is converted at once, anything else goes
@@ -39,7 +42,9 @@ private:
     void setRunning(bool running);
 
     Session& session_;
-    ConversionHost& host_;
+    ConversionQuestions& questions_;
+    ConversionView& view_;
+    BatchDriver& driver_;
     bool running_ = false;   // the queue timer is enabled
     bool busy_ = false;      // a tick or a question is under way
 };

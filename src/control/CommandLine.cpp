@@ -115,9 +115,9 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
 }
 
 void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
-                        ConversionHost& host) {
+                        BatchDriver& driver) {
     if (!ReadCommandLine(arguments, session)) return;
-    if (session.queue.empty()) host.closeMainWindow();
+    if (session.queue.empty()) driver.endProgram();
     session.commandLineMode = true;
     batch.StartBatch();
 }

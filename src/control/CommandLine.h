@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control/BatchQueue.h"
-#include "control/ConversionHost.h"
+#include "control/BatchDriver.h"
 #include "control/Session.h"
 
 namespace quib {
@@ -26,8 +26,8 @@ bool NamesFiles(const std::vector<std::string>& arguments);
 bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session);
 
 // Reads the command line and, when it named files, runs them as a
-// command-line batch that closes the main window when it is done.
+// command-line batch that ends the program when it is done.
 void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
-                        ConversionHost& host);
+                        BatchDriver& driver);
 
 }  // namespace quib

@@ -2,7 +2,8 @@
 
 #include <ostream>
 
-#include "control/ConversionHost.h"
+#include "control/ConversionQuestions.h"
+#include "control/ConversionView.h"
 
 namespace quib {
 
@@ -11,11 +12,10 @@ namespace quib {
 // follows the batch choice or the automatic proposal; an existing output is
 // overwritten only when every output may be; an output that cannot be
 // created is skipped. Each file gets one line on `report`.
-class ConsoleHost : public ConversionHost {
+class ConsoleHost : public ConversionQuestions, public ConversionView {
 public:
     explicit ConsoleHost(std::ostream& report) : report_(report) {}
 
-    bool closed() const { return closed_; }
     bool everyFileWritten() const { return filesNotWritten_ == 0; }
 
     BackgroundAnswer askBackground(bool&, BatchBackground&) override { return BackgroundAnswer::Go; }
@@ -37,14 +37,10 @@ public:
     void showProgress(int) override {}
     void hideProgress() override {}
 
-    void setQueueTimer(bool) override {}
-    void closeMainWindow() override { closed_ = true; }
-
     void conversionFinished(const std::string& path, const ConversionResult& result) override;
 
 private:
     std::ostream& report_;
-    bool closed_ = false;
     int filesNotWritten_ = 0;
 };
 

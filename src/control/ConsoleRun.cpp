@@ -41,13 +41,14 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     Session session;
     ConsoleHost host(report);
-    BatchQueue batch(session, host);
-    ProcessCommandLine(arguments, session, batch, host);
+    BatchDriver ticksInALoop;
+    BatchQueue batch(session, host, host, ticksInALoop);
+    ProcessCommandLine(arguments, session, batch, ticksInALoop);
     if (session.queue.empty()) {
         report << "quibscr: no BMP, GIF or PNG picture matches the arguments\n";
         return 1;
     }
-    while (batch.running() && !host.closed()) batch.tick();
+    while (batch.running()) batch.tick();
     return host.everyFileWritten() ? 0 : 1;
 }
 

@@ -16,14 +16,14 @@ ConversionResult Skipped(std::string why) { return {Outcome::Skipped, {}, std::m
 
 // Settles the background of the current picture; false when the picture is
 // not to be converted (the result says why).
-bool SettleBackground(Session& session, ConversionHost& host, ConversionResult& result) {
+bool SettleBackground(Session& session, ConversionQuestions& questions, ConversionResult& result) {
     if (session.batchBackground == BatchBackground::Ask) {
-        switch (host.askBackground(session.blackBackground, session.batchBackground)) {
+        switch (questions.askBackground(session.blackBackground, session.batchBackground)) {
             case BackgroundAnswer::CancelAll:
                 result = {Outcome::Cancelled, {}, "cancelled"};
                 return false;
             case BackgroundAnswer::Closed:
-                if (host.backgroundOffersBatchChoices()) host.revealBackgroundCancelAll();
+                if (questions.backgroundOffersBatchChoices()) questions.revealBackgroundCancelAll();
                 result = Skipped("no background chosen");
                 return false;
             case BackgroundAnswer::Go: break;
@@ -36,12 +36,13 @@ bool SettleBackground(Session& session, ConversionHost& host, ConversionResult& 
 
 // Asks while the output exists, unless every output may be overwritten.
 // False when nothing is to be written (the result says why).
-bool SettleOverwrite(std::string& outputPath, Session& session, ConversionHost& host, ConversionResult& result) {
+bool SettleOverwrite(std::string& outputPath, Session& session, ConversionQuestions& questions, ConversionView& view,
+                     ConversionResult& result) {
     if (session.overwriteAll) return true;
     while (IsExistingFile(outputPath)) {
-        switch (host.askOverwrite(FileNamePart(outputPath))) {
+        switch (questions.askOverwrite(FileNamePart(outputPath))) {
             case OverwriteAnswer::Overwrite: return true;
-            case OverwriteAnswer::overwriteAll: session.overwriteAll = true; return true;
+            case OverwriteAnswer::OverwriteAll: session.overwriteAll = true; return true;
             case OverwriteAnswer::Cancel:
                 result = Skipped(outputPath + " exists");
                 return false;
@@ -49,28 +50,29 @@ bool SettleOverwrite(std::string& outputPath, Session& session, ConversionHost& 
                 result = {Outcome::Cancelled, {}, "cancelled"};
                 return false;
             case OverwriteAnswer::SetNew:
-                if (const auto chosen = host.askSaveName()) {
+                if (const auto chosen = questions.askSaveName()) {
                     outputPath = *chosen;
                     break;
                 }
                 result = Skipped(outputPath + " exists");
                 return false;
         }
-        host.repaint();
+        view.repaint();
     }
     return true;
 }
 
 // Opens the output, asking for another name as long as it cannot be opened.
-bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionHost& host, ConversionResult& result) {
+bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions& questions, ConversionView& view,
+                ConversionResult& result) {
     while (!output.open(outputPath)) {
-        const auto chosen = host.askSaveName();
+        const auto chosen = questions.askSaveName();
         if (!chosen) {
             result = Skipped("cannot create " + outputPath);
             return false;
         }
         outputPath = *chosen;
-        host.repaint();
+        view.repaint();
     }
     return true;
 }
@@ -84,33 +86,33 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
     return outputDir.empty() ? withScr : outputDir + FileNamePart(withScr);
 }
 
-ConversionResult ConvertFile(const std::string& path, Session& session, ConversionHost& host) {
+ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
+                             ConversionView& view) {
     std::optional<LoadedPicture> loaded = LoadPicture(path);
     if (!loaded) return {Outcome::NotAPicture, {}, "not a BMP, GIF or PNG picture"};
-    session.picture = std::move(loaded->picture);
+    const ScreenPicture& picture = loaded->picture;
     session.blackBackground = loaded->proposal == Background::Black;
-    host.showPicture(session.picture);
-    host.setCaption("Quib.SCR - " + FileNamePart(path));
-    host.clearStartScreen();
+    view.showPicture(picture);
+    view.setCaption("Quib.SCR - " + FileNamePart(path));
+    view.clearStartScreen();
 
     std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName);
     ConversionResult result;
-    if (!SettleBackground(session, host, result)) return result;
-    session.attributes =
-        BuildAttributes(session.picture, session.blackBackground ? Background::Black : Background::White);
-    if (!SettleOverwrite(outputPath, session, host, result)) return result;
+    if (!SettleBackground(session, questions, result)) return result;
+    const AttrMap attributes =
+        BuildAttributes(picture, session.blackBackground ? Background::Black : Background::White);
+    if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
     OutputFile output;
-    if (!OpenOutput(outputPath, output, host, result)) return result;
-    const ScreenBytes screen =
-        WriteScreen(session.picture.frame, session.attributes, [&host](int slot) { host.showProgress(slot); });
+    if (!OpenOutput(outputPath, output, questions, view, result)) return result;
+    const ScreenBytes screen = WriteScreen(picture.frame, attributes, [&view](int slot) { view.showProgress(slot); });
     try {
         output.write(screen);
     } catch (...) {
-        host.hideProgress();
+        view.hideProgress();
         throw;
     }
-    host.hideProgress();
+    view.hideProgress();
     return {Outcome::Written, outputPath, {}};
 }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "control/ConversionHost.h"
+#include "control/ConversionQuestions.h"
 #include "control/ConversionResult.h"
+#include "control/ConversionView.h"
 #include "control/Session.h"
 
 namespace quib {
@@ -12,8 +13,10 @@ namespace quib {
 // moved into outputDir when set, or named outputName when set.
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName);
 
-// Converts one picture file to a .scr file, asking through the host where
-// a person must decide. Decoding and writing errors propagate.
-ConversionResult ConvertFile(const std::string& path, Session& session, ConversionHost& host);
+// Converts one picture file to a .scr file, asking `questions` where a person
+// must decide and showing its course on `view`. Decoding and writing errors
+// propagate.
+ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
+                             ConversionView& view);
 
 }  // namespace quib

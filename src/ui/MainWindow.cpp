@@ -32,7 +32,7 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 
 MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), batch_(session, *this), programArguments_(std::move(programArguments)) {
+      session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)) {
     setFont(FormFont());
     setFixedSize(512, 384);
     setAcceptDrops(true);
@@ -229,7 +229,7 @@ void MainWindow::setQueueTimer(bool enabled) {
         queueTimer->stop();
 }
 
-void MainWindow::closeMainWindow() {
+void MainWindow::endProgram() {
     close();
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "control/BatchQueue.h"
-#include "control/ConversionHost.h"
+#include "control/BatchDriver.h"
+#include "control/ConversionQuestions.h"
+#include "control/ConversionView.h"
 #include "control/Session.h"
 
 class QFileDialog;
@@ -21,9 +23,10 @@ class OverwriteDialog;
 class BackgroundDialog;
 
 // The main window: a 512x384 preview that is also the click and drop target
-// for pictures, and the host through which the batch asks its questions.
-// It creates the two question dialogs after itself and owns them.
-class MainWindow : public QWidget, public ConversionHost {
+// for pictures. It asks the batch's questions in its dialogs, shows its
+// course and paces it with its queue timer. It creates the two question
+// dialogs after itself and owns them.
+class MainWindow : public QWidget, public ConversionQuestions, public ConversionView, public BatchDriver {
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
@@ -37,7 +40,7 @@ public:
     void openHomePage();
     void flashTick();
 
-    // ConversionHost
+    // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
     OverwriteAnswer askOverwrite(const std::string& fileName) override;
     std::optional<std::string> askSaveName() override;
@@ -48,15 +51,17 @@ public:
     bool backgroundOffersBatchChoices() const override;
     void revealBackgroundCancelAll() override;
     bool dialogOpen() const override;
+    // ConversionView
     void showPicture(const ScreenPicture& picture) override;
     void setCaption(const std::string& caption) override;
     void clearStartScreen() override;
     void repaint() override;
     void showProgress(int slot) override;
     void hideProgress() override;
-    void setQueueTimer(bool enabled) override;
-    void closeMainWindow() override;
     void conversionFinished(const std::string& path, const ConversionResult& result) override;
+    // BatchDriver
+    void setQueueTimer(bool enabled) override;
+    void endProgram() override;
 
     PictureView* preview;
     QFileDialog* openDialog;

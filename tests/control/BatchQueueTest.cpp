@@ -33,7 +33,7 @@ protected:
     test::TempDir dir;
     Session session;
     test::FakeHost host;
-    BatchQueue batch{session, host};
+    BatchQueue batch{session, host, host, host};
 };
 
 TEST_F(BatchQueueTest, LoneFileIsConvertedAtOnceAndStaysQueued) {
@@ -147,7 +147,7 @@ TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
     };
     TickingHost ticking;
     ticking.yesCancelReplies = {false, true};
-    BatchQueue inner(session, ticking);
+    BatchQueue inner(session, ticking, ticking, ticking);
     ticking.batch = &inner;
     inner.StartBatch();
     inner.OpenPictures();

@@ -136,7 +136,7 @@ TEST_F(CommandLineFiles, DashArguments) {
 TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
     Session session;
     test::FakeHost host;
-    BatchQueue batch(session, host);
+    BatchQueue batch(session, host, host, host);
     ProcessCommandLine({"-o"}, session, batch, host);
     EXPECT_FALSE(session.commandLineMode);
     EXPECT_FALSE(host.timerEnabled);

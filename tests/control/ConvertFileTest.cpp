@@ -52,7 +52,7 @@ class ConvertFileTest : public ::testing::Test {
 protected:
     ConvertFileTest() { test::WritePng(input, SmallPicture()); }
 
-    ConversionResult Convert() { return ConvertFile(input, session, host); }
+    ConversionResult Convert() { return ConvertFile(input, session, host, host); }
     std::vector<std::uint8_t> Output() const { return test::ReadBytes(output); }
 
     test::TempDir dir;
@@ -162,7 +162,7 @@ TEST_F(ConvertFileTest, OverwriteDialogAnswers) {
     };
     for (const Case& c : {
              Case{"Overwrite", {OverwriteAnswer::Overwrite}, {}, Outcome::Written, true, false},
-             Case{"Overwrite All", {OverwriteAnswer::overwriteAll}, {}, Outcome::Written, true, true},
+             Case{"Overwrite All", {OverwriteAnswer::OverwriteAll}, {}, Outcome::Written, true, true},
              Case{"Cancel", {OverwriteAnswer::Cancel}, {}, Outcome::Skipped, false, false},
              Case{"Cancel All", {OverwriteAnswer::CancelAll}, {}, Outcome::Cancelled, false, false},
              Case{"Set New, then cancel", {OverwriteAnswer::SetNew}, {std::nullopt}, Outcome::Skipped, false, false},
@@ -230,7 +230,7 @@ TEST_F(ConvertFileTest, AFolderNamedLikeTheOutputIsNoFileToOverwrite) {
 TEST_F(ConvertFileTest, NotAPictureChangesNothing) {
     test::WriteBytes(dir / "notes.txt", {'h', 'i', '!'});
     for (const std::string& path : {dir / "notes.txt", dir / "missing.png", dir.path().string()}) {
-        EXPECT_EQ(ConvertFile(path, session, host).outcome, Outcome::NotAPicture) << path;
+        EXPECT_EQ(ConvertFile(path, session, host, host).outcome, Outcome::NotAPicture) << path;
     }
     EXPECT_TRUE(host.captions.empty());
     EXPECT_FALSE(host.startScreenCleared);

@@ -1,7 +1,7 @@
 #pragma once
 
-// A host whose answers are scripted by the test and which records what the
-// conversion and the batch asked and showed.
+// Questions whose answers are scripted by the test, a view and a driver that
+// record what the conversion and the batch asked, showed and drove.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "control/ConversionHost.h"
+#include "control/BatchDriver.h"
+#include "control/ConversionQuestions.h"
+#include "control/ConversionView.h"
 
 namespace quib::test {
 
@@ -26,7 +28,7 @@ struct BackgroundReply {
     bool toggle;
 };
 
-class FakeHost : public ConversionHost {
+class FakeHost : public ConversionQuestions, public ConversionView, public BatchDriver {
 public:
     std::deque<BackgroundReply> backgroundReplies;
     std::deque<OverwriteAnswer> overwriteReplies;
@@ -86,11 +88,12 @@ public:
     }
     void hideProgress() override { progressShown = false; }
 
-    void setQueueTimer(bool enabled) override { timerEnabled = enabled; }
-    void closeMainWindow() override { closed = true; }
     void conversionFinished(const std::string& path, const ConversionResult& result) override {
         finished.emplace_back(path, result);
     }
+
+    void setQueueTimer(bool enabled) override { timerEnabled = enabled; }
+    void endProgram() override { closed = true; }
 
     std::string caption() const { return captions.empty() ? std::string() : captions.back(); }
 

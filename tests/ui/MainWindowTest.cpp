@@ -468,9 +468,9 @@ TEST_F(MainWindowTest, DragWithoutFilesIsRefused) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
-TEST_F(MainWindowTest, CloseMainWindowClosesIt) {
+TEST_F(MainWindowTest, EndProgramClosesTheWindow) {
     form.show();
-    form.closeMainWindow();
+    form.endProgram();
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OverwriteDialogAnswers,
                          testing::Values(AnswerCase{"Overwrite", OverwriteAnswer::Overwrite},
                                          AnswerCase{"Set New...", OverwriteAnswer::SetNew},
                                          AnswerCase{"Cancel", OverwriteAnswer::Cancel},
-                                         AnswerCase{"Overwrite All", OverwriteAnswer::overwriteAll},
+                                         AnswerCase{"Overwrite All", OverwriteAnswer::OverwriteAll},
                                          AnswerCase{"Cancel All", OverwriteAnswer::CancelAll}));
 
 TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/ConversionResult.h"
 #include "control/Session.h"
-#include "zx/ScreenPicture.h"
 
 namespace quib {
 
@@ -14,14 +12,14 @@ namespace quib {
 enum class BackgroundAnswer { Go = 1, Closed = 2, CancelAll = 3 };
 
 // Answers of the overwrite dialog.
-enum class OverwriteAnswer { Overwrite = 1, Cancel = 2, CancelAll = 3, overwriteAll = 4, SetNew = 5 };
+enum class OverwriteAnswer { Overwrite = 1, Cancel = 2, CancelAll = 3, OverwriteAll = 4, SetNew = 5 };
 
-// Everything the conversion and the batch need from whoever presents them:
-// the main window, or a console run without a display. All questions to the
-// user go through here.
-class ConversionHost {
+// The questions a conversion and a batch ask a person, and how the dialogs
+// that ask them are arranged. The window asks them in its dialogs; a run
+// without a display answers them itself.
+class ConversionQuestions {
 public:
-    virtual ~ConversionHost() = default;
+    virtual ~ConversionQuestions() = default;
 
     // Shows the background dialog for the current picture. It may toggle
     // blackBackground and set batchBackground before it returns.
@@ -32,7 +30,7 @@ public:
     virtual std::optional<std::string> askSaveName() = 0;
     // Runs the open dialog; the chosen paths, or nothing when cancelled.
     virtual std::optional<std::vector<std::string>> askOpenFiles() = 0;
-    // A Yes/Cancel question; true for Yes.
+    // A Yes/Cancel question ("Stop?"); true for Yes.
     virtual bool askYesCancel(const std::string& question) = 0;
 
     // Dialog arrangement for a batch of one file or of several.
@@ -44,20 +42,6 @@ public:
     virtual void revealBackgroundCancelAll() = 0;
     // True while one of the dialogs or the open or save dialog is open.
     virtual bool dialogOpen() const = 0;
-
-    virtual void showPicture(const ScreenPicture& picture) = 0;
-    virtual void setCaption(const std::string& caption) = 0;
-    virtual void clearStartScreen() = 0;
-    virtual void repaint() = 0;
-    virtual void showProgress(int slot) = 0;
-    virtual void hideProgress() = 0;
-
-    virtual void setQueueTimer(bool enabled) = 0;
-    virtual void closeMainWindow() = 0;
-
-    // Told once per file the batch has dealt with; a failure is reported
-    // to the user here.
-    virtual void conversionFinished(const std::string& path, const ConversionResult& result) = 0;
 };
 
 }  // namespace quib

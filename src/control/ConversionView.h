@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "control/ConversionResult.h"
+#include "zx/ScreenPicture.h"
+
+namespace quib {
+
+// What a conversion and a batch show while they run: the picture, the
+// caption, the progress of the writer and the end of each file. The window
+// draws them; a run without a display prints one line per file.
+class ConversionView {
+public:
+    virtual ~ConversionView() = default;
+
+    virtual void showPicture(const ScreenPicture& picture) = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual void clearStartScreen() = 0;
+    virtual void repaint() = 0;
+    virtual void showProgress(int slot) = 0;
+    virtual void hideProgress() = 0;
+
+    // Told once per file the batch has dealt with; a failure is reported
+    // to the user here.
+    virtual void conversionFinished(const std::string& path, const ConversionResult& result) = 0;
+};
+
+}  // namespace quib
