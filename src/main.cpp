@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "control/CommandLine.h"
 #include "control/ConsoleRun.h"
+#include "control/LongOptions.h"
+#include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
 #include "platform/QtArguments.h"
 #include "ui/WindowModule.h"
@@ -48,10 +51,30 @@ int RunWindow(quib::SplitArguments arguments) {
 
 int main(int argc, char** argv) {
     quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
-    if (std::find(arguments.program.begin(), arguments.program.end(), "--help") != arguments.program.end()) {
+    quib::ProgramOptions options;
+    std::string error;
+    if (!quib::ReadLongOptions(arguments.program, options, error)) {
+        std::cerr << "quibscr: " << error << "\n" << quib::kUsage;
+        return 2;
+    }
+    if (options.help) {
         std::cout << quib::kUsage;
         return 0;
     }
-    if (!quib::DisplayAvailable(arguments)) return quib::RunWithoutDisplay(arguments.program, std::cerr);
+    if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr);
+
+    // Nobody could answer a question on an invisible platform, so a batch
+    // runs in the console there; a window alone is what was asked for.
+    const quib::DisplayProbe display = quib::ProbeDisplay(arguments);
+    switch (display.kind) {
+        case quib::DisplayKind::Screen: break;
+        case quib::DisplayKind::Invisible:
+            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr);
+            break;
+        case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr);
+        case quib::DisplayKind::Unreachable:
+            std::cerr << "quibscr: cannot open the display (" << display.named << "); running in the console\n";
+            return quib::RunWithoutDisplay(arguments.program, std::cerr);
+    }
     return RunWindow(std::move(arguments));
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "control/LongOptions.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -15,7 +16,10 @@ std::vector<std::string> Collect(const std::vector<std::string>& arguments, std:
     for (const std::string& argument : arguments) {
         std::string text = Dequote(argument);
         if (text.empty()) break;
-        if (text.size() > 1 && text[0] == '-') {
+        if (IsLongOption(text)) {
+            // Read on their own before the command line.
+            text.clear();
+        } else if (text.size() > 1 && text[0] == '-') {
             options += text;
             text.clear();
         }

@@ -10,8 +10,8 @@
 namespace quib {
 
 const char* const kUsage =
-    "Usage: quibscr [-o] [-b | -w | -a] INPUT [OUTPUT]\n"
-    "       quibscr [-o] [-b | -w | -a] PICTURE PICTURE...\n"
+    "Usage: quibscr [--console] [-o] [-b | -w | -a] INPUT [OUTPUT]\n"
+    "       quibscr [--console] [-o] [-b | -w | -a] PICTURE PICTURE...\n"
     "Converts BMP, GIF and PNG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
     "\n"
     "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
@@ -27,8 +27,13 @@ const char* const kUsage =
     "  w  every picture on a white background\n"
     "  a  every picture with the background proposed from its bottom-right pixel\n"
     "\n"
+    "Long options start with '--' and are never taken for option letters:\n"
+    "  --console  run the batch in the console even where a display is available\n"
+    "  --help     print this text\n"
+    "\n"
     "With a display, the window opens and converts the pictures named; without one\n"
-    "the batch runs in the console, one line per picture on standard error.\n";
+    "(or on Qt's offscreen and minimal platforms) the batch runs in the console,\n"
+    "one line per picture on standard error.\n";
 
 int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report) {
     if (!NamesFiles(arguments)) {

@@ -1,7 +1,6 @@
 #include "platform/QtArguments.h"
 
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 namespace quib {
@@ -30,11 +29,6 @@ const QtOption* QtOptionOf(std::string_view argument) {
     return nullptr;
 }
 
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
 }  // namespace
 
 SplitArguments SplitQtArguments(int argc, char** argv) {
@@ -52,10 +46,14 @@ SplitArguments SplitQtArguments(int argc, char** argv) {
     return split;
 }
 
-bool DisplayAvailable(const SplitArguments& arguments) {
-    for (const std::string& argument : arguments.qt)
-        if (const QtOption* option = QtOptionOf(argument); option && option->name == "platform") return true;
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+std::optional<std::string> QtOptionValue(const SplitArguments& arguments, std::string_view name) {
+    std::optional<std::string> value;
+    for (std::size_t i = 1; i + 1 < arguments.qt.size(); ++i)
+        if (const QtOption* option = QtOptionOf(arguments.qt[i]); option && option->takesValue) {
+            if (option->name == name) value = arguments.qt[i + 1];
+            ++i;
+        }
+    return value;
 }
 
 }  // namespace quib

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quib {
@@ -16,8 +18,8 @@ struct SplitArguments {
 
 SplitArguments SplitQtArguments(int argc, char** argv);
 
-// True when a window can be shown: a display to connect to, or a Qt
-// platform chosen explicitly.
-bool DisplayAvailable(const SplitArguments& arguments);
+// The value given to one of Qt's options ("platform", "display"), if any;
+// the last one counts.
+std::optional<std::string> QtOptionValue(const SplitArguments& arguments, std::string_view name);
 
 }  // namespace quib

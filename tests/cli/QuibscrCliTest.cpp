@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -61,8 +64,13 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
     pid_t pid;
     ProcessRun run;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0) {
+        // A run that waits for ever (on a question nobody sees) fails the
+        // test instead of hanging it.
         int status = 0;
-        waitpid(pid, &status, 0);
+        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 3000) kill(pid, SIGKILL);
+            usleep(10000);
+        }
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -160,13 +168,63 @@ TEST_F(QuibscrCli, UsageAndNothingToDo) {
     EXPECT_NE(run.errors.find("no BMP, GIF or PNG picture matches"), std::string::npos);
 }
 
-TEST_F(QuibscrCli, WindowRunsACommandLineBatchAndCloses) {
-    // Qt's own option chooses the platform; it is not taken for a picture or
-    // for option letters (it holds an "a" and an "o").
-    const ProcessRun run = Quibscr(root, {"-platform", "offscreen", "-b", "pics/a.png"});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Bytes("pics/a.scr"), ExpectedScreen(dir / "pics/a.png", Background::Black));
-    EXPECT_FALSE(std::filesystem::exists(dir / "offscreen.scr"));
+// Where nobody can answer a question (no display that opens, an invisible
+// Qt platform, or --console asked for), a batch runs in the console; an
+// existing output is then skipped, never waited on.
+TEST_F(QuibscrCli, BatchesWithoutAVisibleDisplayRunInTheConsole) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        const char* notice;  // the line saying why, if any
+    };
+    for (const Case& c : {
+             Case{{}, {"DISPLAY=:97"}, "cannot open the display (DISPLAY=:97)"},
+             Case{{}, {"WAYLAND_DISPLAY=nonexistent"}, "cannot open the display (WAYLAND_DISPLAY=nonexistent)"},
+             Case{{}, {"DISPLAY=:97", "QT_QPA_PLATFORM=xcb"}, "cannot open the display (DISPLAY=:97)"},
+             Case{{}, {"QT_QPA_PLATFORM=offscreen"}, nullptr},
+             Case{{"-platform", "minimal"}, {}, nullptr},
+             Case{{"-platform", "offscreen"}, {"DISPLAY=:97"}, nullptr},
+             Case{{"--console"}, {"DISPLAY=:97"}, nullptr},
+         }) {
+        std::filesystem::remove(dir / "pics/b.scr");
+        test::WriteBytes(dir / "pics/a.scr", {1, 2, 3});
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-a", "pics/*.png"});
+        const ProcessRun run = Quibscr(root, arguments, c.environment);
+        const std::string what = ::testing::PrintToString(c.arguments) + ::testing::PrintToString(c.environment);
+        EXPECT_EQ(run.status, 1) << what << run.errors;
+        EXPECT_EQ(Bytes("pics/a.scr").size(), 3u) << what;
+        EXPECT_EQ(Bytes("pics/b.scr").size(), 6912u) << what;
+        EXPECT_NE(run.errors.find("a.png: skipped"), std::string::npos) << what << run.errors;
+        if (c.notice)
+            EXPECT_NE(run.errors.find(std::string("quibscr: ") + c.notice + "; running in the console\n"),
+                      std::string::npos)
+                << what << run.errors;
+        else
+            EXPECT_EQ(run.errors.find("display"), std::string::npos) << what << run.errors;
+        // Qt's own option is not taken for a picture or for option letters.
+        EXPECT_FALSE(std::filesystem::exists(dir / "offscreen.scr"));
+    }
+}
+
+TEST_F(QuibscrCli, LongOptions) {
+    // "--console" holds an "o": it must not turn on overwriting.
+    test::WriteBytes(dir / "pics/a.scr", {1, 2, 3});
+    ProcessRun run = Quibscr(root, {"--console", "-a", "pics/a.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("pics/a.scr").size(), 3u);
+
+    for (const char* wrong : {"--bogus", "--console=yes", "--Help"}) {
+        run = Quibscr(root, {wrong, "-a", "pics/b.png"});
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos) << wrong;
+        EXPECT_NE(run.errors.find(wrong), std::string::npos) << wrong << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.scr")) << wrong;
+    }
+    run = Quibscr(root, {"pics/b.png", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("--console"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.scr"));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST(ReadCommandLine, OptionLetters) {
              OptionCase{{"-xyz"}, false, BatchBackground::Ask},
              OptionCase{{"\"-b\""}, false, BatchBackground::AllBlack},
              OptionCase{{"-b", "", "-o"}, false, BatchBackground::AllBlack},  // an empty argument ends the list
+             OptionCase{{"--console", "-b", "--overwrite=x"}, false, BatchBackground::AllBlack},  // long options
          }) {
         Session session;
         EXPECT_FALSE(ReadCommandLine(c.arguments, session));

@@ -1,0 +1,45 @@
+#include "control/LongOptions.h"
+
+#include "control/CommandLine.h"
+
+namespace quib {
+
+const std::vector<LongOption> kLongOptions = {
+    {"help", false, [](ProgramOptions& options, std::string_view) { return options.help = true; }},
+    {"console", false, [](ProgramOptions& options, std::string_view) { return options.console = true; }},
+};
+
+bool IsLongOption(const std::string& argument) {
+    const std::string text = Dequote(argument);
+    return text.size() > 2 && text.starts_with("--");
+}
+
+bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& options, std::string& error) {
+    for (const std::string& argument : arguments) {
+        if (!IsLongOption(argument)) continue;
+        const std::string text = Dequote(argument);
+        const std::size_t equals = text.find('=');
+        const std::string_view name = std::string_view(text).substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const std::string_view value =
+            equals == std::string::npos ? std::string_view() : std::string_view(text).substr(equals + 1);
+        const LongOption* known = nullptr;
+        for (const LongOption& option : kLongOptions)
+            if (option.name == name) known = &option;
+        if (!known) {
+            error = "unknown option '" + text + "'";
+            return false;
+        }
+        if (known->takesValue != (equals != std::string::npos)) {
+            error = "option '" + text + (known->takesValue ? "' needs a value (--" + std::string(name) + "=...)"
+                                                             : "' takes no value");
+            return false;
+        }
+        if (!known->apply(options, value)) {
+            error = "option '" + text + "': value not understood";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+// What the long options ("--name" or "--name=value") of a run ask for.
+struct ProgramOptions {
+    bool help = false;     // --help: print the usage and stop
+    bool console = false;  // --console: the batch runs in the console even with a display
+};
+
+// One long option. A value, where the option takes one, follows an "=" in
+// the same argument, so a long option never takes a file argument for
+// itself. apply returns false when the value is not one the option accepts.
+struct LongOption {
+    std::string_view name;  // without the leading "--"
+    bool takesValue;
+    bool (*apply)(ProgramOptions& options, std::string_view value);
+};
+
+// Every long option the program knows.
+extern const std::vector<LongOption> kLongOptions;
+
+// True for an argument that is a long option ("--" and more), never a file
+// or option letters.
+bool IsLongOption(const std::string& argument);
+
+// Applies every long option among the arguments to `options`. On an
+// unknown option or a value it does not accept, returns false with a
+// one-line reason in `error`.
+bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& options, std::string& error);
+
+}  // namespace quib
