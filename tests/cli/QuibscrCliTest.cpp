@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +32,10 @@ struct ProcessRun {
     std::string errors;  // standard error
 };
 
-// Runs quibscr in `directory` with the given environment additions and
-// without any display.
-ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& extraEnvironment = {}) {
+// Starts quibscr in `directory` with the given environment additions and
+// without any display; its standard output and error go to files there.
+pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& extraEnvironment = {}) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
@@ -61,9 +62,18 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Runs quibscr as StartQuibscr does and waits for its end.
+ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& extraEnvironment = {}) {
     ProcessRun run;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0) {
+    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment); pid > 0) {
         // A run that waits for ever (on a question nobody sees) fails the
         // test instead of hanging it.
         int status = 0;
@@ -73,11 +83,11 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
         }
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     auto text = [](const std::string& path) {
         const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
         return std::string(bytes.begin(), bytes.end());
     };
+    const std::string outFile = directory + "/.stdout", errFile = directory + "/.stderr";
     run.output = text(outFile);
     run.errors = text(errFile);
     std::filesystem::remove(outFile);
@@ -225,6 +235,58 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--console"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.scr"));
+}
+
+// A batch killed at any moment leaves the screens it finished and no
+// temporary file: after SIGKILL, SIGTERM or SIGINT, with new and with
+// existing outputs.
+TEST_F(QuibscrCli, AKilledBatchLeavesNoStrayFile) {
+    for (int i = 0; i < 40; ++i)
+        std::filesystem::copy_file(dir / "pics/a.png", dir / ("pics/c" + std::to_string(i) + ".png"));
+    const int signals[] = {SIGKILL, SIGTERM, SIGINT};
+    for (int run = 0; run < 51; ++run) {
+        if (run % 2 == 0) std::filesystem::remove_all(dir / "out");
+        std::filesystem::create_directories(dir / "out");
+        const pid_t pid = StartQuibscr(root, {"-ao", "pics/*.png", "out"});
+        ASSERT_GT(pid, 0);
+        usleep(2000 + 1000 * (run * 7 % 40));
+        kill(pid, signals[run % 3]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.starts_with(".")) << name << " after signal " << signals[run % 3] << ", run " << run;
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 6912u) << name;
+        }
+    }
+}
+
+// A write over the file size limit: one error line, the old screen kept,
+// no temporary file, and the batch goes on.
+TEST_F(QuibscrCli, AFailedWriteIsReportedOnce) {
+    test::WriteBytes(dir / "out/a.scr", {1, 2, 3});
+    const rlimit unlimited = [] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit;
+    }();
+    const rlimit small{4096, unlimited.rlim_max};
+    // The program inherits both; only it writes while they hold.
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const pid_t pid = StartQuibscr(root, {"-ao", "pics/a.png", "out"});
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, previousHandler);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::vector<std::uint8_t> errorBytes = test::ReadBytes(dir / ".stderr");
+    const std::string errors(errorBytes.begin(), errorBytes.end());
+    const std::string line = root + "/pics/a.png: error: Cannot write file: File too large (out/a.scr)\n";
+    EXPECT_EQ(errors, line);
+    EXPECT_EQ(Bytes("out/a.scr"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "platform/OutputFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include "platform/PictureError.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 
@@ -13,47 +18,123 @@ namespace quib {
 namespace {
 
 namespace fs = std::filesystem;
+using Staging = OutputFile::Staging;
 
 const std::vector<std::uint8_t> kBytes = {1, 2, 3, 4};
 
-// Nothing but the named entries is left in the folder: no temporary files.
-void ExpectOnly(const test::TempDir& dir, std::vector<std::string> names) {
+std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir.path())) found.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(found, names);
+    return found;
 }
 
-TEST(OutputFile, WritesANewFileAndReplacesAnOldOne) {
+// Nothing but the named entries is left in the folder: no temporary files.
+void ExpectOnly(const fs::path& folder, std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Entries(folder), names);
+}
+
+// Runs `body` in a child process; gives its wait status and what it wrote
+// to the pipe it was handed.
+std::pair<int, std::string> InChild(const std::function<void(int pipe)>& body) {
+    int ends[2];
+    if (pipe(ends) != 0) return {-1, {}};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        body(ends[1]);
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {status, said};
+}
+
+void Say(int pipe, const std::string& text) {
+    if (::write(pipe, text.data(), text.size()) < 0) _exit(3);
+}
+
+class OutputFileStaging : public ::testing::TestWithParam<Staging> {};
+
+TEST_P(OutputFileStaging, WritesANewFileAndReplacesAnOldOne) {
     test::TempDir dir;
-    OutputFile output;
+    OutputFile output(GetParam());
     ASSERT_TRUE(output.open(dir / "new.scr"));
     output.write(kBytes);
     EXPECT_EQ(test::ReadBytes(dir / "new.scr"), kBytes);
 
     test::WriteBytes(dir / "old.scr", {9, 9, 9, 9, 9, 9, 9, 9});
     chmod((dir / "old.scr").c_str(), 0640);
-    OutputFile replacement;
+    OutputFile replacement(GetParam());
     ASSERT_TRUE(replacement.open(dir / "old.scr"));
     replacement.write(kBytes);
     EXPECT_EQ(test::ReadBytes(dir / "old.scr"), kBytes);
     EXPECT_EQ(fs::status(dir / "old.scr").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ExpectOnly(dir, {"new.scr", "old.scr"});
+    ExpectOnly(dir.path(), {"new.scr", "old.scr"});
 }
 
-TEST(OutputFile, AnOldFileStaysUntilTheWrite) {
+TEST_P(OutputFileStaging, AnOldFileStaysUntilTheWrite) {
     test::TempDir dir;
     test::WriteBytes(dir / "old.scr", {9});
     {
-        OutputFile output;
+        OutputFile output(GetParam());
         ASSERT_TRUE(output.open(dir / "old.scr"));
         EXPECT_EQ(test::ReadBytes(dir / "old.scr"), std::vector<std::uint8_t>{9});
     }  // never written
     EXPECT_EQ(test::ReadBytes(dir / "old.scr"), std::vector<std::uint8_t>{9});
-    ExpectOnly(dir, {"old.scr"});
+    ExpectOnly(dir.path(), {"old.scr"});
 }
+
+// A write that fails half-way (here: over the file size limit) names the
+// real cause, keeps the old file and leaves no temporary file.
+TEST_P(OutputFileStaging, AFailedWriteKeepsTheOldFile) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "old.scr", {9, 9, 9});
+    const std::vector<std::uint8_t> large(6912, 7);
+    const auto [status, said] = InChild([&](int pipe) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        OutputFile output(GetParam());
+        if (!output.open(dir / "old.scr")) _exit(2);
+        try {
+            output.write(large);
+        } catch (const PictureError& error) {
+            Say(pipe, error.what());
+        }
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said, "Cannot write file: File too large (" + dir / "old.scr" + ")");
+    EXPECT_EQ(test::ReadBytes(dir / "old.scr"), (std::vector<std::uint8_t>{9, 9, 9}));
+    ExpectOnly(dir.path(), {"old.scr"});
+}
+
+// SIGINT or SIGTERM while the temporary file exists: the process still dies
+// of the signal, and the file goes with it.
+TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        test::TempDir dir;
+        const auto [status, said] = InChild([&](int pipe) {
+            OutputFile output(GetParam());
+            if (!output.open(dir / "x.scr")) _exit(2);
+            Say(pipe, std::to_string(Entries(dir.path()).size()));
+            raise(signalNumber);
+            _exit(4);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_EQ(said, GetParam() == Staging::Named ? "1" : "0");  // the named file did exist
+        ExpectOnly(dir.path(), {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named));
 
 TEST(OutputFile, PlacesThatCannotTakeTheFile) {
     test::TempDir dir;
@@ -61,6 +142,8 @@ TEST(OutputFile, PlacesThatCannotTakeTheFile) {
     OutputFile output;
     EXPECT_FALSE(output.open(dir / "folder.scr"));
     EXPECT_FALSE(output.open(dir / "missing/x.scr"));
+    fs::create_symlink("loop.scr", dir / "loop.scr");
+    EXPECT_FALSE(output.open(dir / "loop.scr"));
     ASSERT_TRUE(output.open("relative.scr"));  // the current folder
     output.write(kBytes);
     EXPECT_EQ(test::ReadBytes(dir / "relative.scr"), kBytes);
@@ -72,6 +155,78 @@ TEST(OutputFile, PlacesThatCannotTakeTheFile) {
     fs::create_directory(dir / "locked");
     chmod((dir / "locked").c_str(), 0555);
     EXPECT_FALSE(output.open(dir / "locked/x.scr"));
+}
+
+// No temporary file can be made in a folder we may not write, but a file
+// there that we may write is rewritten in place.
+TEST(OutputFile, AWritableFileInALockedFolderIsRewrittenInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in every folder";
+    test::TempDir dir;
+    fs::create_directory(dir / "locked");
+    test::WriteBytes(dir / "locked/old.scr", {9, 9, 9, 9, 9, 9});
+    chmod((dir / "locked").c_str(), 0555);
+    OutputFile output;
+    ASSERT_TRUE(output.open(dir / "locked/old.scr"));
+    output.write(kBytes);
+    chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(test::ReadBytes(dir / "locked/old.scr"), kBytes);
+    ExpectOnly(dir / "locked", {"old.scr"});
+}
+
+// A symbolic link stays a link; the file it leads to (through a chain of
+// links, relative or absolute, or not there yet) is what gets replaced.
+TEST(OutputFile, ASymbolicLinkIsFollowed) {
+    test::TempDir dir;
+    fs::create_directory(dir / "store");
+    test::WriteBytes(dir / "store/real.scr", {9, 9});
+    fs::create_symlink("store/real.scr", dir / "link.scr");
+    fs::create_symlink(dir / "link.scr", dir / "chain.scr");
+    fs::create_symlink("store/later.scr", dir / "dangling.scr");
+    for (const char* name : {"link.scr", "chain.scr", "dangling.scr"}) {
+        OutputFile output;
+        ASSERT_TRUE(output.open(dir / name)) << name;
+        output.write(kBytes);
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+        EXPECT_EQ(test::ReadBytes(dir / name), kBytes) << name;
+    }
+    EXPECT_EQ(test::ReadBytes(dir / "store/real.scr"), kBytes);
+    EXPECT_EQ(test::ReadBytes(dir / "store/later.scr"), kBytes);
+    ExpectOnly(dir / "store", {"later.scr", "real.scr"});
+    ExpectOnly(dir.path(), {"chain.scr", "dangling.scr", "link.scr", "store"});
+}
+
+// Devices and FIFOs are written through and stay what they are; a FIFO
+// that nobody reads cannot be opened (rather than blocking for ever).
+TEST(OutputFile, DevicesAndFifosAreWrittenThrough) {
+    OutputFile sink;
+    ASSERT_TRUE(sink.open("/dev/null"));
+    sink.write(kBytes);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    OutputFile full;
+    ASSERT_TRUE(full.open("/dev/full"));
+    try {
+        full.write(kBytes);
+        ADD_FAILURE() << "a full device took the bytes";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.problem(), "Cannot write file: No space left on device");
+    }
+
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.scr").c_str(), 0644), 0);
+    OutputFile unread;
+    EXPECT_FALSE(unread.open(dir / "pipe.scr"));
+    const int reader = ::open((dir / "pipe.scr").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    OutputFile read;
+    ASSERT_TRUE(read.open(dir / "pipe.scr"));
+    read.write(kBytes);
+    std::vector<std::uint8_t> received(16);
+    received.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, received.data(), received.size()))));
+    close(reader);
+    EXPECT_EQ(received, kBytes);
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.scr"));
+    ExpectOnly(dir.path(), {"pipe.scr"});
 }
 
 }  // namespace
