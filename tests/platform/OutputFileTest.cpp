@@ -134,7 +134,8 @@ TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named));
+INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named),
+                         [](const auto& info) { return info.param == Staging::Named ? "Named" : "Unnamed"; });
 
 TEST(OutputFile, PlacesThatCannotTakeTheFile) {
     test::TempDir dir;
