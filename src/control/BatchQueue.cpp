@@ -1,9 +1,11 @@
 #include "control/BatchQueue.h"
 
 #include <exception>
+#include <new>
 
 #include "control/ConvertFile.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace quib {
 namespace {
@@ -113,6 +115,8 @@ void BatchQueue::convertReportingErrors(const std::string& path) {
     ConversionResult result;
     try {
         result = ConvertFile(path, session_, questions_, view_);
+    } catch (const std::bad_alloc&) {
+        result = {ConversionResult::Outcome::Failed, {}, "not enough memory to convert " + FileNamePart(path)};
     } catch (const std::exception& error) {
         result = {ConversionResult::Outcome::Failed, {}, error.what()};
     }

@@ -51,7 +51,7 @@ std::uint64_t BmpHeader::rowStride() const {
 }
 
 BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file, std::string_view name) {
-    const auto invalid = [&] { return PictureError("Bitmap image is not valid", name); };
+    const auto invalid = [&] { return PictureError(PictureError::Kind::Invalid, "Bitmap image is not valid", name); };
 
     if (file.size() < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M') throw invalid();
     const std::uint32_t infoSize = Le32(file, kFileHeaderSize);

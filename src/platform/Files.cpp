@@ -33,12 +33,12 @@ std::string AbsolutePath(const std::string& path) {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw PictureError(std::string("Cannot open file: ") + std::strerror(errno), path);
+    if (!file) throw PictureError(PictureError::Kind::Unreadable, std::string("Cannot open file: ") + std::strerror(errno), path);
     std::vector<std::uint8_t> bytes;
     char block[65536];
     while (file.read(block, sizeof block) || file.gcount() > 0)
         bytes.insert(bytes.end(), block, block + file.gcount());
-    if (file.bad()) throw PictureError("Cannot read file", path);
+    if (file.bad()) throw PictureError(PictureError::Kind::Unreadable, "Cannot read file", path);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/PictureError.h"
@@ -38,16 +39,11 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
 // "read failed" for an LZW code size beyond 8, and some failures leave no
 // code at all (0), for which GifErrorString has no text.
 [[noreturn]] void ThrowGifError(int code, const GifInput& input, std::string_view name) {
-    std::string problem = "GIF: ";
+    if (input.ranOut) throw PictureError(PictureError::Kind::Truncated, "GIF: unexpected end of file", name);
+    if (code == D_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
     const char* text = GifErrorString(code);
-    if (input.ranOut) {
-        problem += "unexpected end of file";
-    } else if (code != D_GIF_ERR_READ_FAILED && text != nullptr) {
-        problem += text;
-    } else {
-        problem += "damaged image data";
-    }
-    throw PictureError(problem, name);
+    const bool told = code != D_GIF_ERR_READ_FAILED && text != nullptr;
+    throw PictureError(PictureError::Kind::Invalid, std::string("GIF: ") + (told ? text : "damaged image data"), name);
 }
 
 struct GifCloser {
@@ -110,7 +106,7 @@ GifPicture GifReader::read() {
         transparentIndex_ = NO_TRANSPARENT_COLOR;
     }
     // Nothing to draw: refused rather than shown as a blank screen.
-    if (picture.imageCount == 0) throw PictureError("GIF file holds no image", name_);
+    if (picture.imageCount == 0) throw PictureError(PictureError::Kind::NoImage, "GIF file holds no image", name_);
     return picture;
 }
 

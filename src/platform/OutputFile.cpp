@@ -6,13 +6,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/OutputError.h"
 #include "platform/Paths.h"
-#include "platform/PictureError.h"
 #include "platform/TemporaryFileGuard.h"
 
 namespace quib {
@@ -186,7 +185,7 @@ void OutputFile::renameTemporary() {
 
 void OutputFile::fail(int error) {
     discard();
-    throw PictureError(std::string("Cannot write file: ") + std::strerror(error), path_);
+    throw OutputError(error, path_);
 }
 
 void OutputFile::discard() {

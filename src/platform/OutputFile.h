@@ -32,7 +32,7 @@ public:
     // folder of that name, a file or folder we may not write, a FIFO that
     // nobody reads.
     bool open(const std::string& path);
-    // Writes the bytes and puts the file in place; throws PictureError on failure.
+    // Writes the bytes and puts the file in place; throws OutputError on failure.
     void write(std::span<const std::uint8_t> bytes);
 
 private:

@@ -20,7 +20,8 @@ inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
 
 inline void RequireAllowedSize(std::int64_t width, std::int64_t height, std::string_view file) {
     if (!PictureSizeAllowed(width, height))
-        throw PictureError("Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")",
+        throw PictureError(PictureError::Kind::TooLarge,
+                           "Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")",
                            file);
 }
 

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct PngJob {
     std::size_t size = 0;
     std::size_t offset = 0;
     char message[200] = {};
+    bool ranOut = false;  // the file ended before libpng was done
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -56,7 +58,10 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    if (length > job->size - job->offset) png_error(png, "unexpected end of file");
+    if (length > job->size - job->offset) {
+        job->ranOut = true;
+        png_error(png, "unexpected end of file");
+    }
     std::copy_n(job->data + job->offset, length, out);
     job->offset += length;
 }
@@ -152,7 +157,8 @@ void RefuseOversizedHeader(std::span<const std::uint8_t> file, std::string_view 
 }
 
 [[noreturn]] void ThrowPngError(const PngJob& job, std::string_view name) {
-    throw PictureError(std::string("PNG: ") + job.message, name);
+    throw PictureError(job.ranOut ? PictureError::Kind::Truncated : PictureError::Kind::Invalid,
+                       std::string("PNG: ") + job.message, name);
 }
 
 // The decoded rows carry a fourth byte; keyed images turn it into the drawn
@@ -176,7 +182,7 @@ DecodedPicture DecodePng(std::span<const std::uint8_t> file, std::string_view na
     job.data = file.data();
     job.size = file.size();
     PngReadStruct readStruct(job);
-    if (!readStruct.ready()) throw PictureError("PNG: out of memory", name);
+    if (!readStruct.ready()) throw std::bad_alloc();
 
     if (!RunGuarded(job, ReadHeader)) ThrowPngError(job, name);
     RequireAllowedSize(job.width, job.height, name);

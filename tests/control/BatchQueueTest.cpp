@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/Files.h"
 #include "support/FakeHost.h"
 #include "support/PictureFiles.h"
@@ -125,6 +127,19 @@ TEST_F(BatchQueueTest, ErrorIsReportedOnceAndTheBatchGoesOn) {
     EXPECT_TRUE(Written("b.scr"));
     EXPECT_FALSE(Written("broken.scr"));
     EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+}
+
+TEST_F(BatchQueueTest, RunningOutOfMemoryIsToldInWords) {
+    struct HungryHost : test::FakeHost {
+        void showPicture(const ScreenPicture&) override { throw std::bad_alloc(); }
+    };
+    HungryHost hungry;
+    BatchQueue inner(session, hungry, hungry, hungry);
+    Queue({"a.png"});
+    inner.StartBatch();
+    ASSERT_EQ(hungry.finished.size(), 1u);
+    EXPECT_EQ(hungry.finished[0].second.outcome, Outcome::Failed);
+    EXPECT_EQ(hungry.finished[0].second.detail, "not enough memory to convert a.png");
 }
 
 TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {

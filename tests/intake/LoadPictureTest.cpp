@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/PictureError.h"
+#include "platform/PictureLimits.h"
 #include "support/GifFixture.h"
 #include "support/PictureFiles.h"
 #include "support/PngFixture.h"
@@ -129,10 +130,44 @@ TEST_F(LoadPictureTest, UnreadableFileIsToldByItsExtension) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     test::WritePng(dir / "locked.png", Raster(8, 8));
     std::filesystem::permissions(dir / "locked.png", std::filesystem::perms::none);
-    EXPECT_THROW(LoadPicture(dir / "locked.png"), PictureError);  // "PN", then the PNG decoder cannot read it
+    try {
+        LoadPicture(dir / "locked.png");  // "PN", then the PNG decoder cannot read it
+        ADD_FAILURE() << "accepted";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.kind(), PictureError::Kind::Unreadable);
+    }
     test::WriteBytes(dir / "locked.txt", {'B', 'M'});
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
     EXPECT_FALSE(LoadPicture(dir / "locked.txt"));
+}
+
+// Whatever the format, each way a picture fails has its own kind.
+TEST_F(LoadPictureTest, RefusalsTellTheirKind) {
+    test::PngFixture small;
+    small.width = small.height = 4;
+    std::vector<std::uint8_t> cutPng = small.bytes();
+    cutPng.resize(cutPng.size() - 20);
+    test::PngFixture wide;
+    wide.width = static_cast<int>(kMaxPictureSide) + 1;
+    test::GifFixture noImage;
+    noImage.globalTable = {kRed, kBlue};
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        PictureError::Kind kind;
+    };
+    for (const Case& c : {Case{"header.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PictureError::Kind::Invalid},
+                          Case{"cut.png", cutPng, PictureError::Kind::Truncated},
+                          Case{"wide.png", wide.bytes(), PictureError::Kind::TooLarge},
+                          Case{"empty.gif", noImage.bytes(), PictureError::Kind::NoImage}}) {
+        test::WriteBytes(dir / c.file, c.bytes);
+        try {
+            LoadPicture(dir / c.file);
+            ADD_FAILURE() << c.file << " accepted";
+        } catch (const PictureError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.file << ": " << error.what();
+        }
+    }
 }
 
 TEST_F(LoadPictureTest, DecodingErrorsCarryTheFileName) {

@@ -344,7 +344,7 @@ TEST_P(BmpNotValid, IsRefusedWithTheFileName) {
         DecodeBmp(GetParam().file, "dir/broken.bmp");
         FAIL() << "decoded";
     } catch (const PictureError& error) {
-        EXPECT_EQ(error.problem(), "Bitmap image is not valid");
+        EXPECT_EQ(error.kind(), PictureError::Kind::Invalid);
         EXPECT_EQ(error.file(), "dir/broken.bmp");
     }
 }
@@ -373,6 +373,7 @@ TEST_P(BmpTooLarge, IsRefused) {
         Decode(fixture);
         FAIL() << "decoded";
     } catch (const PictureError& error) {
+        EXPECT_EQ(error.kind(), PictureError::Kind::TooLarge);
         EXPECT_EQ(error.problem(), c.problem);
         EXPECT_EQ(error.file(), "picture.bmp");
     }
@@ -519,7 +520,7 @@ TEST_P(BmpSuite, DecodesAsListed) {
             DecodeBmp(file, c.file);
             FAIL() << "decoded";
         } catch (const PictureError& error) {
-            EXPECT_EQ(error.problem().starts_with("Picture is too large"), c.outcome == Outcome::TooLarge)
+            EXPECT_EQ(error.kind() == PictureError::Kind::TooLarge, c.outcome == Outcome::TooLarge)
                 << error.problem();
             EXPECT_EQ(error.file(), c.file);
         }

@@ -242,9 +242,9 @@ TEST(GifDecoder, RefusesEveryCutThatSplitsARecord) {
         if (const auto complete = imagesBeforeCut.find(length); complete != imagesBeforeCut.end()) {
             EXPECT_EQ(Decode(cut).imageCount, complete->second) << length;
         } else if (length == headerSize) {
-            EXPECT_EQ(RefusalOf(cut), "GIF file holds no image");
+            EXPECT_EQ(test::RefusalKindOf(DecodeGif, cut), PictureError::Kind::NoImage);
         } else {
-            EXPECT_EQ(RefusalOf(cut), "GIF: unexpected end of file") << length;
+            EXPECT_EQ(test::RefusalKindOf(DecodeGif, cut), PictureError::Kind::Truncated) << length;
         }
     }
     EXPECT_EQ(imagesBeforeCut.size(), 4u);

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/PictureError.h"
+#include "platform/OutputError.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 
@@ -106,7 +106,8 @@ TEST_P(OutputFileStaging, AFailedWriteKeepsTheOldFile) {
         if (!output.open(dir / "old.scr")) _exit(2);
         try {
             output.write(large);
-        } catch (const PictureError& error) {
+        } catch (const OutputError& error) {
+            if (error.kind() != OutputError::Kind::NoRoom) _exit(3);
             Say(pipe, error.what());
         }
     });
@@ -209,8 +210,8 @@ TEST(OutputFile, DevicesAndFifosAreWrittenThrough) {
     try {
         full.write(kBytes);
         ADD_FAILURE() << "a full device took the bytes";
-    } catch (const PictureError& error) {
-        EXPECT_EQ(error.problem(), "Cannot write file: No space left on device");
+    } catch (const OutputError& error) {
+        EXPECT_EQ(error.kind(), OutputError::Kind::NoRoom);
     }
 
     test::TempDir dir;

@@ -336,8 +336,8 @@ TEST_F(PngCorpus, CorruptPngSuiteFilesAreRefused) {
     int refused = 0;
     for (const auto& path : test::CorpusFiles("png/pngsuite", ".png")) {
         if (!IsCorruptPngSuiteFile(path)) continue;
-        const std::string problem = RefusalOf(test::ReadFileBytes(path), path.string());
-        EXPECT_TRUE(problem.starts_with("PNG: ")) << path << ": " << problem;
+        const auto kind = test::RefusalKindOf(DecodePng, test::ReadFileBytes(path));
+        EXPECT_TRUE(kind == PictureError::Kind::Invalid || kind == PictureError::Kind::Truncated) << path;
         ++refused;
     }
     EXPECT_EQ(refused, 14);
@@ -350,12 +350,13 @@ TEST_F(PngCorpus, LibpngCrashFilesAreRefusedOrHarmless) {
     int refused = 0;
     for (const auto& path : test::CorpusFiles("png/libpng/contrib/testpngs/crashers", ".png")) {
         const bool isHarmless = std::find(harmless.begin(), harmless.end(), path.filename().string()) != harmless.end();
-        const std::string problem = RefusalOf(test::ReadFileBytes(path), path.string());
-        EXPECT_EQ(problem.empty(), isHarmless) << path << ": " << problem;
-        if (!isHarmless) {
-            EXPECT_TRUE(problem.starts_with("PNG: ")) << path << ": " << problem;
+        const auto kind = test::RefusalKindOf(DecodePng, test::ReadFileBytes(path));
+        if (isHarmless) {
+            EXPECT_FALSE(kind) << path;
+        } else {
+            EXPECT_TRUE(kind == PictureError::Kind::Invalid || kind == PictureError::Kind::Truncated) << path;
         }
-        refused += !problem.empty();
+        refused += kind.has_value();
     }
     EXPECT_EQ(refused, 22);
 }

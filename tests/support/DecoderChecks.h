@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ std::string RefusalOf(Decode decode, const std::vector<std::uint8_t>& file, cons
         return error.problem().empty() ? "(no message)" : error.problem();
     }
     return {};
+}
+
+// The kind of problem `decode` refuses a file with; nothing when it decodes.
+template <typename Decode>
+std::optional<PictureError::Kind> RefusalKindOf(Decode decode, const std::vector<std::uint8_t>& file) {
+    try {
+        decode(file, "picture");
+    } catch (const PictureError& error) {
+        return error.kind();
+    }
+    return std::nullopt;
 }
 
 // Every pixel, row by row.
