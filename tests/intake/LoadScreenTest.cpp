@@ -1,0 +1,49 @@
+#include "intake/LoadScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/PictureError.h"
+#include "support/TempDir.h"
+
+namespace quib {
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RefusalOf(const std::string& path) {
+    try {
+        LoadScreen(path);
+    } catch (const PictureError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(LoadScreen, ReadsAScreenFile) {
+    test::TempDir dir;
+    std::vector<std::uint8_t> bytes(kScrFileSize, 0);
+    bytes[kDisplayFileSize] = 0x38;  // paper white, ink black
+    WriteBytes(dir / "a.scr", bytes);
+    EXPECT_EQ(LoadScreen(dir / "a.scr").code(0, 0, 0), 7);
+}
+
+TEST(LoadScreen, RefusesWhatIsNoScreenNamingTheFile) {
+    test::TempDir dir;
+    WriteBytes(dir / "short.scr", std::vector<std::uint8_t>(100));
+    WriteBytes(dir / "long.scr", std::vector<std::uint8_t>(100000));
+    WriteBytes(dir / "noheader.scr", std::vector<std::uint8_t>(7040));
+    EXPECT_EQ(RefusalOf(dir / "short.scr"), "not a Spectrum screen: 100 bytes (" + dir / "short.scr" + ")");
+    EXPECT_EQ(RefusalOf(dir / "long.scr"), "not a Spectrum screen: 100000 bytes (" + dir / "long.scr" + ")");
+    EXPECT_EQ(RefusalOf(dir / "noheader.scr"), "not a Spectrum screen: 7040 bytes (" + dir / "noheader.scr" + ")");
+    EXPECT_NE(RefusalOf(dir / "missing.scr").find("Cannot open file"), std::string::npos);
+    EXPECT_NE(RefusalOf(dir.path().string()).find("Cannot open file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quib
