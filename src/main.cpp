@@ -10,6 +10,7 @@
 
 #include "control/CommandLine.h"
 #include "control/ConsoleRun.h"
+#include "control/ExportScreens.h"
 #include "control/LongOptions.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << quib::kUsage;
         return 0;
+    }
+    // An export never needs a window, display or not.
+    if (options.png || options.gif) {
+        std::vector<quib::ScreenExportFormat> formats;
+        if (options.png) formats.push_back(quib::ScreenExportFormat::Png);
+        if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
+        return quib::ExportScreens(formats, arguments.program, std::cerr);
     }
     if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr);
 

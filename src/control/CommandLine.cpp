@@ -45,11 +45,11 @@ void ApplyOptions(const std::string& options, Session& session) {
     if (has('A')) session.batchBackground = BatchBackground::AllAuto;
 }
 
-void QueueMatchingPictures(const std::string& input, Session& session) {
+void QueueMatchingFiles(const std::string& input, InputFilter isInput, Session& session) {
     std::vector<std::string> found;
     FindFiles(found, DirectoryPart(AbsolutePath(input)), FileNamePart(input));
     for (std::string& path : found)
-        if (HasPictureExtension(path)) session.queue.push_back(std::move(path));
+        if (isInput(path)) session.queue.push_back(std::move(path));
 }
 
 void SetOutputTarget(const std::string& target, Session& session) {
@@ -94,21 +94,21 @@ bool NamesFiles(const std::vector<std::string>& arguments) {
     return !TakeNext(entries).empty();
 }
 
-bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session) {
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session, InputFilter isInput) {
     std::string options;
     std::vector<std::string> entries = Collect(arguments, options);
     ApplyOptions(options, session);
 
     const std::string input = TakeNext(entries);
     if (input.empty()) return false;
-    QueueMatchingPictures(input, session);
+    QueueMatchingFiles(input, isInput, session);
 
     const std::string target = TakeNext(entries);
     SetOutputTarget(target, session);
 
     // The list form: every further argument is an input too.
     std::string next = TakeNext(entries);
-    if (!next.empty() || HasPictureExtension(target)) {
+    if (!next.empty() || isInput(target)) {
         session.outputDir.clear();
         session.outputName.clear();
         session.queue.push_back(target);

@@ -6,6 +6,7 @@
 #include "control/BatchQueue.h"
 #include "control/BatchDriver.h"
 #include "control/Session.h"
+#include "platform/Paths.h"
 
 namespace quib {
 
@@ -21,9 +22,14 @@ void FindFiles(std::vector<std::string>& list, std::string dir, const std::strin
 // True when the arguments name files to convert, not only options.
 bool NamesFiles(const std::vector<std::string>& arguments);
 
+// Which files a mask queues, and which second argument makes the list form.
+using InputFilter = bool (*)(std::string_view path);
+
 // Applies the options and output target to the session and queues the
-// pictures the arguments name. True when a file argument was given.
-bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session);
+// pictures (or the files isInput takes) the arguments name. True when a
+// file argument was given.
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session,
+                     InputFilter isInput = HasPictureExtension);
 
 // Reads the command line and, when it named files, runs them as a
 // command-line batch that ends the program when it is done.

@@ -79,11 +79,12 @@ bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions
 
 }  // namespace
 
-std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName) {
+std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
+                          const std::string& extension) {
     if (!outputName.empty()) return outputDir + outputName;
-    const std::string extension = ExtensionOf(inputPath);
-    const std::string withScr = inputPath.substr(0, inputPath.size() - extension.size()) + ".scr";
-    return outputDir.empty() ? withScr : outputDir + FileNamePart(withScr);
+    const std::string inputExtension = ExtensionOf(inputPath);
+    const std::string renamed = inputPath.substr(0, inputPath.size() - inputExtension.size()) + extension;
+    return outputDir.empty() ? renamed : outputDir + FileNamePart(renamed);
 }
 
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,

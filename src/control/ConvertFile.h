@@ -9,9 +9,10 @@
 
 namespace quib {
 
-// Where the screen of `inputPath` goes: its extension replaced by ".scr",
-// moved into outputDir when set, or named outputName when set.
-std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName);
+// Where the output of `inputPath` goes: its extension replaced by
+// `extension`, moved into outputDir when set, or named outputName when set.
+std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
+                          const std::string& extension = ".scr");
 
 // Converts one picture file to a .scr file, asking `questions` where a person
 // must decide and showing its course on `view`. Decoding and writing errors

@@ -7,6 +7,8 @@ namespace quib {
 const std::vector<LongOption> kLongOptions = {
     {"help", false, [](ProgramOptions& options, std::string_view) { return options.help = true; }},
     {"console", false, [](ProgramOptions& options, std::string_view) { return options.console = true; }},
+    {"png", false, [](ProgramOptions& options, std::string_view) { return options.png = true; }},
+    {"gif", false, [](ProgramOptions& options, std::string_view) { return options.gif = true; }},
 };
 
 bool IsLongOption(const std::string& argument) {

@@ -10,6 +10,8 @@ namespace quib {
 struct ProgramOptions {
     bool help = false;     // --help: print the usage and stop
     bool console = false;  // --console: the batch runs in the console even with a display
+    bool png = false;      // --png: the .scr files named are written as PNG pictures
+    bool gif = false;      // --gif: the .scr files named are written as GIF pictures
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

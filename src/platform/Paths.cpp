@@ -32,4 +32,6 @@ bool HasPictureExtension(std::string_view path) {
     return extension == ".BMP" || extension == ".GIF" || extension == ".PNG";
 }
 
+bool HasScreenExtension(std::string_view path) { return UpperAscii(ExtensionOf(path)) == ".SCR"; }
+
 }  // namespace quib

@@ -14,5 +14,7 @@ std::string ExtensionOf(std::string_view path);
 std::string UpperAscii(std::string_view text);
 // True for ".BMP", ".GIF" and ".PNG" in any case.
 bool HasPictureExtension(std::string_view path);
+// True for ".SCR" in any case.
+bool HasScreenExtension(std::string_view path);
 
 }  // namespace quib

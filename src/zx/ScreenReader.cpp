@@ -19,11 +19,6 @@ bool IsPlus3DosHeader(std::span<const std::uint8_t> header) {
     return static_cast<std::uint8_t>(sum) == header[kPlus3DosHeaderSize - 1];
 }
 
-// The colour code of an attribute's ink or paper: bright black is plain black.
-ColorCode CellColor(int color, std::uint8_t attribute) {
-    return static_cast<ColorCode>(color == 0 ? 0 : color | (attribute & kBrightFlag));
-}
-
 }  // namespace
 
 bool SpectrumScreen::hasFlash() const {
@@ -41,8 +36,8 @@ SpectrumScreen ReadScreen(std::span<const std::uint8_t, kScrFileSize> bytes) {
         ColorCode* second = screen.phases[1].data() + kScreenWidth * y;
         for (int c = 0; c < kCellColumns; ++c) {
             const std::uint8_t attribute = cellAttributes[c];
-            const ColorCode ink = CellColor(attribute & 7, attribute);
-            const ColorCode paper = CellColor((attribute >> 3) & 7, attribute);
+            const ColorCode ink = InkCode(attribute);
+            const ColorCode paper = PaperCode(attribute);
             const bool flash = attribute & kFlashBit;
             for (int i = 0; i < 8; ++i) {
                 const bool isInk = line[c] & (0x80 >> i);

@@ -10,6 +10,15 @@
 
 namespace quib {
 
+// The colour codes a cell with this attribute shows for ink and for paper;
+// bright black is black.
+constexpr ColorCode InkCode(std::uint8_t attribute) {
+    return static_cast<ColorCode>((attribute & 7) == 0 ? 0 : (attribute & 7) | (attribute & kBrightFlag));
+}
+constexpr ColorCode PaperCode(std::uint8_t attribute) {
+    return InkCode(static_cast<std::uint8_t>((attribute >> 3 & 7) | (attribute & kBrightFlag)));
+}
+
 // A screen as the Spectrum shows it: the colour code of every pixel, row by
 // row, in both flash phases (FLASH cells swap ink and paper in the second),
 // and the attributes it was read from.

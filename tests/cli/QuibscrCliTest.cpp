@@ -11,13 +11,19 @@
 #include <csignal>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "control/ExportScreens.h"
 #include "intake/LoadPicture.h"
+#include "intake/LoadScreen.h"
+#include "platform/GifDecoder.h"
+#include "platform/PngDecoder.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 #include "zx/Attributes.h"
+#include "zx/ScreenRaster.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
 
@@ -287,6 +293,108 @@ TEST_F(QuibscrCli, AFailedWriteIsReportedOnce) {
     EXPECT_EQ(errors, line);
     EXPECT_EQ(Bytes("out/a.scr"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
+}
+
+// A screen of random pixels and colours; with flash, every fourth cell
+// flashes between two different colours.
+ScreenBytes RandomScreen(unsigned seed, bool flash) {
+    std::mt19937 random(seed);
+    ScreenBytes bytes;
+    for (int i = 0; i < kDisplayFileSize; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+    for (int cell = 0; cell < kCellColumns * kCellRows; ++cell) {
+        const int ink = static_cast<int>(random() % 8);
+        const int paper = (ink + 1 + static_cast<int>(random() % 7)) % 8;
+        const bool flashes = flash && cell % 4 == 0;
+        bytes[kDisplayFileSize + cell] =
+            static_cast<std::uint8_t>(ink | paper << 3 | (random() % 2 ? 0x40 : 0) | (flashes ? 0x80 : 0));
+    }
+    return bytes;
+}
+
+std::vector<bool> FlashCells(const SpectrumScreen& screen) {
+    std::vector<bool> cells;
+    for (const std::uint8_t attribute : screen.attributes) cells.push_back(attribute & 0x80);
+    return cells;
+}
+
+class ScreenExportCli : public ::testing::Test {
+protected:
+    ScreenExportCli() {
+        std::filesystem::create_directories(dir / "screens");
+        std::filesystem::create_directories(dir / "out");
+        const ScreenBytes flashing = RandomScreen(1, true), still = RandomScreen(2, false);
+        test::WriteBytes(dir / "screens/flash.scr", {flashing.begin(), flashing.end()});
+        test::WriteBytes(dir / "screens/still.scr", {still.begin(), still.end()});
+    }
+    SpectrumScreen Screen(const std::string& name) { return LoadScreen(dir / name); }
+
+    test::TempDir dir;
+    const std::string root = dir.path().string();
+};
+
+TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
+    const ProcessRun run = Quibscr(root, {"--png", "screens/*.scr", "out"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find(root + "/screens/flash.scr -> out/flash.png\n"), std::string::npos) << run.errors;
+    for (const std::string name : {"flash", "still"}) {
+        const std::vector<std::uint8_t> file = test::ReadBytes(dir / ("out/" + name + ".png"));
+        const DecodedPicture png = DecodePng(file, name);
+        ASSERT_EQ(png.pixels.width(), 256);
+        ASSERT_EQ(png.pixels.height(), 192);
+        EXPECT_TRUE(png.pixels == ScreenRaster(Screen("screens/" + name + ".scr"), 0)) << name;
+    }
+}
+
+TEST_F(ScreenExportCli, GifConvertsBackToTheSameScreen) {
+    ProcessRun run = Quibscr(root, {"--gif", "screens/*.scr", "out/"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(DecodeGif(test::ReadBytes(dir / "out/flash.gif"), "flash").imageCount, 2);
+    EXPECT_EQ(DecodeGif(test::ReadBytes(dir / "out/still.gif"), "still").imageCount, 1);
+    for (const std::string name : {"flash", "still"}) {
+        run = Quibscr(root, {"-a", "out/" + name + ".gif", name + "-back.scr"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        const SpectrumScreen original = Screen("screens/" + name + ".scr"), back = Screen(name + "-back.scr");
+        EXPECT_EQ(back.phases[0], original.phases[0]) << name;
+        EXPECT_EQ(FlashCells(back), FlashCells(original)) << name;
+    }
+}
+
+TEST_F(ScreenExportCli, OutputNamesListFormAndOverwriting) {
+    // One screen with an output name; with a display the export still needs no window.
+    ProcessRun run = Quibscr(root, {"-platform", "offscreen", "--png", "screens/still.scr", "title.png"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));
+
+    // The list form writes each picture beside its screen; existing ones need -o.
+    test::WriteBytes(dir / "screens/still.gif", {1, 2, 3});
+    run = Quibscr(root, {"--gif", "screens/flash.scr", "screens/still.scr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/flash.gif"));
+    EXPECT_EQ(test::ReadBytes(dir / "screens/still.gif").size(), 3u);
+    EXPECT_NE(run.errors.find("still.scr: skipped, screens/still.gif exists"), std::string::npos) << run.errors;
+    run = Quibscr(root, {"-o", "--gif", "screens/flash.scr", "screens/still.scr"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(test::ReadBytes(dir / "screens/still.gif").size(), 3u);
+}
+
+TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
+    test::WriteBytes(dir / "screens/short.scr", std::vector<std::uint8_t>(100));
+    ProcessRun run = Quibscr(root, {"--png", "screens/*.scr", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("short.scr: error: not a Spectrum screen: 100 bytes"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out/still.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/short.png"));
+
+    run = Quibscr(root, {"--gif", "nothing*.scr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("no .scr screen matches"), std::string::npos) << run.errors;
+    EXPECT_EQ(Quibscr(root, {"--gif"}).status, 2);
+
+    // Both options: both pictures.
+    run = Quibscr(root, {"--gif", "--png", "screens/still.scr"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.gif"));
 }
 
 }  // namespace
