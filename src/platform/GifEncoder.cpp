@@ -2,11 +2,12 @@
 
 #include <gif_lib.h>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "platform/PictureError.h"
+#include "platform/OutputError.h"
 
 namespace quib {
 namespace {
@@ -21,10 +22,10 @@ int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
     return length;
 }
 
-// giflib's error codes become our error in this one place.
+// giflib's error codes become our error in this one place: writing to
+// memory fails for want of it, or from a fault of ours.
 [[noreturn]] void Fail(int error, std::string_view name) {
-    const char* text = GifErrorString(error);
-    throw PictureError(std::string("GIF: ") + (text ? text : "cannot write"), name);
+    throw OutputError(error == E_GIF_ERR_NOT_ENOUGH_MEM || error == E_GIF_ERR_WRITE_FAILED ? ENOMEM : EINVAL, name);
 }
 
 void Check(int status, GifFileType* gif, std::string_view name) {

@@ -4,25 +4,20 @@
 
 #include <bit>
 #include <csetjmp>
-#include <cstring>
+#include <cerrno>
 #include <new>
-#include <string>
 
-#include "platform/PictureError.h"
+#include "platform/OutputError.h"
 
 namespace quib {
 namespace {
 
 struct PngWriteState {
     std::vector<std::uint8_t>* bytes = nullptr;
-    char message[128] = "";
 };
 
-void RecordError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
-    std::strncpy(state->message, message, sizeof state->message - 1);
-    png_longjmp(png, 1);
-}
+// Writing to memory fails only for want of it.
+void StopWriting(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
@@ -62,16 +57,16 @@ std::vector<std::uint8_t> EncodePng(const Raster& raster, std::string_view name)
 
     std::vector<std::uint8_t> bytes;
     PngWriteState state{&bytes};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, RecordError, IgnoreWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, StopWriting, IgnoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw PictureError("PNG: out of memory", name);
+        throw OutputError(ENOMEM, name);
     }
     png_set_write_fn(png, &state, AppendBytes, FlushNothing);
     const bool written = WritePng(png, info, raster.width(), raster.height(), rows.data());
     png_destroy_write_struct(&png, &info);
-    if (!written) throw PictureError(std::string("PNG: ") + state.message, name);
+    if (!written) throw OutputError(ENOMEM, name);
     return bytes;
 }
 

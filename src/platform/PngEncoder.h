@@ -9,7 +9,7 @@
 namespace quib {
 
 // The PNG file of the raster, 8-bit RGB, every colour exact. Throws
-// PictureError, with `name` in the message.
+// OutputError, with `name` in the message.
 std::vector<std::uint8_t> EncodePng(const Raster& raster, std::string_view name);
 
 }  // namespace quib
