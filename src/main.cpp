@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ int RunWindow(quib::SplitArguments arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard error loses the lines, never the batch.
+    signal(SIGPIPE, SIG_IGN);
     quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
     quib::ProgramOptions options;
     std::string error;

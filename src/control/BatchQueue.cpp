@@ -58,7 +58,10 @@ void BatchQueue::tick() {
     view_.setCaption("Quib.SCR - Done!");
     session_.outputDir.clear();
     session_.outputName.clear();
-    if (session_.commandLineMode) driver_.endProgram();
+    if (session_.commandLineMode) {
+        commandLineBatchDone_ = true;
+        driver_.endProgram();
+    }
 }
 
 void BatchQueue::CancelBatch() {
@@ -90,6 +93,9 @@ void BatchQueue::OpenPictures() {
 }
 
 void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
+    // A conversion waits in one of its dialogs: the window takes no drop
+    // then, as it takes no click.
+    if (busy_) return;
     std::deque<std::string> files;
     for (const std::string& path : paths)
         if (IsExistingFile(path)) files.push_back(path);
@@ -121,6 +127,7 @@ void BatchQueue::convertReportingErrors(const std::string& path) {
         result = {ConversionResult::Outcome::Failed, {}, error.what()};
     }
     if (result.outcome == ConversionResult::Outcome::Cancelled) CancelBatch();
+    if (session_.commandLineMode && result.outcome != ConversionResult::Outcome::Written) commandLineFaults_ = true;
     view_.conversionFinished(path, result);
 }
 

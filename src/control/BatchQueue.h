@@ -37,6 +37,12 @@ public:
 
     bool running() const { return running_; }
 
+    // Something the command line named could not be queued.
+    void noteCommandLineFault() { commandLineFaults_ = true; }
+    // How a run with a command-line batch ends: 0 when the batch ran to its
+    // end and every file of it was written, 1 otherwise.
+    int commandLineExitStatus() const { return commandLineBatchDone_ && !commandLineFaults_ ? 0 : 1; }
+
 private:
     void convertReportingErrors(const std::string& path);
     void setRunning(bool running);
@@ -47,6 +53,8 @@ private:
     BatchDriver& driver_;
     bool running_ = false;   // the queue timer is enabled
     bool busy_ = false;      // a tick or a question is under way
+    bool commandLineFaults_ = false;     // a file of the command line was not written
+    bool commandLineBatchDone_ = false;  // the command-line batch ran to its end
 };
 
 }  // namespace quib

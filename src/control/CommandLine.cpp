@@ -1,5 +1,6 @@
 #include "control/CommandLine.h"
 
+#include <optional>
 #include <utility>
 
 #include "control/LongOptions.h"
@@ -45,11 +46,19 @@ void ApplyOptions(const std::string& options, Session& session) {
     if (has('A')) session.batchBackground = BatchBackground::AllAuto;
 }
 
-void QueueMatchingFiles(const std::string& input, InputFilter isInput, Session& session) {
+// Queues the files the input argument matches; the reason when there are none.
+std::optional<std::string> QueueMatchingFiles(const std::string& input, InputFilter isInput, Session& session) {
+    const std::string directory = DirectoryPart(AbsolutePath(input));
     std::vector<std::string> found;
-    FindFiles(found, DirectoryPart(AbsolutePath(input)), FileNamePart(input));
+    FindFiles(found, directory, FileNamePart(input));
+    const std::size_t queued = session.queue.size();
     for (std::string& path : found)
         if (isInput(path)) session.queue.push_back(std::move(path));
+    if (session.queue.size() > queued) return std::nullopt;
+    if (const auto problem = ListingProblem(directory))
+        return "cannot list the folder " + (DirectoryPart(input).empty() ? std::string("./") : DirectoryPart(input)) +
+               ": " + *problem;
+    return "no BMP, GIF or PNG picture matches " + input;
 }
 
 void SetOutputTarget(const std::string& target, Session& session) {
@@ -94,14 +103,18 @@ bool NamesFiles(const std::vector<std::string>& arguments) {
     return !TakeNext(entries).empty();
 }
 
-bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session, InputFilter isInput) {
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session, InputFilter isInput,
+                     std::vector<std::string>* complaints) {
+    auto complain = [complaints](std::string line) {
+        if (complaints) complaints->push_back(std::move(line));
+    };
     std::string options;
     std::vector<std::string> entries = Collect(arguments, options);
     ApplyOptions(options, session);
 
     const std::string input = TakeNext(entries);
     if (input.empty()) return false;
-    QueueMatchingFiles(input, isInput, session);
+    if (const auto none = QueueMatchingFiles(input, isInput, session)) complain(*none);
 
     const std::string target = TakeNext(entries);
     SetOutputTarget(target, session);
@@ -112,15 +125,22 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
         session.outputDir.clear();
         session.outputName.clear();
         session.queue.push_back(target);
-        for (; !next.empty(); next = TakeNext(entries))
-            if (IsExistingFile(next)) session.queue.push_back(next);
+        for (; !next.empty(); next = TakeNext(entries)) {
+            if (IsExistingFile(next))
+                session.queue.push_back(next);
+            else
+                complain(next + (IsExistingDirectory(next) ? " is a folder" : " does not exist") + ": not queued");
+        }
     }
     return true;
 }
 
 void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
-                        BatchDriver& driver) {
-    if (!ReadCommandLine(arguments, session)) return;
+                        BatchDriver& driver, std::ostream& report) {
+    std::vector<std::string> complaints;
+    if (!ReadCommandLine(arguments, session, HasPictureExtension, &complaints)) return;
+    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
+    if (!complaints.empty()) batch.noteCommandLineFault();
     if (session.queue.empty()) driver.endProgram();
     session.commandLineMode = true;
     batch.StartBatch();

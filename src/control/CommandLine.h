@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,16 @@ using InputFilter = bool (*)(std::string_view path);
 
 // Applies the options and output target to the session and queues the
 // pictures (or the files isInput takes) the arguments name. True when a
-// file argument was given.
+// file argument was given. Arguments that queue nothing although they name
+// pictures (an input that matches none, a further list argument that is no
+// file) are told in `complaints`, one line each.
 bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session,
-                     InputFilter isInput = HasPictureExtension);
+                     InputFilter isInput = HasPictureExtension, std::vector<std::string>* complaints = nullptr);
 
 // Reads the command line and, when it named files, runs them as a
-// command-line batch that ends the program when it is done.
+// command-line batch that ends the program when it is done. Complaints go
+// to `report` and make the batch's exit status a failure.
 void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
-                        BatchDriver& driver);
+                        BatchDriver& driver, std::ostream& report);
 
 }  // namespace quib

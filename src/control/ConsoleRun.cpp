@@ -55,13 +55,9 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
-    ProcessCommandLine(arguments, session, batch, ticksInALoop);
-    if (session.queue.empty()) {
-        report << "quibscr: no BMP, GIF or PNG picture matches the arguments\n";
-        return 1;
-    }
+    ProcessCommandLine(arguments, session, batch, ticksInALoop, report);
     while (batch.running()) batch.tick();
-    return host.everyFileWritten() ? 0 : 1;
+    return batch.commandLineExitStatus();
 }
 
 }  // namespace quib

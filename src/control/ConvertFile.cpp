@@ -90,7 +90,10 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view) {
     std::optional<LoadedPicture> loaded = LoadPicture(path);
-    if (!loaded) return {Outcome::NotAPicture, {}, "not a BMP, GIF or PNG picture"};
+    if (!loaded) {
+        const bool exists = IsExistingFile(path) || IsExistingDirectory(path);
+        return {Outcome::NotAPicture, {}, exists ? "not a BMP, GIF or PNG picture" : "does not exist"};
+    }
     const ScreenPicture& picture = loaded->picture;
     session.blackBackground = loaded->proposal == Background::Black;
     view.showPicture(picture);

@@ -62,4 +62,11 @@ std::vector<std::string> MatchingFileNames(const std::string& directory, const s
     return names;
 }
 
+std::optional<std::string> ListingProblem(const std::string& directory) {
+    DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+    if (!listing) return std::strerror(errno);
+    closedir(listing);
+    return std::nullopt;
+}
+
 }  // namespace quib

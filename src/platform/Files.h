@@ -19,5 +19,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
 // Names of the entries of `directory` that match `mask` (with * and ?) and
 // are not directories, in the order the system lists them.
 std::vector<std::string> MatchingFileNames(const std::string& directory, const std::string& mask);
+// Why `directory` cannot be listed ("Permission denied"), or nothing.
+std::optional<std::string> ListingProblem(const std::string& directory);
 
 }  // namespace quib

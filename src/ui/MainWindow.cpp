@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <iostream>
 
 #include "control/CommandLine.h"
 #include "ui/ClickLabel.h"
@@ -99,7 +100,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::readCommandLine() {
-    ProcessCommandLine(programArguments_, session_, batch_, *this);
+    ProcessCommandLine(programArguments_, session_, batch_, *this, std::cerr);
 }
 
 void MainWindow::previewClicked() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "control/CommandLine.h"
 #include "ui/MainWindow.h"
 
 namespace quib {
@@ -10,9 +11,11 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // The application name, not its display name: Qt would append a display
     // name to every window caption.
     QApplication::setApplicationName(QStringLiteral("QuibSCR"));
-    MainWindow form1(session, programArguments);
-    form1.show();
-    return app.exec();
+    MainWindow mainWindow(session, programArguments);
+    mainWindow.show();
+    const int status = app.exec();
+    // Started with files, the window ends as a console batch would.
+    return NamesFiles(programArguments) ? mainWindow.batch().commandLineExitStatus() : status;
 }
 
 }  // namespace quib

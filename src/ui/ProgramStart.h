@@ -11,7 +11,8 @@ namespace quib {
 // Runs the program with its window: the main window and its dialogs are
 // created, the window is shown (reading programArguments as the command
 // line) and events are handled until the window is closed. Returns the
-// event loop's exit code.
+// event loop's exit code, or, when the command line named files, the
+// command-line batch's exit status.
 int RunWindow(QApplication& app, Session& session, const std::vector<std::string>& programArguments);
 
 }  // namespace quib

@@ -40,8 +40,9 @@ struct ProcessRun {
 
 // Starts quibscr in `directory` with the given environment additions and
 // without any display; its standard output and error go to files there.
+// `errorDescriptor`, when given, is standard error instead.
 pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}) {
+                   const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
@@ -67,7 +68,10 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errorDescriptor >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorDescriptor, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
         pid = -1;
@@ -395,6 +399,35 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.gif"));
+}
+
+TEST_F(QuibscrCli, ArgumentsThatQueueNothingAreSaid) {
+    // The list form: a missing second argument is queued and found missing,
+    // a missing third one is not queued; both are said and fail the run.
+    ProcessRun run = Quibscr(root, {"-a", "pics/a.png", "gone.png", "lost.png", "pics/b.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quibscr: lost.png does not exist: not queued\n" + root + "/pics/a.png -> " + root +
+                              "/pics/a.scr\ngone.png: skipped, does not exist\npics/b.png -> pics/b.scr\n");
+
+    run = Quibscr(root, {"-a", "pics/*.jpg", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quibscr: no BMP, GIF or PNG picture matches pics/*.jpg\n");
+}
+
+// Standard error closed early (as by "| head -1"): the lines are lost, the
+// batch is not.
+TEST_F(QuibscrCli, AClosedStandardErrorDoesNotStopTheBatch) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const pid_t pid = StartQuibscr(root, {"-a", "pics/*.png", "out"}, {}, ends[1]);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Bytes("out/a.scr").size(), 6912u);
+    EXPECT_EQ(Bytes("out/b.scr").size(), 6912u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 
 #include "platform/Files.h"
@@ -237,6 +238,50 @@ TEST_F(BatchQueueTest, DropWhileRunningJoinsTheQueue) {
     RunTicks();
     EXPECT_EQ(host.finished.size(), 3u);  // each converted once
     EXPECT_TRUE(Written("c.scr"));
+}
+
+// A drop that arrives while a lone picked file waits in its dialog starts
+// no second conversion inside the first.
+TEST_F(BatchQueueTest, DropWhileALoneFileIsConvertedStartsNothing) {
+    Queue({"a.png"});
+    host.backgroundReplies = {{}};
+    host.whileAskingBackground = [this] { batch.DropFiles({dir / "b.png"}); };
+    batch.StartBatch();
+    EXPECT_EQ(host.backgroundQuestions, 1);
+    EXPECT_EQ(host.finished.size(), 1u);
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_FALSE(Written("b.scr"));
+    EXPECT_FALSE(host.timerEnabled);
+}
+
+// A command-line batch ends well only when it ran to its end and wrote
+// every file it queued.
+TEST_F(BatchQueueTest, CommandLineExitStatus) {
+    enum class Trouble { None, ExistingOutput, CancelAll, Unfinished, NamedButNotQueued };
+    for (const Trouble trouble :
+         {Trouble::None, Trouble::ExistingOutput, Trouble::CancelAll, Trouble::Unfinished, Trouble::NamedButNotQueued}) {
+        SCOPED_TRACE(static_cast<int>(trouble));
+        session = Session{};
+        host = test::FakeHost{};
+        BatchQueue run(session, host, host, host);
+        std::filesystem::remove(dir / "a.scr");
+        std::filesystem::remove(dir / "b.scr");
+        Queue({"a.png", "b.png"});
+        session.commandLineMode = true;
+        session.batchBackground = BatchBackground::AllAuto;
+        if (trouble == Trouble::ExistingOutput) {
+            test::WriteBytes(dir / "b.scr", {1});
+            host.overwriteReplies = {OverwriteAnswer::Cancel};
+        }
+        if (trouble == Trouble::CancelAll) {
+            session.batchBackground = BatchBackground::Ask;
+            host.backgroundReplies = {{}, {BackgroundAnswer::CancelAll}};
+        }
+        if (trouble == Trouble::NamedButNotQueued) run.noteCommandLineFault();
+        run.StartBatch();
+        for (int i = 0; i < (trouble == Trouble::Unfinished ? 2 : 10) && host.timerEnabled; ++i) run.tick();
+        EXPECT_EQ(run.commandLineExitStatus(), trouble == Trouble::None ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/FakeHost.h"
 #include "support/PictureFiles.h"
@@ -138,18 +142,64 @@ TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
     Session session;
     test::FakeHost host;
     BatchQueue batch(session, host, host, host);
-    ProcessCommandLine({"-o"}, session, batch, host);
+    std::ostringstream report;
+    ProcessCommandLine({"-o"}, session, batch, host, report);
     EXPECT_FALSE(session.commandLineMode);
     EXPECT_FALSE(host.timerEnabled);
 
-    ProcessCommandLine({"nothing*.png"}, session, batch, host);
+    ProcessCommandLine({"nothing*.png"}, session, batch, host, report);
     EXPECT_TRUE(host.closed);
+    EXPECT_EQ(report.str(), "quibscr: no BMP, GIF or PNG picture matches nothing*.png\n");
 
     host.closed = false;
-    ProcessCommandLine({"one.png"}, session, batch, host);
+    ProcessCommandLine({"one.png"}, session, batch, host, report);
     EXPECT_TRUE(session.commandLineMode);
     EXPECT_TRUE(host.timerEnabled);
     EXPECT_FALSE(host.closed);
+}
+
+// Arguments that name pictures but queue none are said, one line each, and
+// the batch then cannot end well.
+TEST_F(CommandLineFiles, ArgumentsThatQueueNothingAreSaid) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> complaints;
+    };
+    for (const Case& c : {
+             Case{{"pics/*.png", "out"}, {}},
+             Case{{"pics/*.jpg"}, {"no BMP, GIF or PNG picture matches pics/*.jpg"}},
+             Case{{"missing/*.png"}, {"cannot list the folder missing/: No such file or directory"}},
+             Case{{"one.png", "two.png", "three.png", "pics/sub.png", "pics/a.png"},
+                  {"three.png does not exist: not queued", "pics/sub.png is a folder: not queued"}},
+             Case{{"none.png", "one.png"}, {"no BMP, GIF or PNG picture matches none.png"}},
+         }) {
+        Session session;
+        std::vector<std::string> complaints;
+        ReadCommandLine(c.arguments, session, HasPictureExtension, &complaints);
+        EXPECT_EQ(complaints, c.complaints) << c.arguments[0];
+    }
+
+    Session session;
+    test::FakeHost host;
+    BatchQueue batch(session, host, host, host);
+    std::ostringstream report;
+    ProcessCommandLine({"-a", "one.png", "pics/a.png", "missing.png"}, session, batch, host, report);
+    EXPECT_EQ(report.str(), "quibscr: missing.png does not exist: not queued\n");
+    EXPECT_EQ(session.queue.size(), 2u);
+    EXPECT_EQ(batch.commandLineExitStatus(), 1);
+}
+
+// A folder that may not be listed says so (run unprivileged: root lists all).
+TEST_F(CommandLineFiles, UnreadableFolderIsSaid) {
+    if (geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+    std::filesystem::create_directories(dir / "locked");
+    test::WriteBytes(dir / "locked/a.png", {1});
+    chmod((dir / "locked").c_str(), 0300);
+    Session session;
+    std::vector<std::string> complaints;
+    ReadCommandLine({"locked/*.png"}, session, HasPictureExtension, &complaints);
+    chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(complaints, std::vector<std::string>{"cannot list the folder locked/: Permission denied"});
 }
 
 }  // namespace

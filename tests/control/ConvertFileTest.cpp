@@ -229,8 +229,13 @@ TEST_F(ConvertFileTest, AFolderNamedLikeTheOutputIsNoFileToOverwrite) {
 
 TEST_F(ConvertFileTest, NotAPictureChangesNothing) {
     test::WriteBytes(dir / "notes.txt", {'h', 'i', '!'});
-    for (const std::string& path : {dir / "notes.txt", dir / "missing.png", dir.path().string()}) {
-        EXPECT_EQ(ConvertFile(path, session, host, host).outcome, Outcome::NotAPicture) << path;
+    for (const auto& [path, detail] : std::vector<std::pair<std::string, std::string>>{
+             {dir / "notes.txt", "not a BMP, GIF or PNG picture"},
+             {dir / "missing.png", "does not exist"},
+             {dir.path().string(), "not a BMP, GIF or PNG picture"}}) {
+        const ConversionResult result = ConvertFile(path, session, host, host);
+        EXPECT_EQ(result.outcome, Outcome::NotAPicture) << path;
+        EXPECT_EQ(result.detail, detail) << path;
     }
     EXPECT_TRUE(host.captions.empty());
     EXPECT_FALSE(host.startScreenCleared);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     std::deque<std::optional<std::string>> saveReplies;
     std::deque<std::optional<std::vector<std::string>>> openReplies;
     std::deque<bool> yesCancelReplies;
+    // Runs once inside the next background question, as an event does in a
+    // modal loop.
+    std::function<void()> whileAskingBackground;
 
     int backgroundQuestions = 0;
     std::vector<std::string> overwriteQuestions;
@@ -53,6 +57,7 @@ public:
 
     BackgroundAnswer askBackground(bool& black, BatchBackground& batch) override {
         ++backgroundQuestions;
+        if (auto event = std::exchange(whileAskingBackground, nullptr)) event();
         const BackgroundReply reply = Next(backgroundReplies, "background");
         if (reply.toggle) black = !black;
         if (reply.batch) batch = *reply.batch;

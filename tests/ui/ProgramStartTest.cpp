@@ -78,5 +78,21 @@ TEST(RunWindow, CommandLineBatchConvertsAndCloses) {
     EXPECT_EQ(output.size(), 6912);
 }
 
+// Started with files, the window ends with the console's exit status: a
+// failure when a file it was given was not written.
+TEST(RunWindow, CommandLineBatchThatMissesAFileFails) {
+    QTemporaryDir dir;
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString input = dir.filePath("red.bmp");
+    ASSERT_TRUE(picture.save(input, "BMP"));
+
+    Session session;
+    Deadline deadline;
+    EXPECT_EQ(RunWindow(App(), session, {input.toStdString(), input.toStdString(), dir.filePath("gone.bmp").toStdString(), "-wo"}), 1);
+    EXPECT_FALSE(deadline.expired);
+    EXPECT_TRUE(QFile::exists(dir.filePath("red.scr")));
+}
+
 }  // namespace
 }  // namespace quib
