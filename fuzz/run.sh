@@ -22,7 +22,7 @@ max_len=${FUZZ_MAX_LEN:-65536}
 corpus=${QUIB_CORPUS_DIR:-$repo/../shared/corpus}
 
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUIB_FUZZ=ON -DQUIB_SANITIZE=OFF -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF >/dev/null
+  -DQUIB_FUZZ=ON -DQUIB_WINDOW=OFF -DQUIB_SANITIZE=OFF -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF >/dev/null
 
 summary=()
 for target in "${targets[@]}"; do

@@ -20,6 +20,8 @@
 
 namespace {
 
+#ifdef QUIB_WINDOW_MODULE
+
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (std::string& s : strings) pointers.push_back(s.data());
@@ -48,6 +50,13 @@ int RunWindow(quib::SplitArguments arguments) {
     return run(static_cast<int>(arguments.qt.size()), qtArgv.data(), static_cast<int>(arguments.program.size()),
                programArgv.data());
 }
+
+#else
+
+// Built without the window: where it would open, the console runs instead.
+int RunWindow(quib::SplitArguments arguments) { return quib::RunWithoutDisplay(arguments.program, std::cerr); }
+
+#endif
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -19,6 +18,7 @@
 #include "platform/PictureError.h"
 #include "support/BmpFixture.h"
 #include "support/DecoderChecks.h"
+#include "support/QtReference.h"
 
 namespace quib {
 namespace {
@@ -529,28 +529,29 @@ TEST_P(BmpSuite, DecodesAsListed) {
     const Raster ours = DecodeBmp(file, c.file);
     if (c.reference == kNoReference) return;
 
+    if (!test::QtReference::Available()) GTEST_SKIP() << "built without Qt: decoded, not compared";
     const std::filesystem::path referencePath = kSuiteDir / (*c.reference ? c.reference : c.file);
-    const QImage reference =
-        QImage(QString::fromStdString(referencePath.string())).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(reference.isNull()) << "Qt cannot read " << referencePath;
-    ASSERT_EQ(ours.width(), reference.width());
-    ASSERT_EQ(ours.height(), reference.height());
+    const test::QtReference reference = test::QtReference::Read(referencePath);
+    ASSERT_TRUE(reference.loaded()) << "Qt cannot read " << referencePath;
+    ASSERT_EQ(ours.width(), reference.width);
+    ASSERT_EQ(ours.height(), reference.height);
     int mismatches = 0;
     for (int y = 0; y < ours.height(); ++y) {
         for (int x = 0; x < ours.width(); ++x) {
-            const QRgb theirs = reference.pixel(x, y);
+            const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
+            const Rgb theirs = reference.colors[at];
             const Rgb mine = ours.pixel(x, y);
             bool same = true;
-            if (qAlpha(theirs) == 0) {
+            if (reference.alpha[at] == 0) {
                 same = !c.clearIsWhite || mine == kWhite;
             } else {
-                same = Near(static_cast<int>(mine & 0xFF), qRed(theirs), c.tolerance) &&
-                       Near(static_cast<int>(mine >> 8 & 0xFF), qGreen(theirs), c.tolerance) &&
-                       Near(static_cast<int>(mine >> 16 & 0xFF), qBlue(theirs), c.tolerance);
+                for (int shift : {0, 8, 16})
+                    same = same && Near(static_cast<int>(mine >> shift & 0xFF), static_cast<int>(theirs >> shift & 0xFF),
+                                        c.tolerance);
             }
             if (!same && ++mismatches <= 3) {
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): ours " << std::hex << mine << ", reference "
-                              << (theirs & 0xFFFFFF) << " alpha " << std::dec << qAlpha(theirs);
+                              << theirs << " alpha " << std::dec << static_cast<int>(reference.alpha[at]);
             }
         }
     }

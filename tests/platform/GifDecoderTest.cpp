@@ -424,7 +424,7 @@ TEST_F(GifCorpus, ValidFilesDecodeLikeQt) {
         ASSERT_NO_THROW(picture = DecodeGif(test::ReadFileBytes(path), path.string()));
         ExpectConsistent(picture);
         const GifImage& first = picture.images[0];
-        if (!first.picture.fullyDrawn() || first.picture.pixels.empty()) continue;
+        if (!first.picture.fullyDrawn() || first.picture.pixels.empty() || !test::QtReference::Available()) continue;
         const test::QtReference reference = test::QtReference::Read(path);
         ASSERT_TRUE(reference.loaded());
         const Raster& pixels = first.picture.pixels;
@@ -437,6 +437,7 @@ TEST_F(GifCorpus, ValidFilesDecodeLikeQt) {
         ++compared;
     }
     EXPECT_EQ(files.size(), 9u + 13 + 12 + 3 + 1 + 75 - kRefusedPygifFiles.size());
+    if (!test::QtReference::Available()) GTEST_SKIP() << "built without Qt: decoded, not compared";
     EXPECT_EQ(compared, 89);
 }
 

@@ -323,11 +323,13 @@ TEST_F(PngCorpus, ValidFilesDecodeLikeQt) {
             ASSERT_NO_THROW(picture = DecodePng(file, path.string()));
             // Qt 6.4 reads a 16-bit image with a tRNS colour as if it had an
             // alpha channel (rows come out shifted); the fixtures cover those.
-            if (!(HasKeyColor(file) && IsSixteenBit(file))) ExpectSameAsQt(picture, file, path);
+            if (test::QtReference::Available() && !(HasKeyColor(file) && IsSixteenBit(file)))
+                ExpectSameAsQt(picture, file, path);
             ++decoded;
         }
     }
     EXPECT_EQ(decoded, 162 + 60 + 107);
+    if (!test::QtReference::Available()) GTEST_SKIP() << "built without Qt: decoded, not compared";
 }
 
 // PngSuite's corrupted files (the bad IDAT CRC included) are all refused,

@@ -5,6 +5,8 @@
 
 namespace quib::test {
 
+bool QtReference::Available() { return true; }
+
 QtReference QtReference::Read(const std::filesystem::path& path) {
     QtReference reference;
     const QImage image = QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGBA64);

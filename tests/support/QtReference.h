@@ -21,6 +21,9 @@ struct QtReference {
 
     // An unloaded reference when Qt cannot read the file.
     static QtReference Read(const std::filesystem::path& path);
+    // False in a build without Qt, where nothing is read: the tests then
+    // check their own decoding alone and report the comparison skipped.
+    static bool Available();
 };
 
 }  // namespace quib::test
