@@ -24,8 +24,9 @@ public:
     // Shows the background dialog for the current picture. It may toggle
     // blackBackground and set batchBackground before it returns.
     virtual BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) = 0;
-    // Shows the overwrite dialog naming fileName (no folder).
-    virtual OverwriteAnswer askOverwrite(const std::string& fileName) = 0;
+    // Shows the overwrite dialog about the file at outputPath; the dialog
+    // names the file, not its folder.
+    virtual OverwriteAnswer askOverwrite(const std::string& outputPath) = 0;
     // Runs the save dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> askSaveName() = 0;
     // Runs the open dialog; the chosen paths, or nothing when cancelled.

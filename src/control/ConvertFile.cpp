@@ -40,7 +40,7 @@ bool SettleOverwrite(std::string& outputPath, Session& session, ConversionQuesti
                      ConversionResult& result) {
     if (session.overwriteAll) return true;
     while (IsExistingFile(outputPath)) {
-        switch (questions.askOverwrite(FileNamePart(outputPath))) {
+        switch (questions.askOverwrite(outputPath)) {
             case OverwriteAnswer::Overwrite: return true;
             case OverwriteAnswer::OverwriteAll: session.overwriteAll = true; return true;
             case OverwriteAnswer::Cancel:

@@ -78,7 +78,7 @@ bool BackgroundDialog::offersBatchChoices() const {
 }
 
 void BackgroundDialog::updateSwatch() {
-    swatch->setFill(*blackBackground_ ? Qt::black : Qt::white);
+    if (blackBackground_) swatch->setFill(*blackBackground_ ? Qt::black : Qt::white);
 }
 
 void BackgroundDialog::showEvent(QShowEvent* event) {
@@ -94,12 +94,13 @@ void BackgroundDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void BackgroundDialog::toggleBackground() {
+    if (!blackBackground_) return;
     *blackBackground_ = !*blackBackground_;
     updateSwatch();
 }
 
 void BackgroundDialog::answer(BatchBackground choice, int result) {
-    *batchBackground_ = choice;
+    if (batchBackground_) *batchBackground_ = choice;
     done(result);
 }
 

@@ -47,6 +47,7 @@ public:
     QPushButton* cancelAllButton;
 
 protected:
+    QPushButton* firstAnswer() const override { return okButton; }
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -61,7 +62,8 @@ private:
     // The batch choice is in place before the modal loop ends.
     void answer(BatchBackground choice, int result);
 
-    // The settings of the question under way, bound by ask.
+    // The settings of the question under way, bound by ask; null outside a
+    // question, when the swatch and the buttons change nothing.
     bool* blackBackground_ = nullptr;
     BatchBackground* batchBackground_ = nullptr;
 };

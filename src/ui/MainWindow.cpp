@@ -23,6 +23,7 @@
 #include "ui/BackgroundDialog.h"
 #include "ui/RasterImage.h"
 #include "ui/StartScreen.h"
+#include "ui/WindowPlacement.h"
 
 namespace quib {
 namespace {
@@ -138,15 +139,15 @@ BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackgroun
     return static_cast<BackgroundAnswer>(backgroundDialog->ask(blackBackground, batchBackground));
 }
 
-OverwriteAnswer MainWindow::askOverwrite(const std::string& fileName) {
+OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
     overwriteDialog->setWindowTitle(QStringLiteral("Output file exists"));
-    overwriteDialog->fileLabel->setText(QStringLiteral("File: ") + FromStd(fileName));
-    overwriteDialog->fileLabel->adjustSize();
+    overwriteDialog->nameFile(QFile::decodeName(outputPath.c_str()));
     overwriteDialog->buttonPanel->setVisible(true);
     return static_cast<OverwriteAnswer>(overwriteDialog->exec());
 }
 
 std::optional<std::string> MainWindow::askSaveName() {
+    CentreOver(*saveDialog, *this);
     if (saveDialog->exec() != QDialog::Accepted) return std::nullopt;
     const QString chosen = saveDialog->selectedFiles().value(0);
     // Offered again the next time the dialog opens.
@@ -155,6 +156,7 @@ std::optional<std::string> MainWindow::askSaveName() {
 }
 
 std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
+    CentreOver(*openDialog, *this);
     if (openDialog->exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
     for (const QString& path : openDialog->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());

@@ -42,7 +42,7 @@ public:
 
     // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
-    OverwriteAnswer askOverwrite(const std::string& fileName) override;
+    OverwriteAnswer askOverwrite(const std::string& outputPath) override;
     std::optional<std::string> askSaveName() override;
     std::optional<std::vector<std::string>> askOpenFiles() override;
     bool askYesCancel(const std::string& question) override;

@@ -1,5 +1,6 @@
 #include "ui/OverwriteDialog.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,6 +24,16 @@ OverwriteDialog::OverwriteDialog(QWidget* parent) : ToolDialog(parent, kSeveralF
     connect(cancelButton, &QPushButton::clicked, this, &OverwriteDialog::cancelClicked);
     connect(overwriteAllButton, &QPushButton::clicked, this, &OverwriteDialog::overwriteAllClicked);
     connect(cancelAllButton, &QPushButton::clicked, this, &OverwriteDialog::cancelAllClicked);
+}
+
+void OverwriteDialog::nameFile(const QString& outputPath) {
+    const QString prefix = QStringLiteral("File: ");
+    // The line may run to the dialog's right margin.
+    const int room = kClientWidth - 2 * fileLabel->x() - fileLabel->fontMetrics().horizontalAdvance(prefix);
+    const QString name = QFileInfo(outputPath).fileName();
+    fileLabel->setText(prefix + fileLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    fileLabel->setToolTip(QFileInfo(outputPath).absoluteFilePath());
+    fileLabel->adjustSize();
 }
 
 void OverwriteDialog::arrange(bool severalFiles) {

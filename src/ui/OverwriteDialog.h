@@ -21,6 +21,10 @@ public:
 
     // Offers "Overwrite All" and "Cancel All" only for several files.
     void arrange(bool severalFiles);
+    // Names the output file in the "File: " line: its name without the
+    // folder, shortened in the middle where it is too long, the whole path
+    // as the line's tooltip.
+    void nameFile(const QString& outputPath);
 
     QWidget* buttonPanel;
     QPushButton* overwriteButton;
@@ -29,6 +33,9 @@ public:
     QLabel* fileLabel;
     QPushButton* overwriteAllButton;
     QPushButton* cancelAllButton;
+
+protected:
+    QPushButton* firstAnswer() const override { return overwriteButton; }
 
 private:
     void overwriteClicked() { done(1); }

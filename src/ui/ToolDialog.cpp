@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/FormFont.h"
+#include "ui/WindowPlacement.h"
 
 namespace quib {
 
@@ -17,6 +18,14 @@ ToolDialog::ToolDialog(QWidget* parent, int clientHeight)
 
 void ToolDialog::setClientHeight(int height) {
     setFixedSize(kClientWidth, height);
+}
+
+void ToolDialog::setVisible(bool visible) {
+    if (visible) {
+        if (parentWidget()) CentreOver(*this, *parentWidget()->window());
+        firstAnswer()->setFocus();
+    }
+    QDialog::setVisible(visible);
 }
 
 QPushButton* ToolDialog::addButton(QWidget* parent, const QString& caption, const QRect& bounds) {

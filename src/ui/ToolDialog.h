@@ -7,9 +7,10 @@ class QPushButton;
 namespace quib {
 
 // The frame both question dialogs share: a fixed-size window with a caption
-// and only a close box, centred over its parent. It answers only through
-// result codes: its buttons set them, the close box gives kClosedResult,
-// and Esc gives none.
+// and only a close box, centred over its parent's window at the same place on
+// every showing, with the keyboard focus on its first answer. It answers
+// only through result codes: its buttons set them, the close box gives
+// kClosedResult, and Esc gives none.
 class ToolDialog : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +21,13 @@ public:
 
     void setClientHeight(int height);
 
+    void setVisible(bool visible) override;
+
 protected:
+    // The button that has the focus whenever the dialog comes up, so that
+    // Enter never answers with what was pressed last time.
+    virtual QPushButton* firstAnswer() const = 0;
+
     // A push button placed at bounds.
     static QPushButton* addButton(QWidget* parent, const QString& caption, const QRect& bounds);
 

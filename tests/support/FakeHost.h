@@ -14,6 +14,7 @@
 #include "control/BatchDriver.h"
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
+#include "platform/Paths.h"
 
 namespace quib::test {
 
@@ -63,8 +64,8 @@ public:
         if (reply.batch) batch = *reply.batch;
         return reply.answer;
     }
-    OverwriteAnswer askOverwrite(const std::string& fileName) override {
-        overwriteQuestions.push_back(fileName);
+    OverwriteAnswer askOverwrite(const std::string& outputPath) override {
+        overwriteQuestions.push_back(FileNamePart(outputPath));
         return Next(overwriteReplies, "overwrite");
     }
     std::optional<std::string> askSaveName() override {

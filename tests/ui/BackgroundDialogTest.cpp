@@ -54,6 +54,18 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BackgroundDialogAnswers,
                                          AnswerCase{"All Auto", BatchBackground::AllAuto, 1},
                                          AnswerCase{"Cancel All", BatchBackground::Ask, 3}));
 
+// Shown outside a question, the dialog has no settings to work on: its
+// swatch and buttons change nothing and nothing breaks.
+TEST(BackgroundDialog, ShownWithoutAQuestion) {
+    BackgroundDialog dialog(nullptr);
+    dialog.show();
+    dialog.swatchLabel->clicked();
+    QTest::keyClick(&dialog, Qt::Key_C);
+    dialog.allWhiteButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+}
+
 TEST(BackgroundDialog, CloseBoxAnswersTwoAndLeavesBatchChoice) {
     BackgroundDialog dialog(nullptr);
     bool black = true;

@@ -437,6 +437,54 @@ TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
     EXPECT_LE(offset.manhattanLength(), 2);
 }
 
+// Every showing of a question brings it up at the same place with the focus
+// on its first answer, whatever was pressed the time before; Enter then
+// gives that answer. The file picker lands at one place too.
+TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.arrangeDialogs(true);
+    std::vector<QRect> places;
+    for (int showing = 0; showing < 3; ++showing) {
+        bool black = true;
+        BatchBackground batch = BatchBackground::Ask;
+        ModalAnswer answer([&](QWidget* window) {
+            places.push_back(window->geometry());
+            EXPECT_EQ(window->focusWidget(), form.backgroundDialog->okButton) << showing;
+            if (showing == 0) {
+                form.backgroundDialog->allWhiteButton->setFocus();
+                ClickButton(window, "  All White");
+            } else {
+                QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+            }
+        });
+        form.askBackground(black, batch);
+        EXPECT_EQ(batch, showing == 0 ? BatchBackground::AllWhite : BatchBackground::Ask) << showing;
+    }
+    for (int showing = 0; showing < 3; ++showing) {
+        ModalAnswer answer([&](QWidget* window) {
+            places.push_back(window->geometry());
+            EXPECT_EQ(window->focusWidget(), form.overwriteDialog->overwriteButton) << showing;
+            form.overwriteDialog->cancelAllButton->setFocus();
+            ClickButton(window, "Cancel");
+        });
+        EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
+    }
+    for (int showing = 0; showing < 3; ++showing) {
+        ModalAnswer answer([&](QWidget* window) {
+            places.push_back(window->geometry());
+            window->close();
+        });
+        form.askSaveName();
+    }
+    ASSERT_EQ(places.size(), 9u);
+    for (int dialog = 0; dialog < 3; ++dialog) {
+        EXPECT_EQ(places[3 * dialog + 1], places[3 * dialog]) << dialog;
+        EXPECT_EQ(places[3 * dialog + 2], places[3 * dialog]) << dialog;
+        EXPECT_LE((places[3 * dialog].center() - form.geometry().center()).manhattanLength(), 2) << dialog;
+    }
+}
+
 // Dropped local files go to the batch in the shell's order; folders and
 // addresses that are not local files are skipped.
 TEST_F(MainWindowTest, DropQueuesTheLocalFiles) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -61,18 +63,30 @@ TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
     EXPECT_TRUE(answer.answered());
 }
 
-// The label names the file anew on every showing and grows with the name.
+// The label names the file anew on every showing, without its folder; a
+// name too long for the line is shortened in the middle, and the whole path
+// is the tooltip.
 TEST(OverwriteDialog, LabelFollowsTheName) {
     Session session;
     MainWindow form(session);
-    for (const char* name : {"a.scr", "a much longer output file name.scr"}) {
+    const QString longName = "a much longer output file name that could never fit the line, really.scr";
+    for (const QString& path : {QString("/pics/a.scr"), QString("out/b.scr"), "/pics/" + longName}) {
         ModalAnswer answer([&](QWidget* window) {
             QLabel* label = form.overwriteDialog->fileLabel;
-            EXPECT_EQ(label->text(), QString("File: ") + name);
+            const QString name = QFileInfo(path).fileName();
+            if (name == longName) {
+                EXPECT_TRUE(label->text().startsWith("File: a much")) << label->text().toStdString();
+                EXPECT_TRUE(label->text().endsWith("really.scr")) << label->text().toStdString();
+                EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+            } else {
+                EXPECT_EQ(label->text(), "File: " + name);
+            }
             EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_LE(label->geometry().right(), window->width() - label->x());
+            EXPECT_EQ(label->toolTip(), QFileInfo(path).absoluteFilePath());
             ClickButton(window, "Cancel");
         });
-        form.askOverwrite(name);
+        form.askOverwrite(QFile::encodeName(path).toStdString());
     }
 }
 
