@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "control/ExportScreens.h"
-#include "intake/LoadPicture.h"
 #include "intake/LoadScreen.h"
 #include "platform/GifDecoder.h"
 #include "platform/PngDecoder.h"
+#include "support/LiteralScreenEncoder.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
-#include "zx/Attributes.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
@@ -105,14 +104,6 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
     return run;
 }
 
-// What the program must write for a picture file with a given background.
-std::vector<std::uint8_t> ExpectedScreen(const std::string& path, std::optional<Background> background = {}) {
-    const LoadedPicture loaded = *LoadPicture(path);
-    const ScreenBytes bytes =
-        WriteScreen(loaded.picture.frame, BuildAttributes(loaded.picture, background.value_or(loaded.proposal)));
-    return {bytes.begin(), bytes.end()};
-}
-
 Raster Stripes(Rgb a, Rgb b) {
     Raster picture(256, 192);
     for (int y = 0; y < 192; ++y)
@@ -120,13 +111,30 @@ Raster Stripes(Rgb a, Rgb b) {
     return picture;
 }
 
+// The pictures of the tests. The bottom-right pixel of each is its first
+// colour, which proposes the background: red proposes black, green white.
+const Raster kPictureA = Stripes(MakeRGB(255, 0, 0), MakeRGB(0, 0, 90));
+const Raster kPictureB = Stripes(MakeRGB(0, 200, 0), MakeRGB(250, 250, 250));
+constexpr bool kBlack = true, kWhite = false;
+
+// What the program must write for a whole-screen picture, as the literal
+// encoder of the tests makes it.
+std::vector<std::uint8_t> ExpectedScreen(const Raster& picture, bool blackBackground) {
+    ScreenPicture screen;
+    screen.frame = picture;
+    screen.width = picture.width();
+    screen.height = picture.height();
+    const ScreenBytes bytes = literal::EncodeScreen(screen, blackBackground);
+    return {bytes.begin(), bytes.end()};
+}
+
 class QuibscrCli : public ::testing::Test {
 protected:
     QuibscrCli() {
         std::filesystem::create_directories(dir / "pics");
         std::filesystem::create_directories(dir / "out");
-        test::WritePng(dir / "pics/a.png", Stripes(MakeRGB(255, 0, 0), MakeRGB(0, 0, 90)));
-        test::WritePng(dir / "pics/b.png", Stripes(MakeRGB(0, 200, 0), MakeRGB(250, 250, 250)));
+        test::WritePng(dir / "pics/a.png", kPictureA);
+        test::WritePng(dir / "pics/b.png", kPictureB);
     }
     std::vector<std::uint8_t> Bytes(const std::string& name) { return test::ReadBytes(dir / name); }
 
@@ -137,17 +145,17 @@ protected:
 TEST_F(QuibscrCli, MaskIntoAFolder) {
     const ProcessRun run = Quibscr(root, {"-a", "pics/*.png", "out/"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(dir / "pics/a.png"));
-    EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(dir / "pics/b.png"));
+    EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack));
+    EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite));
     EXPECT_NE(run.errors.find(root + "/pics/a.png -> out/a.scr\n"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(root + "/pics/b.png -> out/b.scr\n"), std::string::npos) << run.errors;
 }
 
 TEST_F(QuibscrCli, BackgroundOptionsDecide) {
     EXPECT_EQ(Quibscr(root, {"-w", "pics/a.png", "white.scr"}).status, 0);
-    EXPECT_EQ(Bytes("white.scr"), ExpectedScreen(dir / "pics/a.png", Background::White));
+    EXPECT_EQ(Bytes("white.scr"), ExpectedScreen(kPictureA, kWhite));
     EXPECT_EQ(Quibscr(root, {"-b", "pics/a.png", "black.scr"}).status, 0);
-    EXPECT_EQ(Bytes("black.scr"), ExpectedScreen(dir / "pics/a.png", Background::Black));
+    EXPECT_EQ(Bytes("black.scr"), ExpectedScreen(kPictureA, kBlack));
     EXPECT_NE(Bytes("white.scr"), Bytes("black.scr"));
 }
 

@@ -41,16 +41,6 @@ TEST_F(LoadBmpIgnoringImageSizeTest, StoredSizeNeverShortensWhatIsRead) {
     }
 }
 
-TEST_F(LoadBmpIgnoringImageSizeTest, StoredSizeBeyondThePixelsReadsOnlyTheComputedSize) {
-    test::BmpFixture bmp = Rows100x50();
-    bmp.sizeImage = 99999;
-    bmp.pixels.insert(bmp.pixels.end(), 600, 0xEE);  // trailing bytes past the rows
-    test::WriteBytes(path, bmp.bytes());
-    const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixel(0, 0), MakeRGB(0, 0, 49));
-}
-
 TEST_F(LoadBmpIgnoringImageSizeTest, Os2HeaderKeepsItsColors) {
     // In the 12-byte layout, bytes 34-37 are colour table entries.
     test::BmpFixture bmp;

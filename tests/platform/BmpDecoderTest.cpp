@@ -272,8 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"ManyLinesPastTheTop", 1, 1, 1, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02}, {W}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// With biSizeImage 0, compressed data counts only up to the size the rows
-// would take uncompressed, like any other pixel data.
 // Run-length data may take more bytes than the rows would uncompressed:
 // without a stored size it runs to its end marker, with one it is cut there.
 TEST(BmpRleSize, ZeroSizeImageReadsTheRunsToTheirEnd) {

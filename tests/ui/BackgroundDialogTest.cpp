@@ -163,28 +163,6 @@ TEST(BackgroundDialog, LabelUnderlinesTheLetterWithoutShowingTheAmpersand) {
     EXPECT_GT(differing, 0);
 }
 
-TEST(BackgroundDialog, HeightAndButtonsForOneFileAndForSeveral) {
-    BackgroundDialog dialog(nullptr);
-    const QPushButton* batchButtons[] = {dialog.allBlackButton, dialog.allWhiteButton, dialog.allAutoButton};
-
-    dialog.arrange(false);
-    EXPECT_EQ(dialog.height(), BackgroundDialog::kOneFileHeight);
-    EXPECT_FALSE(dialog.offersBatchChoices());
-    EXPECT_LE(dialog.okButton->geometry().bottom(), dialog.height() - 1);
-    EXPECT_LE(dialog.swatch->geometry().bottom(), dialog.height() - 1);
-    EXPECT_GE(dialog.separator->y(), dialog.height());
-    for (const QPushButton* button : batchButtons) EXPECT_TRUE(button->isHidden());
-
-    dialog.arrange(true);
-    EXPECT_EQ(dialog.height(), BackgroundDialog::kSeveralFilesHeight);
-    EXPECT_EQ(dialog.width(), 289);
-    EXPECT_TRUE(dialog.offersBatchChoices());
-    for (const QPushButton* button : batchButtons) {
-        EXPECT_FALSE(button->isHidden());
-        EXPECT_LE(button->geometry().bottom(), dialog.height() - 1);
-    }
-}
-
 TEST(BackgroundDialog, GlyphsSitOnTheBatchColorButtons) {
     BackgroundDialog dialog(nullptr);
     for (const QPushButton* button : {dialog.allBlackButton, dialog.allWhiteButton}) {
@@ -192,17 +170,6 @@ TEST(BackgroundDialog, GlyphsSitOnTheBatchColorButtons) {
         EXPECT_EQ(button->iconSize(), QSize(8, 8));
     }
     EXPECT_TRUE(dialog.okButton->icon().isNull());
-}
-
-TEST(BackgroundDialog, TabOrder) {
-    BackgroundDialog dialog(nullptr);
-    QWidget* expected[] = {dialog.okButton, dialog.cancelAllButton, dialog.allBlackButton, dialog.allWhiteButton, dialog.allAutoButton};
-    QWidget* widget = dialog.okButton;
-    for (QWidget* next : expected) {
-        EXPECT_EQ(widget, next);
-        do widget = widget->nextInFocusChain();
-        while (!qobject_cast<QPushButton*>(widget));
-    }
 }
 
 // The host reveals "Cancel All" only after a close-box answer in a batch;

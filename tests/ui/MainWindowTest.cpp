@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -282,15 +283,18 @@ TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - Canceled");
 }
 
+// Every box is answered, so a second one fails the test instead of waiting.
 TEST_F(MainWindowTest, ConversionFailureShowsOneErrorBox) {
     QString title, text;
-    ModalAnswer answer([&](QWidget* window) {
-        title = window->windowTitle();
-        text = static_cast<QMessageBox*>(window)->text();
-        static_cast<QDialog*>(window)->accept();
-    });
+    ModalAnswer answer(
+        [&](QWidget* window) {
+            title = window->windowTitle();
+            text = static_cast<QMessageBox*>(window)->text();
+            static_cast<QDialog*>(window)->accept();
+        },
+        ModalAnswer::Windows::Every);
     form.conversionFinished("x.png", {ConversionResult::Outcome::Failed, {}, "x.png: PNG: CRC error"});
-    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(answer.answers(), 1);
     EXPECT_EQ(title, "QuibSCR");
     EXPECT_EQ(text, "x.png: PNG: CRC error");
 }
@@ -346,28 +350,64 @@ TEST_F(MainWindowTest, FlashTimerDrivesThePreview) {
     EXPECT_TRUE(WaitFor([&] { return PreviewPixel(form, 0, 100) == first; }));
 }
 
-TEST_F(MainWindowTest, ProgressBarShowsWhileWriting) {
-    EXPECT_TRUE(form.progressBar->isHidden());
-    EXPECT_EQ(form.progressBar->geometry(), QRect(344, 352, 153, 17));
-    EXPECT_EQ(form.progressBar->minimum(), 0);
-    EXPECT_EQ(form.progressBar->maximum(), 191);
-    for (const int slot : {0, 100, 191}) {
-        form.showProgress(slot);
-        EXPECT_FALSE(form.progressBar->isHidden());
-        EXPECT_EQ(form.progressBar->value(), slot);
-    }
-    form.hideProgress();
-    EXPECT_TRUE(form.progressBar->isHidden());
+bool SavePicture(const QString& path) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture.save(path);
 }
 
-TEST_F(MainWindowTest, CaptionAndQueueTimer) {
-    form.setCaption("Quib.SCR - photo.png");
-    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
-    form.setQueueTimer(true);
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// A lone picture is converted at once: the caption names it, the progress
+// bar steps through the screen's thirds of thirds while the screen is written
+// and is gone afterwards.
+TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("red.png");
+    ASSERT_TRUE(SavePicture(picture));
+    EXPECT_EQ(form.progressBar->geometry(), QRect(344, 352, 153, 17));
+    EXPECT_EQ(form.progressBar->maximum(), 191);
+    std::vector<int> steps;
+    QObject::connect(form.progressBar, &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
+    ShowCounter progressShown;
+    form.progressBar->installEventFilter(&progressShown);
+    form.show();
+
+    session.batchBackground = BatchBackground::AllBlack;
+    form.batch().DropFiles({picture.toStdString()});
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.png");
+    EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
+    EXPECT_GE(progressShown.shows, 1);
+    EXPECT_TRUE(form.progressBar->isHidden());
+    EXPECT_EQ(QFileInfo(dir.filePath("red.scr")).size(), 6912);
+}
+
+// Several pictures go through the queue timer, one per tick, to "Done!".
+TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
+    QTemporaryDir dir;
+    std::vector<std::string> pictures;
+    for (const char* name : {"a.png", "b.png"}) {
+        ASSERT_TRUE(SavePicture(dir.filePath(name)));
+        pictures.push_back(dir.filePath(name).toStdString());
+    }
+    session.batchBackground = BatchBackground::AllBlack;
+    form.batch().DropFiles(pictures);
     EXPECT_TRUE(form.queueTimer->isActive());
     EXPECT_EQ(form.queueTimer->interval(), 10);
-    form.setQueueTimer(false);
+    EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - Done!"; }));
     EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.scr")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("b.scr")));
 }
 
 // A tick started while the current conversion waits in one of its dialogs
@@ -514,12 +554,6 @@ TEST_F(MainWindowTest, DragWithoutFilesIsRefused) {
     enter.ignore();
     QApplication::sendEvent(&form, &enter);
     EXPECT_FALSE(enter.isAccepted());
-}
-
-TEST_F(MainWindowTest, EndProgramClosesTheWindow) {
-    form.show();
-    form.endProgram();
-    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

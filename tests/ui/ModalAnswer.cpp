@@ -10,13 +10,13 @@
 
 namespace quib::test {
 
-ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer, Windows windows) : answer_(std::move(answer)) {
     poll_.setInterval(5);
-    connect(&poll_, &QTimer::timeout, this, [this] {
+    connect(&poll_, &QTimer::timeout, this, [this, windows] {
         QWidget* window = QApplication::activeModalWidget();
         if (!window) return;
-        poll_.stop();
-        answered_ = true;
+        if (windows == Windows::Next) poll_.stop();
+        ++answers_;
         answer_(window);
     });
     poll_.start();

@@ -10,19 +10,23 @@ class QWidget;
 
 namespace quib::test {
 
-// Answers the next modal window that opens while this object lives: it
-// watches from the event loop and hands that window to `answer` once. Being
-// the timer's context, it cannot fire into a later test's dialog.
+// Answers the next modal window that opens while this object lives, or
+// every one: it watches from the event loop and hands each window it
+// answers to `answer`. Being the timer's context, it cannot fire into a
+// later test's dialog.
 class ModalAnswer : public QObject {
 public:
-    explicit ModalAnswer(std::function<void(QWidget*)> answer);
+    enum class Windows { Next, Every };
 
-    bool answered() const { return answered_; }
+    explicit ModalAnswer(std::function<void(QWidget*)> answer, Windows windows = Windows::Next);
+
+    bool answered() const { return answers_ > 0; }
+    int answers() const { return answers_; }
 
 private:
     std::function<void(QWidget*)> answer_;
     QTimer poll_;
-    bool answered_ = false;
+    int answers_ = 0;
 };
 
 // The button of `window` whose text is exactly `text`, or null.

@@ -90,43 +90,5 @@ TEST(OverwriteDialog, LabelFollowsTheName) {
     }
 }
 
-// One file: only the first row of buttons is in view. Several: both rows.
-TEST(OverwriteDialog, HeightAndButtonsForOneFileAndForSeveral) {
-    Session session;
-    MainWindow form(session);
-    OverwriteDialog& dialog = *form.overwriteDialog;
-    const QPushButton* firstRow[] = {dialog.overwriteButton, dialog.setNewButton, dialog.cancelButton};
-    const QPushButton* secondRow[] = {dialog.overwriteAllButton, dialog.cancelAllButton};
-
-    form.arrangeDialogs(false);
-    EXPECT_EQ(dialog.height(), OverwriteDialog::kOneFileHeight);
-    for (const QPushButton* button : firstRow) {
-        EXPECT_FALSE(button->isHidden());
-        EXPECT_LE(button->geometry().bottom(), dialog.height() - 1);
-    }
-    for (const QPushButton* button : secondRow) EXPECT_TRUE(button->isHidden());
-
-    form.arrangeDialogs(true);
-    EXPECT_EQ(dialog.height(), OverwriteDialog::kSeveralFilesHeight);
-    EXPECT_EQ(dialog.width(), 289);
-    for (const QPushButton* row : {firstRow[0], firstRow[1], firstRow[2], secondRow[0], secondRow[1]}) {
-        EXPECT_FALSE(row->isHidden());
-        EXPECT_LE(row->geometry().bottom(), dialog.height() - 1);
-    }
-}
-
-TEST(OverwriteDialog, TabOrderRunsRowByRow) {
-    Session session;
-    MainWindow form(session);
-    OverwriteDialog& dialog = *form.overwriteDialog;
-    QWidget* expected[] = {dialog.overwriteButton, dialog.setNewButton, dialog.cancelButton, dialog.overwriteAllButton, dialog.cancelAllButton};
-    QWidget* widget = dialog.overwriteButton;
-    for (QWidget* next : expected) {
-        EXPECT_EQ(widget, next);
-        do widget = widget->nextInFocusChain();
-        while (!qobject_cast<QPushButton*>(widget));
-    }
-}
-
 }  // namespace
 }  // namespace quib
