@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "control/Session.h"
+#include "platform/ProgramModule.h"
 #include "ui/ProgramStart.h"
 #include "ui/WindowModule.h"
 
-extern "C" [[gnu::visibility("default")]] int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc,
-                                                                char** programArgv) {
+extern "C" QUIB_MODULE_EXPORT int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc, char** programArgv) {
     // QApplication keeps qtArgc and qtArgv for the whole run: they are the caller's.
     static int applicationArgc = qtArgc;
     quib::ErrorBoundaryApplication application(applicationArgc, qtArgv);

@@ -1,8 +1,5 @@
 // quibscr: a console batch where there is no display, else the window.
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <iostream>
@@ -15,6 +12,7 @@
 #include "control/LongOptions.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
+#include "platform/ProgramModule.h"
 #include "platform/QtArguments.h"
 #include "ui/WindowModule.h"
 
@@ -31,19 +29,16 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 // The window module sits beside the executable.
 std::string WindowModulePath() {
-    std::string executable(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", executable.data(), executable.size());
-    executable.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return quib::DirectoryPart(executable) + QUIB_WINDOW_MODULE;
+    return quib::DirectoryPart(quib::ExecutablePath()) + QUIB_WINDOW_MODULE;
 }
 
 int RunWindow(quib::SplitArguments arguments) {
     const std::string path = WindowModulePath();
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto run = module ? reinterpret_cast<quib::RunWindowFunction>(dlsym(module, quib::kRunWindowSymbol))
-                            : nullptr;
+    std::string error;
+    const auto run =
+        reinterpret_cast<quib::RunWindowFunction>(quib::LoadModuleSymbol(path, quib::kRunWindowSymbol, error));
     if (!run) {
-        std::cerr << "quibscr: cannot load the window: " << dlerror() << '\n';
+        std::cerr << "quibscr: cannot load the window: " << error << '\n';
         return 1;
     }
     std::vector<char*> qtArgv = Pointers(arguments.qt), programArgv = Pointers(arguments.program);

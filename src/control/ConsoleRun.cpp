@@ -1,11 +1,10 @@
 #include "control/ConsoleRun.h"
 
-#include <malloc.h>
-
 #include "control/BatchQueue.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/Session.h"
+#include "platform/MemoryReuse.h"
 
 namespace quib {
 
@@ -47,10 +46,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
         report << kUsage;
         return 2;
     }
-    // Pictures of similar sizes come one after another: memory freed by one
-    // is kept for the next instead of being mapped afresh each time.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    KeepFreedMemoryForReuse();
     Session session;
     ConsoleHost host(report);
     BatchDriver ticksInALoop;

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quib {
+
+// Keeps memory a picture frees for the next one instead of handing it back
+// to the system and mapping it afresh: a batch converts pictures of similar
+// sizes one after another. Where the C library offers no such setting this
+// does nothing.
+void KeepFreedMemoryForReuse();
+
+}  // namespace quib
