@@ -6,6 +6,7 @@ namespace quib {
 namespace {
 
 // How a glyph looks: B border, I interior, . transparent.
+// clang-format off
 constexpr const char* kSquare[8] = {
     "BBBBBBB.",
     "BIIIIIB.",
@@ -16,6 +17,7 @@ constexpr const char* kSquare[8] = {
     "BBBBBBB.",
     "........",
 };
+// clang-format on
 
 struct GlyphCase {
     const char* name;
@@ -25,6 +27,7 @@ struct GlyphCase {
 
 // Whatever shares the colour of the bottom-left pixel vanishes, as in a
 // transparent bitmap: an interior the colour of the outside goes too.
+// clang-format off
 constexpr const char* kHollow[8] = {
     "BBBBBBB.",
     "B.....B.",
@@ -35,6 +38,7 @@ constexpr const char* kHollow[8] = {
     "BBBBBBB.",
     "........",
 };
+// clang-format on
 
 class ButtonGlyphTest : public testing::TestWithParam<GlyphCase> {};
 
