@@ -27,7 +27,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// The window module sits beside the executable.
+// The window module is found from the executable's own folder (never from
+// the current folder), so the build tree and a moved installation both work.
 std::string WindowModulePath() {
     return quib::DirectoryPart(quib::ExecutablePath()) + QUIB_WINDOW_MODULE;
 }
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << quib::kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "quibscr " QUIB_VERSION "\n";
         return 0;
     }
     // An export never needs a window, display or not.

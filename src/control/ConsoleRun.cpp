@@ -36,6 +36,7 @@ const char* const kUsage =
     "  --gif      the same as a GIF, two frames when the screen has FLASH cells:\n"
     "             quibscr converts it back into the same screen\n"
     "  --help     print this text\n"
+    "  --version  print the program's version\n"
     "\n"
     "With a display, the window opens and converts the pictures named; without one\n"
     "(or on Qt's offscreen and minimal platforms) the batch runs in the console,\n"

@@ -6,6 +6,7 @@ namespace quib {
 
 const std::vector<LongOption> kLongOptions = {
     {"help", false, [](ProgramOptions& options, std::string_view) { return options.help = true; }},
+    {"version", false, [](ProgramOptions& options, std::string_view) { return options.version = true; }},
     {"console", false, [](ProgramOptions& options, std::string_view) { return options.console = true; }},
     {"png", false, [](ProgramOptions& options, std::string_view) { return options.png = true; }},
     {"gif", false, [](ProgramOptions& options, std::string_view) { return options.gif = true; }},

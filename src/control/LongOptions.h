@@ -9,6 +9,7 @@ namespace quib {
 // What the long options ("--name" or "--name=value") of a run ask for.
 struct ProgramOptions {
     bool help = false;     // --help: print the usage and stop
+    bool version = false;  // --version: print the program's version and stop
     bool console = false;  // --console: the batch runs in the console even with a display
     bool png = false;      // --png: the .scr files named are written as PNG pictures
     bool gif = false;      // --gif: the .scr files named are written as GIF pictures

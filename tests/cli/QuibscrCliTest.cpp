@@ -191,6 +191,9 @@ TEST_F(QuibscrCli, UsageAndNothingToDo) {
     run = Quibscr(root, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("Usage: quibscr"), std::string::npos);
+    run = Quibscr(root, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "quibscr " QUIB_VERSION "\n");
     run = Quibscr(root, {"nothing*.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("no BMP, GIF or PNG picture matches"), std::string::npos);
