@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick xdotool hyperfine
+  dpkg-dev lintian desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
+  librsvg2-bin
 )
 
 missing=()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Bash completion of quibscr, driven as bash drives it on a Tab press.
+# Usage: completion.sh COMPLETION_FILE PROGRAM
+set -uo pipefail
+completion=$(realpath "$1") program=$(realpath "$2")
+source "$(dirname "$0")/runs.sh"
+source /usr/share/bash-completion/bash_completion || fail "bash-completion is not installed"
+source "$completion"
+
+# Prints the sorted completions of the last word of a command line.
+complete_line() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _quibscr quibscr "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    [ ${#COMPREPLY[@]} = 0 ] || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' '
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+touch a.png B.GIF c.bmp d.scr notes.txt picture.jpg
+mkdir folder
+
+failures=0
+expect() {
+    local want=$1 got
+    shift
+    got=$(complete_line "$@")
+    if [ "$got" != "$want" ]; then
+        echo "FAILED: completing '$*': got '$got', want '$want'" >&2
+        failures=$((failures + 1))
+    fi
+}
+expect '--help --version ' quibscr --
+expect '--help --version -a -b -o -platform -style -w ' quibscr -
+expect 'offscreen ' quibscr -platform off
+expect 'B.GIF a.png c.bmp d.scr folder ' quibscr ''
+expect 'B.GIF a.png c.bmp d.scr folder ' quibscr -a a.png ''
+expect 'a.png ' quibscr -bo a
+expect '' quibscr -geometry ''
+
+# Every long option the program knows completes.
+known=$(complete_line quibscr --)
+for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    [[ " $known" == *" $option "* ]] || { echo "FAILED: $option does not complete" >&2; failures=$((failures + 1)); }
+done
+[ "$failures" = 0 ] || exit 1
+echo "completion: ok"
