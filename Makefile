@@ -5,17 +5,26 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-release test-asan bench fuzz clean
+.PHONY: deps configure build run package test test-release test-asan bench fuzz clean
 
 deps:
 	@bash scripts/setup-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its window module: a first run does not wait for the
+# test suite to compile.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quibscr
 	bash scripts/run.sh $(BUILD)/src/quibscr $(ARGS)
+
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quibscr
+	cd $(BUILD) && cpack
 
 test: test-release test-asan
 
