@@ -10,7 +10,7 @@ source "$(dirname "$0")/runs.sh"
 tmp=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$tmp"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log" >&2; fail "cpack"; }
+(cd "$build" && "${CPACK:-cpack}" -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log" >&2; fail "cpack"; }
 deb="$tmp/out/quibscr_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$tmp/out" >&2; fail "no package named $(basename "$deb")"; }
 

@@ -10,7 +10,7 @@ source "$(dirname "$0")/runs.sh"
 tmp=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$tmp"' EXIT
 
-cmake --install "$build" --prefix "$tmp/first/usr" >/dev/null
+"${CMAKE:-cmake}" --install "$build" --prefix "$tmp/first/usr" >/dev/null
 prefix="$tmp/first/usr"
 module=$(cd "$prefix" && find . -name libquibscr-window.so)
 for file in bin/quibscr "$module" share/applications/quibscr.desktop share/mime/packages/quibscr.xml \
