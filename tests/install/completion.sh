@@ -34,8 +34,8 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --help --version ' quibscr --
-expect '--console --help --version -a -b -o -platform -style -w ' quibscr -
+expect '--console --gif --help --png --version ' quibscr --
+expect '--console --gif --help --png --version -a -b -o -platform -style -w ' quibscr -
 expect 'offscreen ' quibscr -platform off
 expect 'B.GIF a.png c.bmp d.scr folder ' quibscr ''
 expect 'B.GIF a.png c.bmp d.scr folder ' quibscr -a a.png ''
