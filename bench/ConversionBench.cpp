@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "intake/LoadPicture.h"
-#include "platform/Files.h"
+#include "platform/MappedFile.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenWriter.h"
 
@@ -52,7 +53,7 @@ const std::string& PhotoPng(int width, int height) {
 }
 
 struct MemoryReader {
-    const std::vector<std::uint8_t>& file;
+    std::span<const std::uint8_t> file;
     std::size_t offset = 0;
 };
 
@@ -63,13 +64,13 @@ void ReadFromMemory(png_structp png, png_bytep data, png_size_t length) {
     reader->offset += length;
 }
 
-// libpng alone, as plainly as it goes: read the file and decode its 8-bit
+// libpng alone, as plainly as it goes: map the file and decode its 8-bit
 // RGB rows into one buffer, no transformations.
 void BM_DecodePngWithLibpng(benchmark::State& state) {
     const std::string& path = PhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        const std::vector<std::uint8_t> file = ReadWholeFile(path);
-        MemoryReader reader{file};
+        const MappedFile file(path);
+        MemoryReader reader{file.bytes()};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         std::vector<png_byte> pixels;
@@ -92,9 +93,9 @@ BENCHMARK(BM_DecodePngWithLibpng)->Args({256, 192})->Args({4000, 3000})->Unit(be
 void BM_ConvertPng(benchmark::State& state) {
     const std::string& path = PhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        const std::optional<LoadedPicture> loaded = LoadPicture(path);
-        const AttrMap attributes = BuildAttributes(loaded->picture, loaded->proposal);
-        benchmark::DoNotOptimize(WriteScreen(loaded->picture.frame, attributes));
+        const LoadedPicture loaded = LoadPicture(path).loaded.value();
+        const AttrMap attributes = BuildAttributes(loaded.picture, loaded.proposal);
+        benchmark::DoNotOptimize(WriteScreen(loaded.picture.frame, attributes));
     }
 }
 BENCHMARK(BM_ConvertPng)->Args({256, 192})->Args({4000, 3000})->Unit(benchmark::kMicrosecond);

@@ -4,17 +4,21 @@
 #include <cstdint>
 #include <span>
 
+#include "intake/CropToScreenSink.h"
 #include "platform/PictureError.h"
 
 namespace quib {
 
-// Feeds one fuzzer input to a decoder as a whole file. Refusing the file with
-// a PictureError is a proper answer; any other exception escapes and ends the
-// run as a finding, as do crashes and sanitizer reports.
+// Feeds one fuzzer input to a decoder as a whole file, into the sink the
+// program loads pictures with. Refusing the file with a PictureError is a
+// proper answer; any other exception escapes and ends the run as a finding,
+// as do crashes and sanitizer reports.
 template <typename Decode>
 int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decode decode) {
+    ScreenPicture picture;
+    CropToScreenSink sink(picture);
     try {
-        decode(std::span<const std::uint8_t>(data, size), "fuzz input");
+        decode(std::span<const std::uint8_t>(data, size), "fuzz input", sink);
     } catch (const PictureError&) {
     }
     return 0;

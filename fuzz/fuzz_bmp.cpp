@@ -1,6 +1,6 @@
 #include "FuzzDecoder.h"
-#include "platform/BmpDecoder.h"
+#include "intake/LoadBmpIgnoringImageSize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return quib::FuzzDecoder(data, size, quib::DecodeBmp);
+    return quib::FuzzDecoder(data, size, quib::LoadBmpIgnoringImageSize);
 }

@@ -77,6 +77,16 @@ bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions
     return true;
 }
 
+// What is said of a file that gave no picture.
+std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
+    switch (reason) {
+        case NotLoaded::NotRegularFile: return "not a regular file";
+        case NotLoaded::NotAPicture: return "not a BMP, GIF or PNG picture";
+        case NotLoaded::Missing: break;
+    }
+    return IsExistingDirectory(path) ? "not a BMP, GIF or PNG picture" : "does not exist";
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
@@ -89,11 +99,9 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view) {
-    std::optional<LoadedPicture> loaded = LoadPicture(path);
-    if (!loaded) {
-        const bool exists = IsExistingFile(path) || IsExistingDirectory(path);
-        return {Outcome::NotAPicture, {}, exists ? "not a BMP, GIF or PNG picture" : "does not exist"};
-    }
+    PictureLoad load = LoadPicture(path);
+    if (!load.loaded) return {Outcome::NotAPicture, {}, WhyNotLoaded(path, load.reason)};
+    std::optional<LoadedPicture>& loaded = load.loaded;
     const ScreenPicture& picture = loaded->picture;
     session.blackBackground = loaded->proposal == Background::Black;
     view.showPicture(picture);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 
-#include "platform/Raster.h"
+#include "platform/RowSink.h"
 
 namespace quib {
 
@@ -13,10 +12,9 @@ namespace quib {
 std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes);
 
 // Decodes a BMP file so that its stored image size never shortens what is
-// read: where the size field is set, a copy with the field cleared is
-// decoded and the decoder works the size out itself. The file is never
-// written. Nothing when the file does not exist; read and decode errors are
-// thrown as PictureError.
-std::optional<Raster> LoadBmpIgnoringImageSize(const std::string& path);
+// read: where the header holds the size field, the decoder works the size
+// out itself, as if the field were zero. The file is never written. Read and
+// decode errors are thrown as PictureError.
+void LoadBmpIgnoringImageSize(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink);
 
 }  // namespace quib

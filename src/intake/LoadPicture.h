@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "intake/CropToScreenSink.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenPicture.h"
 
@@ -13,20 +14,22 @@ struct LoadedPicture {
     Background proposal = Background::Black;  // from the surface's bottom-right pixel
 };
 
-// Where a picture larger than the screen is cut: its pixel (cropX, cropY)
-// lands on surface pixel (0, 0).
-struct CropOffsets {
-    int cropX = 0;
-    int cropY = 0;
+// Why a file gave no picture.
+enum class NotLoaded {
+    Missing,         // no such file, or a directory
+    NotRegularFile,  // a FIFO, a device, a socket: never read
+    NotAPicture,     // none of the three by its first bytes
 };
 
-// Centres a picture larger than 256x192 (the odd extra column or row is cut
-// on the right or at the bottom) and clamps the size to the screen.
-CropOffsets FitToScreen(int& width, int& height);
+struct PictureLoad {
+    std::optional<LoadedPicture> loaded;
+    NotLoaded reason = NotLoaded::Missing;  // when nothing was loaded
+};
 
 // Reads a BMP, GIF or PNG file, told by its first bytes, onto fresh white
-// surfaces. Nothing when the file does not exist or is none of the three;
-// decoding errors are thrown as PictureError.
-std::optional<LoadedPicture> LoadPicture(const std::string& path);
+// surfaces; the file is mapped, never read whole into memory, and only the
+// part that lands on the screen is kept. Decoding errors, and a picture
+// file that cannot be opened, are thrown as PictureError.
+PictureLoad LoadPicture(const std::string& path);
 
 }  // namespace quib

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/BmpChannel.h"
 #include "platform/BmpHeader.h"
 #include "platform/BmpPalette.h"
 #include "platform/BmpRle.h"
+#include "platform/PackedRows.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
 
@@ -32,88 +34,112 @@ std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> file, cons
     return file.subspan(start, static_cast<std::size_t>(std::min<std::uint64_t>(size, file.size() - start)));
 }
 
-// Hands every stored row to decodeRow(bytes, pixel count, raster row). A row
-// the data holds only in part yields the pixels it holds completely; the
-// rest of that row, and the rows after it, stay white, so a file cut short
-// shows what it has.
+// Hands the window's rows to the sink, top row first: a bottom-up file is
+// read from its last row back. decodeRow(bytes, first, end, out) decodes
+// the pixels first to end - 1 of a stored row into out. A row the data holds
+// only in part yields the pixels it holds completely; the rest of that row,
+// and the rows after it, are white, so a file cut short shows what it has.
 template <typename DecodeRow>
-void ForEachRow(std::span<const std::uint8_t> data, const BmpHeader& header, Raster& raster, DecodeRow decodeRow) {
+void HandRows(std::span<const std::uint8_t> data, const BmpHeader& header, const RowWindow& window, RowSink& sink,
+              DecodeRow decodeRow) {
     const std::uint64_t stride = header.rowStride();
-    for (std::int64_t stored = 0; stored < header.height; ++stored) {
+    std::vector<Rgb> row(static_cast<std::size_t>(window.width()));
+    for (int y = window.top; y < window.bottom; ++y) {
+        std::fill(row.begin(), row.end(), kWhite);
+        const std::int64_t stored = header.topDown ? y : header.height - 1 - y;
         const std::uint64_t begin = static_cast<std::uint64_t>(stored) * stride;
-        if (begin >= data.size()) break;
-        const std::uint64_t bytes = std::min<std::uint64_t>(stride, data.size() - begin);
-        const auto count = static_cast<int>(
-            std::min<std::uint64_t>(static_cast<std::uint64_t>(header.width), bytes * 8 / static_cast<unsigned>(header.bitCount)));
-        const auto y = static_cast<int>(header.topDown ? stored : header.height - 1 - stored);
-        decodeRow(data.data() + begin, count, raster.row(y));
+        if (begin < data.size()) {
+            const std::uint64_t bytes = std::min<std::uint64_t>(stride, data.size() - begin);
+            const auto held = static_cast<int>(std::min<std::uint64_t>(
+                static_cast<std::uint64_t>(header.width), bytes * 8 / static_cast<unsigned>(header.bitCount)));
+            const int end = std::min(window.right, held);
+            if (window.left < end) decodeRow(data.data() + begin, window.left, end, row.data());
+        }
+        sink.row(y, row, {});
     }
 }
 
 template <int Bits>
-void DecodeIndexed(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
-                   Raster& raster) {
+void HandIndexed(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
+                 const RowWindow& window, RowSink& sink) {
     constexpr int kPerByte = 8 / Bits;
     constexpr unsigned kMask = (1u << Bits) - 1;
-    ForEachRow(data, header, raster, [&](const std::uint8_t* in, int count, Rgb* out) {
-        for (int x = 0; x < count; ++x) {
+    HandRows(data, header, window, sink, [&](const std::uint8_t* in, int first, int end, Rgb* out) {
+        for (int x = first; x < end; ++x) {
             const int shift = 8 - Bits * (x % kPerByte + 1);  // leftmost pixel in the high bits
-            out[x] = palette[(in[x / kPerByte] >> shift) & kMask];
+            *out++ = palette[(in[x / kPerByte] >> shift) & kMask];
         }
     });
 }
 
-void DecodeRgb24(std::span<const std::uint8_t> data, const BmpHeader& header, Raster& raster) {
-    ForEachRow(data, header, raster, [](const std::uint8_t* in, int count, Rgb* out) {
-        for (int x = 0; x < count; ++x, in += 3) {
-            out[x] = static_cast<Rgb>(in[2]) | static_cast<Rgb>(in[1]) << 8 | static_cast<Rgb>(in[0]) << 16;
+void HandRgb24(std::span<const std::uint8_t> data, const BmpHeader& header, const RowWindow& window, RowSink& sink) {
+    HandRows(data, header, window, sink, [](const std::uint8_t* in, int first, int end, Rgb* out) {
+        for (in += 3 * static_cast<std::size_t>(first); first < end; ++first, in += 3) {
+            *out++ = static_cast<Rgb>(in[2]) | static_cast<Rgb>(in[1]) << 8 | static_cast<Rgb>(in[0]) << 16;
         }
     });
 }
 
 template <int Bytes>
-void DecodeMasked(std::span<const std::uint8_t> data, const BmpHeader& header, Raster& raster) {
+void HandMasked(std::span<const std::uint8_t> data, const BmpHeader& header, const RowWindow& window,
+                RowSink& sink) {
     const BmpChannel red(header.masks[0]);
     const BmpChannel green(header.masks[1]);
     const BmpChannel blue(header.masks[2]);
-    ForEachRow(data, header, raster, [&](const std::uint8_t* in, int count, Rgb* out) {
-        for (int x = 0; x < count; ++x, in += Bytes) {
+    HandRows(data, header, window, sink, [&](const std::uint8_t* in, int first, int end, Rgb* out) {
+        for (in += Bytes * static_cast<std::size_t>(first); first < end; ++first, in += Bytes) {
             std::uint32_t pixel = static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8;
             if constexpr (Bytes == 4) {
                 pixel |= static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
             }
-            out[x] = red(pixel) | green(pixel) << 8 | blue(pixel) << 16;
+            *out++ = red(pixel) | green(pixel) << 8 | blue(pixel) << 16;
         }
     });
 }
 
-void DecodePixels(std::span<const std::uint8_t> file, const BmpHeader& header, Raster& raster) {
+// Run-length data is one stream in stored order that may move anywhere, so
+// the window is gathered whole first.
+void HandRunLength(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
+                   const RowWindow& window, RowSink& sink) {
+    WindowRows rows(window);
+    ExpandBmpRle(data, header, palette, rows, window);
+    RowHandOff handOff(sink, window.width(), false);
+    rows.handTo(handOff);
+}
+
+void HandPixels(std::span<const std::uint8_t> file, const BmpHeader& header, const RowWindow& window,
+                RowSink& sink) {
     const auto data = PixelData(file, header);
     if (header.bitCount <= 8) {
         const BmpPalette palette = ReadBmpPalette(file, header);
-        if (header.compression != BmpCompression::None) return ExpandBmpRle(data, header, palette, raster);
+        if (header.compression != BmpCompression::None) return HandRunLength(data, header, palette, window, sink);
         switch (header.bitCount) {
-            case 1: return DecodeIndexed<1>(data, header, palette, raster);
-            case 2: return DecodeIndexed<2>(data, header, palette, raster);
-            case 4: return DecodeIndexed<4>(data, header, palette, raster);
-            default: return DecodeIndexed<8>(data, header, palette, raster);
+            case 1: return HandIndexed<1>(data, header, palette, window, sink);
+            case 2: return HandIndexed<2>(data, header, palette, window, sink);
+            case 4: return HandIndexed<4>(data, header, palette, window, sink);
+            default: return HandIndexed<8>(data, header, palette, window, sink);
         }
     }
     switch (header.bitCount) {
-        case 16: return DecodeMasked<2>(data, header, raster);
-        case 24: return DecodeRgb24(data, header, raster);
-        default: return DecodeMasked<4>(data, header, raster);
+        case 16: return HandMasked<2>(data, header, window, sink);
+        case 24: return HandRgb24(data, header, window, sink);
+        default: return HandMasked<4>(data, header, window, sink);
     }
 }
 
 }  // namespace
 
-Raster DecodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
-    const BmpHeader header = ReadBmpHeader(file, name);
+void DecodeBmp(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink,
+               StoredImageSize storedSize) {
+    BmpHeader header = ReadBmpHeader(file, name);
+    if (storedSize == StoredImageSize::Ignored) header.sizeImage = 0;
     RequireAllowedSize(header.width, header.height, name);
-    Raster raster(static_cast<int>(header.width), static_cast<int>(header.height));
-    DecodePixels(file, header, raster);
-    return raster;
+    const int width = static_cast<int>(header.width);
+    const int height = static_cast<int>(header.height);
+    sink.begin({width, height, 1});
+    const FrameShape frame{0, 0, 0, width, height};
+    const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
+    if (!window.empty()) HandPixels(file, header, window, sink);
 }
 
 }  // namespace quib

@@ -4,12 +4,17 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Raster.h"
+#include "platform/RowSink.h"
 
 namespace quib {
 
-// Decodes a whole BMP file held in memory. Throws PictureError, with `name`
-// in the message, when the data is not a usable BMP.
-Raster DecodeBmp(std::span<const std::uint8_t> file, std::string_view name);
+// Whether the image size stored in the header limits the pixel data read.
+enum class StoredImageSize { Used, Ignored };
+
+// Decodes a BMP file held in memory, handing its rows to `sink`. Throws
+// PictureError, with `name` in the message, when the data is not a usable
+// BMP.
+void DecodeBmp(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink,
+               StoredImageSize storedSize = StoredImageSize::Used);
 
 }  // namespace quib

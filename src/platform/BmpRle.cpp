@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/MappedFile.h"
+
 namespace quib {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::uint8_t kDelta = 2;
 // ends the picture there: everything not yet set stays white, as do the
 // pixels a delta or an early end of line skips.
 void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
-                  Raster& raster) {
+                  WindowRows& rows, const RowWindow& window) {
     const bool fourBit = header.compression == BmpCompression::Rle4;
     const std::int64_t width = header.width;
     const std::int64_t height = header.height;
@@ -29,16 +31,24 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted in stored order: row 0 is the bottom row unless top-down
 
-    // Writes count pixels from x on, clipped at the right edge; index(i) is
-    // the palette index of the i-th of them.
+    // Moves past count pixels from x on, clipped at the right edge, and
+    // writes those inside the window; index(i) is the palette index of the
+    // i-th of them.
     const auto put = [&](std::int64_t count, auto index) {
-        Rgb* row = raster.row(static_cast<int>(header.topDown ? y : height - 1 - y));
         const std::int64_t end = std::min(x + count, width);
-        for (std::int64_t i = 0; x + i < end; ++i) row[x + i] = palette[index(i)];
+        const std::int64_t frameY = header.topDown ? y : height - 1 - y;
+        if (rows.holds(static_cast<int>(frameY))) {
+            PackedPixel* row = rows.row(static_cast<int>(frameY));
+            for (std::int64_t at = std::max<std::int64_t>(x, window.left); at < std::min<std::int64_t>(end, window.right);
+                 ++at)
+                row[at - window.left] = palette[index(at - x)];
+        }
         x = end;
     };
 
+    ReleaseBehind release(data);
     while (y < height && size - pos >= 2) {
+        release.advance(pos);
         const std::uint8_t count = data[pos];
         const std::uint8_t value = data[pos + 1];
         pos += 2;

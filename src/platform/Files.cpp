@@ -2,14 +2,10 @@
 
 #include <dirent.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "platform/Paths.h"
-#include "platform/PictureError.h"
 #include "platform/WildcardMatch.h"
 
 namespace quib {
@@ -29,26 +25,6 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
     return error ? path : absolute.string();
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw PictureError(PictureError::Kind::Unreadable, std::string("Cannot open file: ") + std::strerror(errno), path);
-    std::vector<std::uint8_t> bytes;
-    char block[65536];
-    while (file.read(block, sizeof block) || file.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + file.gcount());
-    if (file.bad()) throw PictureError(PictureError::Kind::Unreadable, "Cannot read file", path);
-    return bytes;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t count) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(count);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
 }
 
 std::vector<std::string> MatchingFileNames(const std::string& directory, const std::string& mask) {

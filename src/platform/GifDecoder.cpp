@@ -6,20 +6,25 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/MappedFile.h"
+#include "platform/PackedRows.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
 
 namespace quib {
 namespace {
 
-constexpr std::size_t kImagesKept = 2;
+constexpr int kFramesDelivered = 2;
 
 struct GifInput {
     std::span<const std::uint8_t> file;
     std::size_t offset = 0;
     bool ranOut = false;  // giflib asked for bytes past the end
+    ReleaseBehind release{file};
 
     bool atEnd() const { return offset == file.size(); }
 };
@@ -31,6 +36,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     std::copy_n(input->file.begin() + static_cast<std::ptrdiff_t>(input->offset), count, out);
     input->offset += count;
     input->ranOut = count < wanted;
+    input->release.advance(input->offset);
     return static_cast<int>(count);
 }
 
@@ -51,6 +57,11 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
+// Reads the file record by record. The picture's size covers every image
+// and the images must be counted, so a first walk over the whole file takes
+// the layout (image data is skipped undecoded), and a second one decodes the
+// frames the sink wants. A fault the first walk meets beyond those frames is
+// reported once they are delivered, so errors come in file order.
 class GifReader {
 public:
     GifReader(std::span<const std::uint8_t> file, std::string_view name) : input_{file}, name_(name) {
@@ -59,15 +70,20 @@ public:
         if (!gif_) ThrowGifError(error, input_, name_);
     }
 
-    GifPicture read();
+    // Fills in the layout as far as the file can be read.
+    void layout(PictureShape& picture);
+    void deliver(RowSink& sink);
 
 private:
     void check(int result) const {
         if (result == GIF_ERROR) ThrowGifError(gif_->Error, input_, name_);
     }
+    // The type of the next record; nothing at the end of the images.
+    std::optional<GifRecordType> nextRecord();
     void readExtension();
     void readImageDescriptor();
-    GifImage decodeImage();
+    void decodeFrame(RowSink& sink, int index);
+    void decodeRows(RowHandOff& handOff, const RowWindow& window, const std::array<PackedPixel, 256>& lookup);
     void skipImageData();
 
     GifInput input_;
@@ -76,38 +92,40 @@ private:
     int transparentIndex_ = NO_TRANSPARENT_COLOR;  // from the control block waiting for the next image
 };
 
-GifPicture GifReader::read() {
-    GifPicture picture;
-    picture.width = gif_->SWidth;
-    picture.height = gif_->SHeight;
-    // A file that stops cleanly between records has lost no more than its
-    // trailer, and bytes that start no record are taken for the trailer:
-    // everything drawn is there. Only a record cut short is an error.
+// A file that stops cleanly between records has lost no more than its
+// trailer, and bytes that start no record are taken for the trailer:
+// everything drawn is there. Only a record cut short is an error.
+std::optional<GifRecordType> GifReader::nextRecord() {
     while (!input_.atEnd()) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         const int result = DGifGetRecordType(gif_.get(), &record);
         if (result == GIF_ERROR && gif_->Error == D_GIF_ERR_WRONG_RECORD) break;
         check(result);
         if (record == TERMINATE_RECORD_TYPE) break;
-        if (record == EXTENSION_RECORD_TYPE) {
-            readExtension();
-            continue;
-        }
+        if (record != EXTENSION_RECORD_TYPE) return record;
+        readExtension();
+    }
+    return std::nullopt;
+}
+
+void GifReader::layout(PictureShape& picture) {
+    picture = {gif_->SWidth, gif_->SHeight, 0};
+    while (nextRecord()) {
         readImageDescriptor();
         const GifImageDesc& desc = gif_->Image;
         picture.width = std::max(picture.width, desc.Left + desc.Width);
         picture.height = std::max(picture.height, desc.Top + desc.Height);
-        if (picture.images.size() < kImagesKept) {
-            picture.images.push_back(decodeImage());
-        } else {
-            skipImageData();
-        }
-        ++picture.imageCount;
+        skipImageData();
+        ++picture.frameCount;
+    }
+}
+
+void GifReader::deliver(RowSink& sink) {
+    for (int index = 0; index < kFramesDelivered && nextRecord(); ++index) {
+        readImageDescriptor();
+        decodeFrame(sink, index);
         transparentIndex_ = NO_TRANSPARENT_COLOR;
     }
-    // Nothing to draw: refused rather than shown as a blank screen.
-    if (picture.imageCount == 0) throw PictureError(PictureError::Kind::NoImage, "GIF file holds no image", name_);
-    return picture;
 }
 
 // Only a graphic control block matters here: its transparent index belongs to
@@ -142,18 +160,22 @@ void GifReader::skipImageData() {
     while (block != nullptr) check(DGifGetCodeNext(gif_.get(), &block));
 }
 
-// Colours for every possible index. An image without any colour table, and
-// an index past the end of its table, get black: drawing something harmless
-// beats refusing a picture whose other pixels are fine.
-std::array<Rgb, 256> ColorLookup(const ColorMapObject* table) {
-    std::array<Rgb, 256> lookup{};
-    if (table == nullptr) return lookup;
-    const int count = std::min(table->ColorCount, 256);
-    for (int i = 0; i < count; ++i) {
-        const GifColorType& color = table->Colors[i];
-        lookup[static_cast<std::size_t>(i)] = static_cast<Rgb>(color.Red) | static_cast<Rgb>(color.Green) << 8 |
-                                              static_cast<Rgb>(color.Blue) << 16;
+// Packed colours for every possible index, the transparent one undrawn. An
+// image without any colour table, and an index past the end of its table,
+// get black: drawing something harmless beats refusing a picture whose
+// other pixels are fine.
+std::array<PackedPixel, 256> ColorLookup(const ColorMapObject* table, int transparentIndex) {
+    std::array<PackedPixel, 256> lookup;
+    lookup.fill(kDrawnFlag);
+    if (table != nullptr) {
+        const int count = std::min(table->ColorCount, 256);
+        for (int i = 0; i < count; ++i) {
+            const GifColorType& color = table->Colors[i];
+            lookup[static_cast<std::size_t>(i)] |= static_cast<Rgb>(color.Red) | static_cast<Rgb>(color.Green) << 8 |
+                                                   static_cast<Rgb>(color.Blue) << 16;
+        }
     }
+    if (transparentIndex >= 0 && transparentIndex < 256) lookup[static_cast<std::size_t>(transparentIndex)] &= ~kDrawnFlag;
     return lookup;
 }
 
@@ -162,48 +184,71 @@ struct InterlacePass {
     int step;
 };
 constexpr std::array<InterlacePass, 4> kInterlacedPasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-constexpr std::array<InterlacePass, 1> kSequentialPass{{{0, 1}}};
 
-GifImage GifReader::decodeImage() {
+void GifReader::decodeFrame(RowSink& sink, int index) {
     const GifImageDesc& desc = gif_->Image;
-    GifImage image;
-    image.left = desc.Left;
-    image.top = desc.Top;
-    if (desc.Width == 0 || desc.Height == 0) {
-        skipImageData();
-        return image;
+    const FrameShape frame{index, desc.Left, desc.Top, desc.Width, desc.Height};
+    if (frame.width == 0 || frame.height == 0) {
+        sink.beginFrame(frame);
+        return skipImageData();
     }
-    RequireAllowedSize(desc.Width, desc.Height, name_);
+    RequireAllowedSize(frame.width, frame.height, name_);
+    const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
 
-    const auto lookup = ColorLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap);
-    const int width = desc.Width;
-    const int height = desc.Height;
-    Raster& pixels = image.picture.pixels;
-    pixels.reset(width, height);
-    std::vector<std::uint8_t>& drawn = image.picture.drawn;
-    if (transparentIndex_ != NO_TRANSPARENT_COLOR) drawn.resize(static_cast<std::size_t>(width) * height);
+    const auto lookup = ColorLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap, transparentIndex_);
+    RowHandOff handOff(sink, window.width(), transparentIndex_ != NO_TRANSPARENT_COLOR);
+    decodeRows(handOff, window, lookup);
+}
 
+// Every row is decoded, even with an empty window: the data is one stream,
+// and a damaged frame is refused whatever part of it is kept. Only the
+// window's part of a row is looked up. Interlaced rows come in four passes, each row once,
+// and are gathered inside the window.
+void GifReader::decodeRows(RowHandOff& handOff, const RowWindow& window, const std::array<PackedPixel, 256>& lookup) {
+    const int width = gif_->Image.Width;
+    const int height = gif_->Image.Height;
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    const std::span<const InterlacePass> passes =
-        desc.Interlace ? std::span<const InterlacePass>(kInterlacedPasses) : std::span<const InterlacePass>(kSequentialPass);
-    for (const InterlacePass& pass : passes) {
+    std::vector<PackedPixel> packed(static_cast<std::size_t>(window.width()));
+    const auto lookUp = [&](PackedPixel* out) {
+        for (int x = window.left; x < window.right; ++x) *out++ = lookup[line[static_cast<std::size_t>(x)]];
+    };
+    if (!gif_->Image.Interlace) {
+        for (int y = 0; y < height; ++y) {
+            check(DGifGetLine(gif_.get(), line.data(), width));
+            if (y < window.top || y >= window.bottom) continue;
+            lookUp(packed.data());
+            handOff.hand(y, packed.data());
+        }
+        return;
+    }
+    WindowRows rows(window);
+    for (const InterlacePass& pass : kInterlacedPasses) {
         for (int y = pass.firstRow; y < height; y += pass.step) {
             check(DGifGetLine(gif_.get(), line.data(), width));
-            Rgb* row = pixels.row(y);
-            for (int x = 0; x < width; ++x) row[x] = lookup[line[static_cast<std::size_t>(x)]];
-            if (!drawn.empty()) {
-                std::uint8_t* mask = drawn.data() + static_cast<std::size_t>(y) * width;
-                for (int x = 0; x < width; ++x) mask[x] = line[static_cast<std::size_t>(x)] != transparentIndex_;
-            }
+            if (rows.holds(y)) lookUp(rows.row(y));
         }
     }
-    return image;
+    rows.handTo(handOff);
 }
 
 }  // namespace
 
-GifPicture DecodeGif(std::span<const std::uint8_t> file, std::string_view name) {
-    return GifReader(file, name).read();
+void DecodeGif(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
+    PictureShape picture{0, 0, 0};
+    std::optional<PictureError> laterFault;
+    try {
+        GifReader(file, name).layout(picture);
+    } catch (const PictureError& fault) {
+        laterFault = fault;
+    }
+    // Nothing to draw: refused rather than shown as a blank screen.
+    if (picture.frameCount == 0) {
+        if (laterFault) throw *laterFault;
+        throw PictureError(PictureError::Kind::NoImage, "GIF file holds no image", name);
+    }
+    sink.begin(picture);
+    GifReader(file, name).deliver(sink);
+    if (laterFault) throw *laterFault;
 }
 
 }  // namespace quib

@@ -8,14 +8,16 @@
 
 namespace quib {
 
-// Pictures beyond these sizes are refused before anything large is
-// allocated: the decoded raster takes 4 bytes a pixel.
-inline constexpr std::int64_t kMaxPictureSide = 32768;
-inline constexpr std::int64_t kMaxPicturePixels = 64 * 1024 * 1024;  // 256 MiB of raster
+// The work one frame may cause: every pixel of it is decoded, whatever part
+// is kept. At this size a frame takes a few seconds.
+inline constexpr std::int64_t kMaxFramePixels = std::int64_t{1} << 30;
+// Decoders hold a few whole rows (libpng two, of up to 8 bytes a pixel), so
+// the width bounds their memory.
+inline constexpr std::int64_t kMaxFrameWidth = 1'000'000;
 
 inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
+    return width > 0 && height > 0 && width <= kMaxFrameWidth && height <= kMaxFramePixels &&
+           width * height <= kMaxFramePixels;
 }
 
 inline void RequireAllowedSize(std::int64_t width, std::int64_t height, std::string_view file) {

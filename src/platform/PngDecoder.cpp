@@ -8,18 +8,20 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/MappedFile.h"
+#include "platform/PackedRows.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
 
 namespace quib {
 namespace {
 
-// libpng writes every row straight into the raster as four bytes a pixel,
-// red first; read back as an Rgb that is red in the low byte only on a
-// little-endian machine.
+// libpng writes every row as four bytes a pixel, red first; read back as a
+// packed pixel that is red in the low byte only on a little-endian machine.
 static_assert(std::endian::native == std::endian::little);
 
 // libpng's ceiling for the data of one chunk held in memory. The chunks still
@@ -35,6 +37,7 @@ struct PngJob {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t offset = 0;
+    ReleaseBehind* release = nullptr;
     char message[200] = {};
     bool ranOut = false;  // the file ended before libpng was done
 
@@ -45,7 +48,10 @@ struct PngJob {
     bool keyedColor = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
     bool alphaByte = false;    // rows arrive with alpha (or key) in the fourth byte
 
-    png_bytep* rows = nullptr;  // one pointer per raster row
+    RowWindow window;               // the rows and columns the sink wants
+    png_bytep wholeRow = nullptr;   // one row of the whole width
+    WindowRows* windowRows = nullptr;  // interlaced: the window, combined over the passes
+    RowHandOff* handOff = nullptr;     // sequential: where each window row goes at once
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -64,11 +70,12 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     }
     std::copy_n(job->data + job->offset, length, out);
     job->offset += length;
+    job->release->advance(job->offset);
 }
 
 void ReadHeader(PngJob& job) {
     png_set_read_fn(job.png, &job, ReadFromMemory);
-    png_set_user_limits(job.png, kMaxPictureSide, kMaxPictureSide);
+    png_set_user_limits(job.png, kMaxFrameWidth, kMaxFramePixels);
     png_set_chunk_malloc_max(job.png, kMaxChunkBytes);
     // Only tRNS matters besides the critical chunks. Every other ancillary
     // chunk is skipped unread (its CRC still checked): libpng would allocate
@@ -102,7 +109,6 @@ void SetTransforms(PngJob& job) {
     }
     if (job.keyedColor) png_set_tRNS_to_alpha(job.png);
     if (!job.alphaByte) png_set_filler(job.png, 0, PNG_FILLER_AFTER);
-    png_set_interlace_handling(job.png);
     png_read_update_info(job.png, job.info);
     if (png_get_rowbytes(job.png, job.info) != static_cast<png_size_t>(job.width) * 4)
         png_error(job.png, "unexpected row layout");
@@ -110,11 +116,34 @@ void SetTransforms(PngJob& job) {
 
 // A PNG whose image data ends before the last row is an error, like any
 // other damage: libpng stops with "Not enough image data" (or the read
-// callback with "unexpected end of file"), and no part of the picture is
-// handed out. Chunks after the image data are not read.
+// callback with "unexpected end of file"). Every row is decoded, those
+// outside the window without being copied anywhere. Chunks after the image
+// data are not read.
+//
+// An interlaced image's window rows are combined over the passes inside the
+// window: libpng fills in only the pixels of the pass at hand, so each
+// window row goes through the whole row and back.
 void ReadPixels(PngJob& job) {
+    const int passes = png_set_interlace_handling(job.png);
     SetTransforms(job);
-    png_read_image(job.png, job.rows);
+    const RowWindow& window = job.window;
+    const std::size_t windowBytes = static_cast<std::size_t>(window.width()) * 4;
+    png_bytep windowPart = job.wholeRow + static_cast<std::size_t>(window.left) * 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 row = 0; row < job.height; ++row) {
+            const int y = static_cast<int>(row);
+            if (y < window.top || y >= window.bottom) {
+                png_read_row(job.png, nullptr, nullptr);
+            } else if (job.windowRows != nullptr) {
+                std::memcpy(windowPart, job.windowRows->row(y), windowBytes);
+                png_read_row(job.png, job.wholeRow, nullptr);
+                std::memcpy(job.windowRows->row(y), windowPart, windowBytes);
+            } else {
+                png_read_row(job.png, job.wholeRow, nullptr);
+                job.handOff->hand(y, reinterpret_cast<const PackedPixel*>(windowPart));
+            }
+        }
+    }
 }
 
 // The one place that catches libpng's longjmp. The steps it runs, and the
@@ -161,42 +190,44 @@ void RefuseOversizedHeader(std::span<const std::uint8_t> file, std::string_view 
                        std::string("PNG: ") + job.message, name);
 }
 
-// The decoded rows carry a fourth byte; keyed images turn it into the drawn
-// mask, and every pixel loses it so the raster holds plain colours.
-void SplitFourthByte(const PngJob& job, DecodedPicture& picture) {
-    const std::size_t count = static_cast<std::size_t>(job.width) * job.height;
-    Rgb* pixels = picture.pixels.row(0);
-    if (job.keyedColor) {
-        picture.drawn.resize(count);
-        for (std::size_t i = 0; i < count; ++i) picture.drawn[i] = (pixels[i] >> 24) != 0;
-    }
-    for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
-}
-
 }  // namespace
 
-DecodedPicture DecodePng(std::span<const std::uint8_t> file, std::string_view name) {
+void DecodePng(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
     RefuseOversizedHeader(file, name);
 
+    ReleaseBehind release(file);
     PngJob job;
     job.data = file.data();
     job.size = file.size();
+    job.release = &release;
     PngReadStruct readStruct(job);
     if (!readStruct.ready()) throw std::bad_alloc();
 
     if (!RunGuarded(job, ReadHeader)) ThrowPngError(job, name);
     RequireAllowedSize(job.width, job.height, name);
 
-    DecodedPicture picture;
-    picture.pixels = Raster(static_cast<int>(job.width), static_cast<int>(job.height));
-    std::vector<png_bytep> rows(job.height);
-    for (png_uint_32 y = 0; y < job.height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(picture.pixels.row(static_cast<int>(y)));
-    job.rows = rows.data();
+    const int width = static_cast<int>(job.width);
+    const int height = static_cast<int>(job.height);
+    sink.begin({width, height, 1});
+    const FrameShape frame{0, 0, 0, width, height};
+    job.window = ClipToFrame(sink.beginFrame(frame), frame);
+
+    // The transforms give four bytes a pixel; the row may take more before
+    // they are applied (16-bit RGBA), which libpng keeps in its own buffers.
+    std::vector<png_byte> wholeRow(static_cast<std::size_t>(width) * 4);
+    job.wholeRow = wholeRow.data();
+    // The fourth byte is the tRNS key's verdict only for keyed images.
+    RowHandOff handOff(sink, job.window.width(), job.keyedColor);
+    std::optional<WindowRows> windowRows;
+    if (png_get_interlace_type(job.png, job.info) != PNG_INTERLACE_NONE) {
+        windowRows.emplace(job.window);
+        job.windowRows = &*windowRows;
+    } else {
+        job.handOff = &handOff;
+    }
 
     if (!RunGuarded(job, ReadPixels)) ThrowPngError(job, name);
-    if (job.alphaByte) SplitFourthByte(job, picture);
-    return picture;
+    if (windowRows) windowRows->handTo(handOff);
 }
 
 }  // namespace quib

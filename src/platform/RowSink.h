@@ -45,8 +45,9 @@ struct RowWindow {
 //   for frame 0, then frame 1 when the file has a second one (a GIF; later
 //   images are never delivered):
 //     window = beginFrame(frame): the part of the frame the sink wants,
-//       which the decoder clips to the frame. An empty window skips the
-//       frame (its pixels are not decoded);
+//       which the decoder clips to the frame. With an empty window no row
+//       comes, though the frame's data is still decoded: a damaged file is
+//       refused whatever part of it a sink keeps;
 //     row(y, pixels, drawn) for y = window.top, window.top + 1, ...,
 //       window.bottom - 1: every row of the window exactly once, top row
 //       first, whatever order the file stores them in (bottom-up BMP,

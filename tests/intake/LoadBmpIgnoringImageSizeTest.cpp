@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "platform/PictureError.h"
 #include "support/BmpFixture.h"
-#include "support/PictureFiles.h"
-#include "support/TempDir.h"
+#include "support/RowCollector.h"
 #include "zx/ZXColors.h"
 
 namespace quib {
@@ -21,27 +23,23 @@ test::BmpFixture Rows100x50() {
     return bmp;
 }
 
-class LoadBmpIgnoringImageSizeTest : public ::testing::Test {
-protected:
-    test::TempDir dir;
-    const std::string path = dir / "picture.dat";  // the name does not matter
-};
+Raster Load(const std::vector<std::uint8_t>& file, std::string_view name = "picture.dat") {
+    test::CollectedPicture picture = test::Collect(LoadBmpIgnoringImageSize, file, name);
+    return std::move(picture.frames.at(0).picture.pixels);
+}
 
-TEST_F(LoadBmpIgnoringImageSizeTest, StoredSizeNeverShortensWhatIsRead) {
+TEST(LoadBmpIgnoringImageSize, StoredSizeNeverShortensWhatIsRead) {
     for (std::uint32_t sizeImage : {0u, 10000u}) {
         test::BmpFixture bmp = Rows100x50();
         bmp.sizeImage = sizeImage;
-        test::WriteBytes(path, bmp.bytes());
-        const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
-        ASSERT_TRUE(picture);
-        ASSERT_EQ(picture->height(), 50);
-        EXPECT_EQ(picture->pixel(0, 0), MakeRGB(0, 0, 49));  // the last stored row, top of the picture
-        EXPECT_EQ(picture->pixel(99, 49), MakeRGB(0, 0, 0));
-        EXPECT_EQ(test::ReadBytes(path), bmp.bytes());  // the file is untouched
+        const Raster picture = Load(bmp.bytes());
+        ASSERT_EQ(picture.height(), 50);
+        EXPECT_EQ(picture.pixel(0, 0), MakeRGB(0, 0, 49));  // the last stored row, top of the picture
+        EXPECT_EQ(picture.pixel(99, 49), MakeRGB(0, 0, 0));
     }
 }
 
-TEST_F(LoadBmpIgnoringImageSizeTest, Os2HeaderKeepsItsColors) {
+TEST(LoadBmpIgnoringImageSize, Os2HeaderKeepsItsColors) {
     // In the 12-byte layout, bytes 34-37 are colour table entries.
     test::BmpFixture bmp;
     bmp.infoSize = 12;
@@ -51,25 +49,20 @@ TEST_F(LoadBmpIgnoringImageSizeTest, Os2HeaderKeepsItsColors) {
     bmp.palette = {MakeRGB(1, 2, 3), MakeRGB(10, 20, 30), MakeRGB(200, 100, 50)};
     bmp.palette.resize(256);
     bmp.pixels = test::BmpFixture::Rows({{1, 2}});
-    test::WriteBytes(path, bmp.bytes());
-    const std::optional<Raster> picture = LoadBmpIgnoringImageSize(path);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixel(0, 0), MakeRGB(10, 20, 30));
-    EXPECT_EQ(picture->pixel(1, 0), MakeRGB(200, 100, 50));
+    const Raster picture = Load(bmp.bytes());
+    EXPECT_EQ(picture.pixel(0, 0), MakeRGB(10, 20, 30));
+    EXPECT_EQ(picture.pixel(1, 0), MakeRGB(200, 100, 50));
 }
 
-TEST_F(LoadBmpIgnoringImageSizeTest, MissingFileAndInvalidData) {
-    EXPECT_FALSE(LoadBmpIgnoringImageSize(dir / "missing.bmp"));
-    EXPECT_FALSE(LoadBmpIgnoringImageSize(dir.path().string()));
+TEST(LoadBmpIgnoringImageSize, InvalidData) {
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{'B', 'M', 1, 2, 3}, std::vector<std::uint8_t>{137, 'B', 'M', 0, 0, 0}}) {
-        test::WriteBytes(path, bytes);
         try {
-            LoadBmpIgnoringImageSize(path);
+            Load(bytes, "dir/picture.dat");
             ADD_FAILURE() << "accepted";
         } catch (const PictureError& error) {
             EXPECT_EQ(error.problem(), "Bitmap image is not valid");
-            EXPECT_EQ(error.file(), path);
+            EXPECT_EQ(error.file(), "dir/picture.dat");
         }
     }
 }

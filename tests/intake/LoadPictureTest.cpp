@@ -59,7 +59,7 @@ test::GifFixture::Image Patch(int left, int top, int width, int height, std::uin
 class LoadPictureTest : public ::testing::Test {
 protected:
     LoadedPicture Load(const std::string& path) {
-        std::optional<LoadedPicture> loaded = LoadPicture(path);
+        std::optional<LoadedPicture> loaded = LoadPicture(path).loaded;
         if (!loaded) {
             ADD_FAILURE() << "not loaded: " << path;
             return {};
@@ -109,11 +109,13 @@ TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B'}, std::vector<std::uint8_t>{137, 'P'},
           std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}}) {
         test::WriteBytes(dir / "x.png", bytes);
-        EXPECT_FALSE(LoadPicture(dir / "x.png")) << bytes.size() << " bytes";
+        const PictureLoad load = LoadPicture(dir / "x.png");
+        EXPECT_FALSE(load.loaded) << bytes.size() << " bytes";
+        EXPECT_EQ(load.reason, NotLoaded::NotAPicture);
     }
-    EXPECT_FALSE(LoadPicture(dir / "missing.png"));
+    EXPECT_EQ(LoadPicture(dir / "missing.png").reason, NotLoaded::Missing);
     std::filesystem::create_directory(dir / "folder.png");
-    EXPECT_FALSE(LoadPicture(dir / "folder.png"));
+    EXPECT_EQ(LoadPicture(dir / "folder.png").reason, NotLoaded::Missing);
 }
 
 TEST_F(LoadPictureTest, LeadingByte137IsSkippedWhateverFollows) {
@@ -138,7 +140,7 @@ TEST_F(LoadPictureTest, UnreadableFileIsToldByItsExtension) {
     }
     test::WriteBytes(dir / "locked.txt", {'B', 'M'});
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
-    EXPECT_FALSE(LoadPicture(dir / "locked.txt"));
+    EXPECT_EQ(LoadPicture(dir / "locked.txt").reason, NotLoaded::NotAPicture);
 }
 
 // Whatever the format, each way a picture fails has its own kind.

@@ -12,13 +12,16 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PictureError.h"
 #include "support/BmpFixture.h"
 #include "support/DecoderChecks.h"
 #include "support/QtReference.h"
+#include "support/RowCollector.h"
 
 namespace quib {
 namespace {
@@ -36,7 +39,16 @@ constexpr Rgb kGrey = 0x808080;
 constexpr Rgb W = kWhite;  // short, for pixel tables
 
 
-Raster Decode(const BmpFixture& fixture) { return DecodeBmp(fixture.bytes(), "picture.bmp"); }
+// The whole picture, as the decoder hands it on row by row.
+Raster DecodeWhole(std::span<const std::uint8_t> file, std::string_view name) {
+    test::CollectedPicture picture = test::Collect(
+        [](std::span<const std::uint8_t> bytes, std::string_view file, RowSink& sink) { DecodeBmp(bytes, file, sink); },
+        file, name);
+    EXPECT_EQ(picture.frames.size(), 1u);
+    return std::move(picture.frames.at(0).picture.pixels);
+}
+
+Raster Decode(const BmpFixture& fixture) { return DecodeWhole(fixture.bytes(), "picture.bmp"); }
 
 // ---------------------------------------------------------------------------
 // Pixel formats, each a tiny picture whose expected pixels are listed top
@@ -214,7 +226,7 @@ TEST(BmpDataSize, FileCutInsideTheColorTableIsAllWhite) {
                              .pixels = BmpFixture::Rows({{0, 1}, {2, 0}})};
     std::vector<std::uint8_t> bytes = fixture.bytes();
     bytes.resize(14 + 40 + 6);
-    EXPECT_THAT(PixelsOf(DecodeBmp(bytes, "cut.bmp")), ElementsAreArray({W, W, W, W}));
+    EXPECT_THAT(PixelsOf(DecodeWhole(bytes, "cut.bmp")), ElementsAreArray({W, W, W, W}));
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +351,7 @@ class BmpNotValid : public ::testing::TestWithParam<InvalidCase> {};
 
 TEST_P(BmpNotValid, IsRefusedWithTheFileName) {
     try {
-        DecodeBmp(GetParam().file, "dir/broken.bmp");
+        DecodeWhole(GetParam().file, "dir/broken.bmp");
         FAIL() << "decoded";
     } catch (const PictureError& error) {
         EXPECT_EQ(error.kind(), PictureError::Kind::Invalid);
@@ -382,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeLimitCase{3000000, 2000000, "Picture is too large (3000000 x 2000000)"},
                       SizeLimitCase{1, INT_MIN, "Picture is too large (1 x 2147483648)"},
                       SizeLimitCase{INT_MAX, 1, "Picture is too large (2147483647 x 1)"},
-                      SizeLimitCase{32769, 1, "Picture is too large (32769 x 1)"},
-                      SizeLimitCase{8193, -8193, "Picture is too large (8193 x 8193)"}));
+                      SizeLimitCase{1000001, 1, "Picture is too large (1000001 x 1)"},
+                      SizeLimitCase{32769, -32769, "Picture is too large (32769 x 32769)"}));
 
 TEST(BmpSize, LargePictureLoads) {
     // 8000 x 6000 at one bit a pixel, all rows index 1.
@@ -515,7 +527,7 @@ TEST_P(BmpSuite, DecodesAsListed) {
     ASSERT_FALSE(file.empty());
     if (c.outcome != Outcome::Decoded) {
         try {
-            DecodeBmp(file, c.file);
+            DecodeWhole(file, c.file);
             FAIL() << "decoded";
         } catch (const PictureError& error) {
             EXPECT_EQ(error.kind() == PictureError::Kind::TooLarge, c.outcome == Outcome::TooLarge)
@@ -524,7 +536,7 @@ TEST_P(BmpSuite, DecodesAsListed) {
         }
         return;
     }
-    const Raster ours = DecodeBmp(file, c.file);
+    const Raster ours = DecodeWhole(file, c.file);
     if (c.reference == kNoReference) return;
 
     if (!test::QtReference::Available()) GTEST_SKIP() << "built without Qt: decoded, not compared";

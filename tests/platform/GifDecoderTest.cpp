@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PictureError.h"
@@ -16,6 +18,7 @@
 #include "support/DecoderChecks.h"
 #include "support/GifFixture.h"
 #include "support/QtReference.h"
+#include "support/RowCollector.h"
 
 namespace quib {
 namespace {
@@ -32,10 +35,19 @@ const Rgb kYellow = MakeRGB(255, 255, 0);
 const Rgb kCyan = MakeRGB(0, 255, 255);
 const Rgb kBlack = MakeRGB(0, 0, 0);
 
-GifPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeGif(file, "fixture.gif"); }
+using test::DecodedPicture;
+using GifPicture = test::CollectedPicture;
+using GifImage = test::CollectedFrame;
+
+// The whole of each frame, as the decoder hands them on row by row.
+GifPicture DecodeWhole(std::span<const std::uint8_t> file, std::string_view name) {
+    return test::Collect(DecodeGif, file, name);
+}
+
+GifPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeWhole(file, "fixture.gif"); }
 
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.gif") {
-    return test::RefusalOf(DecodeGif, file, name);
+    return test::RefusalOf(DecodeWhole, file, name);
 }
 
 GifFixture::Image MakeImage(int left, int top, int width, int height, std::vector<std::uint8_t> pixels) {
@@ -62,16 +74,16 @@ TEST(GifDecoder, GivesTheFirstTwoImagesInTheColorsOfTheirOwnTables) {
     const GifPicture picture = Decode(gif.bytes());
     EXPECT_EQ(picture.width, 3);
     EXPECT_EQ(picture.height, 2);
-    EXPECT_EQ(picture.imageCount, 2);
-    ASSERT_EQ(picture.images.size(), 2u);
-    const GifImage& first = picture.images[0];
+    EXPECT_EQ(picture.frameCount, 2);
+    ASSERT_EQ(picture.frames.size(), 2u);
+    const GifImage& first = picture.frames[0];
     EXPECT_EQ(first.left, 0);
     EXPECT_EQ(first.top, 0);
     EXPECT_EQ(first.picture.pixels.width(), 3);
     EXPECT_EQ(first.picture.pixels.height(), 2);
     EXPECT_EQ(PixelsOf(first.picture.pixels), (std::vector<Rgb>{kRed, kGreen, kBlue, kYellow, kBlue, kGreen}));
     EXPECT_TRUE(first.picture.fullyDrawn());
-    const GifImage& second = picture.images[1];
+    const GifImage& second = picture.frames[1];
     EXPECT_EQ(second.left, 1);
     EXPECT_EQ(second.top, 1);
     EXPECT_EQ(PixelsOf(second.picture.pixels), (std::vector<Rgb>{kCyan, kYellow}));
@@ -88,8 +100,8 @@ TEST(GifDecoder, CountsEveryImageAndKeepsTheFirstTwo) {
     gif.images[2] = MakeImage(10, 20, 5, 4, std::vector<std::uint8_t>(20, 1));
 
     const GifPicture picture = Decode(gif.bytes());
-    EXPECT_EQ(picture.imageCount, 5);
-    EXPECT_EQ(picture.images.size(), 2u);
+    EXPECT_EQ(picture.frameCount, 5);
+    EXPECT_EQ(picture.frames.size(), 2u);
     EXPECT_EQ(picture.width, 15);
     EXPECT_EQ(picture.height, 24);
 }
@@ -113,8 +125,8 @@ TEST_P(GifScreen, CoversEveryImage) {
     const GifPicture picture = Decode(gif.bytes());
     EXPECT_EQ(picture.width, c.expectedWidth);
     EXPECT_EQ(picture.height, c.expectedHeight);
-    EXPECT_EQ(picture.images[0].left, c.left);
-    EXPECT_EQ(picture.images[0].top, c.top);
+    EXPECT_EQ(picture.frames[0].left, c.left);
+    EXPECT_EQ(picture.frames[0].top, c.top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gif, GifScreen,
@@ -136,7 +148,7 @@ TEST(GifDecoder, UndoesInterlacing) {
         gif.images[0].interlaced = true;
 
         const GifPicture picture = Decode(gif.bytes());
-        const Raster& raster = picture.images[0].picture.pixels;
+        const Raster& raster = picture.frames[0].picture.pixels;
         ASSERT_EQ(raster.height(), height);
         for (int y = 0; y < height; ++y) EXPECT_EQ(raster.pixel(2, y), table[static_cast<std::size_t>(y % 16)]) << y;
     }
@@ -154,10 +166,10 @@ TEST(GifDecoder, MarksPixelsOfTheTransparentIndexUndrawn) {
     gif.images.push_back(MakeImage(0, 0, 2, 2, {1, 1, 1, 1}));
 
     const GifPicture picture = Decode(gif.bytes());
-    const DecodedPicture& first = picture.images[0].picture;
+    const DecodedPicture& first = picture.frames[0].picture;
     EXPECT_EQ(PixelsOf(first.pixels), (std::vector<Rgb>{kRed, kGreen, kGreen, kBlue}));
     EXPECT_EQ(first.drawn, (std::vector<std::uint8_t>{1, 0, 0, 1}));
-    EXPECT_TRUE(picture.images[1].picture.fullyDrawn());
+    EXPECT_TRUE(picture.frames[1].picture.fullyDrawn());
 }
 
 // No table at all, and indices past the table's end, give black.
@@ -178,7 +190,7 @@ TEST_P(GifColors, FallBackToBlack) {
     gif.globalTable = c.globalTable;
     gif.images.push_back(MakeImage(0, 0, gif.width, 1, c.pixels));
     gif.images[0].codeSize = c.codeSize;
-    EXPECT_EQ(PixelsOf(Decode(gif.bytes()).images[0].picture.pixels), c.expected);
+    EXPECT_EQ(PixelsOf(Decode(gif.bytes()).frames[0].picture.pixels), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,11 +211,11 @@ TEST(GifDecoder, KeepsAnEmptyImage) {
     gif.images.push_back(MakeImage(0, 0, 1, 1, {1}));
 
     const GifPicture picture = Decode(gif.bytes());
-    ASSERT_EQ(picture.images.size(), 2u);
-    EXPECT_TRUE(picture.images[0].picture.pixels.empty());
-    EXPECT_EQ(picture.images[0].left, 1);
-    EXPECT_EQ(picture.images[0].top, 2);
-    EXPECT_EQ(PixelsOf(picture.images[1].picture.pixels), std::vector<Rgb>{kGreen});
+    ASSERT_EQ(picture.frames.size(), 2u);
+    EXPECT_TRUE(picture.frames[0].picture.pixels.empty());
+    EXPECT_EQ(picture.frames[0].left, 1);
+    EXPECT_EQ(picture.frames[0].top, 2);
+    EXPECT_EQ(PixelsOf(picture.frames[1].picture.pixels), std::vector<Rgb>{kGreen});
 }
 
 // --- Damaged and unusable files ---------------------------------------------
@@ -240,7 +252,7 @@ TEST(GifDecoder, RefusesEveryCutThatSplitsARecord) {
     for (std::size_t length = 0; length < file.size(); ++length) {
         const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
         if (const auto complete = imagesBeforeCut.find(length); complete != imagesBeforeCut.end()) {
-            EXPECT_EQ(Decode(cut).imageCount, complete->second) << length;
+            EXPECT_EQ(Decode(cut).frameCount, complete->second) << length;
         } else if (length == headerSize) {
             EXPECT_EQ(test::RefusalKindOf(DecodeGif, cut), PictureError::Kind::NoImage);
         } else {
@@ -255,7 +267,7 @@ TEST(GifDecoder, IgnoresBytesAfterTheImagesThatStartNoRecord) {
     gif.trailer = false;
     std::vector<std::uint8_t> file = gif.bytes();
     file.insert(file.end(), {0x00, 'G', 'I', 'F'});
-    EXPECT_EQ(Decode(file).imageCount, 3);
+    EXPECT_EQ(Decode(file).frameCount, 3);
 }
 
 struct RefusalCase {
@@ -315,10 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HugeSecondImage",
                     [] {
                         GifFixture gif = ThreeImages();
-                        gif.images[1] = MakeImage(0, 0, 40000, 2, {});
+                        gif.images[1] = MakeImage(0, 0, 40000, 40000, {});
                         return gif.bytes();
                     },
-                    "Picture is too large (40000 x 2)"}),
+                    "Picture is too large (40000 x 40000)"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // Only the first two images are allocated: a huge third one costs nothing.
@@ -326,7 +338,7 @@ TEST(GifDecoder, SkipsTheDataOfLaterImagesWhateverTheirSize) {
     GifFixture gif = ThreeImages();
     gif.images[2] = MakeImage(0, 0, 65535, 65535, {});
     const GifPicture picture = Decode(gif.bytes());
-    EXPECT_EQ(picture.imageCount, 3);
+    EXPECT_EQ(picture.frameCount, 3);
     EXPECT_EQ(picture.width, 65535);
     EXPECT_EQ(picture.height, 65535);
 }
@@ -341,9 +353,9 @@ protected:
 };
 
 void ExpectConsistent(const GifPicture& picture) {
-    EXPECT_GE(picture.imageCount, 1);
-    EXPECT_EQ(picture.images.size(), static_cast<std::size_t>(std::min(picture.imageCount, 2)));
-    for (const GifImage& image : picture.images) {
+    EXPECT_GE(picture.frameCount, 1);
+    EXPECT_EQ(picture.frames.size(), static_cast<std::size_t>(std::min(picture.frameCount, 2)));
+    for (const GifImage& image : picture.frames) {
         EXPECT_LE(image.left + image.picture.pixels.width(), picture.width);
         EXPECT_LE(image.top + image.picture.pixels.height(), picture.height);
         if (!image.picture.fullyDrawn()) {
@@ -361,7 +373,7 @@ TEST_F(GifCorpus, EveryFileDecodesOrIsRefused) {
         SCOPED_TRACE(path.string());
         const auto file = test::ReadFileBytes(path);
         try {
-            ExpectConsistent(DecodeGif(file, path.string()));
+            ExpectConsistent(DecodeWhole(file, path.string()));
         } catch (const PictureError& error) {
             EXPECT_FALSE(error.problem().empty());
         }
@@ -373,7 +385,6 @@ TEST_F(GifCorpus, EveryFileDecodesOrIsRefused) {
 // pygif files whose .conf lists no frame are broken by design; of the rest,
 // these are refused on purpose.
 const std::vector<std::string> kRefusedPygifFiles{
-    "max-width.gif", "max-height.gif",                                // a side of 65535, beyond the picture limit
     "image-zero-width.gif", "image-zero-height.gif", "image-zero-size.gif",  // an image without any image data
     "max-codes.gif",                                                  // LZW code size 11; giflib allows 8
     "no-data.gif",                                                    // no image at all
@@ -421,9 +432,9 @@ TEST_F(GifCorpus, ValidFilesDecodeLikeQt) {
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
         GifPicture picture;
-        ASSERT_NO_THROW(picture = DecodeGif(test::ReadFileBytes(path), path.string()));
+        ASSERT_NO_THROW(picture = DecodeWhole(test::ReadFileBytes(path), path.string()));
         ExpectConsistent(picture);
-        const GifImage& first = picture.images[0];
+        const GifImage& first = picture.frames[0];
         if (!first.picture.fullyDrawn() || first.picture.pixels.empty() || !test::QtReference::Available()) continue;
         const test::QtReference reference = test::QtReference::Read(path);
         ASSERT_TRUE(reference.loaded());
@@ -438,7 +449,7 @@ TEST_F(GifCorpus, ValidFilesDecodeLikeQt) {
     }
     EXPECT_EQ(files.size(), 9u + 13 + 12 + 3 + 1 + 75 - kRefusedPygifFiles.size());
     if (!test::QtReference::Available()) GTEST_SKIP() << "built without Qt: decoded, not compared";
-    EXPECT_EQ(compared, 89);
+    EXPECT_EQ(compared, 91);
 }
 
 // pygif's reference frames (8-bit RGBA on the logical screen) of one-image
@@ -449,15 +460,15 @@ TEST_F(GifCorpus, OneImageFilesMatchPygifReferences) {
         if (path.parent_path().filename() != "test-suite") continue;
         auto conf = ReadConf(std::filesystem::path(path).replace_extension(".conf"));
         const std::string reference = conf[conf["config.frames"] + ".pixels"];
-        const GifPicture picture = DecodeGif(test::ReadFileBytes(path), path.string());
-        if (reference.empty() || picture.imageCount != 1) continue;
+        const GifPicture picture = DecodeWhole(test::ReadFileBytes(path), path.string());
+        if (reference.empty() || picture.frameCount != 1) continue;
         SCOPED_TRACE(path.string());
         const auto rgba = test::ReadFileBytes(path.parent_path() / reference);
         const int width = std::stoi(conf["config.width"]);
         const int height = std::stoi(conf["config.height"]);
         ASSERT_EQ(rgba.size(), static_cast<std::size_t>(width) * height * 4);
 
-        const GifImage& image = picture.images[0];
+        const GifImage& image = picture.frames[0];
         const Raster& pixels = image.picture.pixels;
         // The references keep the screen as declared; the decoder widens it.
         for (int y = 0; y < pixels.height() && image.top + y < height; ++y) {
@@ -473,7 +484,7 @@ TEST_F(GifCorpus, OneImageFilesMatchPygifReferences) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 54);
+    EXPECT_EQ(compared, 56);
 }
 
 }  // namespace

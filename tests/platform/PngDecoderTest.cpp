@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PictureError.h"
@@ -15,6 +17,7 @@
 #include "support/DecoderChecks.h"
 #include "support/PngFixture.h"
 #include "support/QtReference.h"
+#include "support/RowCollector.h"
 
 namespace quib {
 namespace {
@@ -25,10 +28,19 @@ using test::PngFixture;
 
 constexpr Rgb Grey(std::uint8_t level) { return MakeRGB(level, level, level); }
 
-DecodedPicture Decode(const std::vector<std::uint8_t>& file) { return DecodePng(file, "fixture.png"); }
+using test::DecodedPicture;
+
+// The whole picture, as the decoder hands it on row by row.
+DecodedPicture DecodeWhole(std::span<const std::uint8_t> file, std::string_view name) {
+    test::CollectedPicture picture = test::Collect(DecodePng, file, name);
+    EXPECT_EQ(picture.frames.size(), 1u);
+    return std::move(picture.frames.at(0).picture);
+}
+
+DecodedPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeWhole(file, "fixture.png"); }
 
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.png") {
-    return test::RefusalOf(DecodePng, file, name);
+    return test::RefusalOf(DecodeWhole, file, name);
 }
 
 // --- What each kind of PNG decodes to -------------------------------------
@@ -246,9 +258,9 @@ TEST_P(OversizedPng, IsRefusedWithItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Png, OversizedPng,
                          ::testing::Values(std::pair<std::uint32_t, std::uint32_t>{100000, 100000},
-                                           std::pair<std::uint32_t, std::uint32_t>{40000, 1},
+                                           std::pair<std::uint32_t, std::uint32_t>{1000001, 1},
                                            std::pair<std::uint32_t, std::uint32_t>{1, 2147483647},
-                                           std::pair<std::uint32_t, std::uint32_t>{32768, 2049}));
+                                           std::pair<std::uint32_t, std::uint32_t>{32768, 32769}));
 
 TEST(PngDecoder, LoadsALargeButReasonablePicture) {
     PngFixture png;
@@ -320,7 +332,7 @@ TEST_F(PngCorpus, ValidFilesDecodeLikeQt) {
             SCOPED_TRACE(path.string());
             const auto file = test::ReadFileBytes(path);
             DecodedPicture picture;
-            ASSERT_NO_THROW(picture = DecodePng(file, path.string()));
+            ASSERT_NO_THROW(picture = DecodeWhole(file, path.string()));
             // Qt 6.4 reads a 16-bit image with a tRNS colour as if it had an
             // alpha channel (rows come out shifted); the fixtures cover those.
             if (test::QtReference::Available() && !(HasKeyColor(file) && IsSixteenBit(file)))
@@ -369,7 +381,7 @@ TEST_F(PngCorpus, PaletteIndicesPastTheEndDecode) {
     const auto files = test::CorpusFiles("png/libpng/contrib/testpngs/badpal", ".png");
     for (const auto& path : files) {
         const auto file = test::ReadFileBytes(path);
-        EXPECT_NO_THROW(DecodePng(file, path.string())) << path;
+        EXPECT_NO_THROW(DecodeWhole(file, path.string())) << path;
     }
     EXPECT_EQ(files.size(), 9u);
 }

@@ -1,0 +1,97 @@
+#include "platform/MappedFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace quib {
+
+namespace {
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// The mappings alive, so that ReleasePassedBytes touches no other memory:
+// dropping pages of ordinary memory would zero them.
+std::mutex mappingsLock;
+std::vector<std::span<const std::uint8_t>> mappings;
+
+void Register(std::span<const std::uint8_t> mapping) {
+    const std::lock_guard lock(mappingsLock);
+    mappings.push_back(mapping);
+}
+
+void Unregister(const std::uint8_t* data) {
+    const std::lock_guard lock(mappingsLock);
+    std::erase_if(mappings, [data](std::span<const std::uint8_t> mapping) { return mapping.data() == data; });
+}
+
+bool IsMapped(std::span<const std::uint8_t> bytes) {
+    const std::lock_guard lock(mappingsLock);
+    return std::any_of(mappings.begin(), mappings.end(), [bytes](std::span<const std::uint8_t> mapping) {
+        return bytes.data() >= mapping.data() && bytes.data() + bytes.size() <= mapping.data() + mapping.size();
+    });
+}
+
+}  // namespace
+
+void ReleasePassedBytes(std::span<const std::uint8_t> passed) {
+    if (passed.empty() || !IsMapped(passed)) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(passed.data()) + page - 1) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(passed.data() + passed.size()) / page * page;
+    // The mapping is private and never written: dropped pages read back
+    // from the file as they were.
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+// The name is looked at first so that a device is not even opened (opening
+// some devices does something); the descriptor is then checked again, since
+// the name may have changed hands in between. O_NONBLOCK keeps open() from
+// waiting for a FIFO's writer.
+MappedFile::MappedFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        status_ = Status::NotRegularFile;
+        return;
+    }
+    const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0 || fstat(file.fd, &info) != 0) {
+        problem_ = std::strerror(errno);
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        status_ = Status::NotRegularFile;
+        return;
+    }
+    if (info.st_size > 0) {
+        void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file.fd, 0);
+        if (data == MAP_FAILED) {
+            problem_ = std::strerror(errno);
+            return;
+        }
+        data_ = static_cast<const std::uint8_t*>(data);
+        size_ = static_cast<std::size_t>(info.st_size);
+        Register(bytes());
+    }
+    status_ = Status::Mapped;
+}
+
+MappedFile::~MappedFile() {
+    if (data_ == nullptr) return;
+    Unregister(data_);
+    munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+}  // namespace quib

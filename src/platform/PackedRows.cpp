@@ -1,0 +1,38 @@
+#include "platform/PackedRows.h"
+
+#include <algorithm>
+
+namespace quib {
+
+RowHandOff::RowHandOff(RowSink& sink, int width, bool hasUndrawn)
+    : sink_(sink), hasUndrawn_(hasUndrawn), pixels_(static_cast<std::size_t>(width)),
+      drawn_(hasUndrawn ? static_cast<std::size_t>(width) : 0) {}
+
+void RowHandOff::hand(int y, const PackedPixel* packed) {
+    const std::size_t width = pixels_.size();
+    for (std::size_t x = 0; x < width; ++x) pixels_[x] = packed[x] & 0xFFFFFF;
+    if (hasUndrawn_) {
+        for (std::size_t x = 0; x < width; ++x) drawn_[x] = (packed[x] & kDrawnFlag) != 0;
+    }
+    sink_.row(y, pixels_, drawn_);
+}
+
+WindowRows::WindowRows(const RowWindow& window)
+    : window_(window),
+      pixels_(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.bottom - window.top),
+              kWhite | kDrawnFlag) {}
+
+void WindowRows::handTo(RowHandOff& handOff) const {
+    const std::size_t width = static_cast<std::size_t>(window_.width());
+    for (int y = window_.top; y < window_.bottom; ++y)
+        handOff.hand(y, pixels_.data() + static_cast<std::size_t>(y - window_.top) * width);
+}
+
+RowWindow ClipToFrame(const RowWindow& wanted, const FrameShape& frame) {
+    RowWindow clipped{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, frame.width),
+                      std::min(wanted.bottom, frame.height)};
+    if (clipped.empty()) return {};
+    return clipped;
+}
+
+}  // namespace quib
