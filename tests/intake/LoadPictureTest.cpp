@@ -149,8 +149,10 @@ TEST_F(LoadPictureTest, RefusalsTellTheirKind) {
     small.width = small.height = 4;
     std::vector<std::uint8_t> cutPng = small.bytes();
     cutPng.resize(cutPng.size() - 20);
-    test::PngFixture wide;
-    wide.width = static_cast<int>(kMaxPictureSide) + 1;
+    test::GifFixture huge;
+    huge.globalTable = {kRed, kBlue};
+    huge.images.resize(1);
+    huge.images[0].width = huge.images[0].height = 65535;  // refused from the descriptor: no pixel data
     test::GifFixture noImage;
     noImage.globalTable = {kRed, kBlue};
     struct Case {
@@ -160,7 +162,7 @@ TEST_F(LoadPictureTest, RefusalsTellTheirKind) {
     };
     for (const Case& c : {Case{"header.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PictureError::Kind::Invalid},
                           Case{"cut.png", cutPng, PictureError::Kind::Truncated},
-                          Case{"wide.png", wide.bytes(), PictureError::Kind::TooLarge},
+                          Case{"huge.gif", huge.bytes(), PictureError::Kind::TooLarge},
                           Case{"empty.gif", noImage.bytes(), PictureError::Kind::NoImage}}) {
         test::WriteBytes(dir / c.file, c.bytes);
         try {

@@ -254,9 +254,9 @@ TEST(GifDecoder, RefusesEveryCutThatSplitsARecord) {
         if (const auto complete = imagesBeforeCut.find(length); complete != imagesBeforeCut.end()) {
             EXPECT_EQ(Decode(cut).frameCount, complete->second) << length;
         } else if (length == headerSize) {
-            EXPECT_EQ(test::RefusalKindOf(DecodeGif, cut), PictureError::Kind::NoImage);
+            EXPECT_EQ(test::RefusalKindOf(DecodeWhole, cut), PictureError::Kind::NoImage);
         } else {
-            EXPECT_EQ(test::RefusalKindOf(DecodeGif, cut), PictureError::Kind::Truncated) << length;
+            EXPECT_EQ(test::RefusalKindOf(DecodeWhole, cut), PictureError::Kind::Truncated) << length;
         }
     }
     EXPECT_EQ(imagesBeforeCut.size(), 4u);

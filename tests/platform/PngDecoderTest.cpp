@@ -350,7 +350,7 @@ TEST_F(PngCorpus, CorruptPngSuiteFilesAreRefused) {
     int refused = 0;
     for (const auto& path : test::CorpusFiles("png/pngsuite", ".png")) {
         if (!IsCorruptPngSuiteFile(path)) continue;
-        const auto kind = test::RefusalKindOf(DecodePng, test::ReadFileBytes(path));
+        const auto kind = test::RefusalKindOf(DecodeWhole, test::ReadFileBytes(path));
         EXPECT_TRUE(kind == PictureError::Kind::Invalid || kind == PictureError::Kind::Truncated) << path;
         ++refused;
     }
@@ -364,7 +364,7 @@ TEST_F(PngCorpus, LibpngCrashFilesAreRefusedOrHarmless) {
     int refused = 0;
     for (const auto& path : test::CorpusFiles("png/libpng/contrib/testpngs/crashers", ".png")) {
         const bool isHarmless = std::find(harmless.begin(), harmless.end(), path.filename().string()) != harmless.end();
-        const auto kind = test::RefusalKindOf(DecodePng, test::ReadFileBytes(path));
+        const auto kind = test::RefusalKindOf(DecodeWhole, test::ReadFileBytes(path));
         if (isHarmless) {
             EXPECT_FALSE(kind) << path;
         } else {
