@@ -21,6 +21,7 @@
 #include "platform/PngDecoder.h"
 #include "support/LiteralScreenEncoder.h"
 #include "support/PictureFiles.h"
+#include "support/RowCollector.h"
 #include "support/TempDir.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenWriter.h"
@@ -353,7 +354,7 @@ TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
     EXPECT_NE(run.errors.find(root + "/screens/flash.scr -> out/flash.png\n"), std::string::npos) << run.errors;
     for (const std::string name : {"flash", "still"}) {
         const std::vector<std::uint8_t> file = test::ReadBytes(dir / ("out/" + name + ".png"));
-        const DecodedPicture png = DecodePng(file, name);
+        const test::DecodedPicture png = test::Collect(DecodePng, file, name).frames.at(0).picture;
         ASSERT_EQ(png.pixels.width(), 256);
         ASSERT_EQ(png.pixels.height(), 192);
         EXPECT_TRUE(png.pixels == ScreenRaster(Screen("screens/" + name + ".scr"), 0)) << name;
@@ -363,8 +364,8 @@ TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
 TEST_F(ScreenExportCli, GifConvertsBackToTheSameScreen) {
     ProcessRun run = Quibscr(root, {"--gif", "screens/*.scr", "out/"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(DecodeGif(test::ReadBytes(dir / "out/flash.gif"), "flash").imageCount, 2);
-    EXPECT_EQ(DecodeGif(test::ReadBytes(dir / "out/still.gif"), "still").imageCount, 1);
+    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/flash.gif"), "flash").frameCount, 2);
+    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/still.gif"), "still").frameCount, 1);
     for (const std::string name : {"flash", "still"}) {
         run = Quibscr(root, {"-a", "out/" + name + ".gif", name + "-back.scr"});
         EXPECT_EQ(run.status, 0) << run.errors;
