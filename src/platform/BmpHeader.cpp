@@ -114,11 +114,13 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file, std::string_view nam
     header.tableOffset = kFileHeaderSize + infoSize + maskBytes;
     std::uint64_t entries = colorsUsed;
     if (header.bitCount <= 8 && (colorsUsed == 0 || infoSize == 12)) entries = std::uint64_t{1} << header.bitCount;
-    // The core header cannot say how many colours its table holds, and more
-    // than 256 cannot be indexed. In both cases the table may be shorter than
-    // the largest sensible one, and pixels that start inside that largest
-    // table tell where it really ends.
-    const bool countKnown = infoSize != 12 && entries <= kMaxTableEntries;
+    // The table's length is known only where biClrUsed states it and all of
+    // it can be indexed. The core header cannot state it, and biClrUsed 0
+    // only implies the full table for the bit depth: some writers store fewer
+    // entries and say so through bfOffBits alone. Where the length is not
+    // known, pixels that start inside the largest sensible table tell where
+    // it really ends; the entries they cut off read as black.
+    const bool countKnown = infoSize != 12 && colorsUsed != 0 && entries <= kMaxTableEntries;
     entries = std::min<std::uint64_t>(entries, kMaxTableEntries);
     if (!countKnown && header.offBits >= header.tableOffset &&
         header.offBits < header.tableOffset + entries * header.tableEntrySize) {

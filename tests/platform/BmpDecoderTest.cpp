@@ -175,6 +175,15 @@ TEST(BmpColorTable, AbsurdColorCountIsCappedAtTheOffset) {
     EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kBlue, kRed}));
 }
 
+// A colour count of 0 only implies the full table for the bit depth: a writer
+// that stored fewer entries says so through the pixel offset alone, and the
+// entries it cuts off are black.
+TEST(BmpColorTable, ImpliedTableEndsAtTheOffset) {
+    const BmpFixture fixture{.width = 3, .height = 1, .bitCount = 8, .colorsUsed = 0,
+                             .palette = {kRed, kGreen}, .pixels = BmpFixture::Rows({{1, 0, 2}})};
+    EXPECT_THAT(PixelsOf(Decode(fixture)), ElementsAreArray({kGreen, kRed, kBlack}));
+}
+
 // An OS/2 core header cannot give a colour count: a table cut short by the
 // pixel offset holds fewer colours than the bit depth allows.
 TEST(BmpColorTable, ShortCoreHeaderTableEndsAtTheOffset) {
