@@ -1,6 +1,7 @@
 #include "intake/LoadPicture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -141,6 +142,43 @@ TEST_F(LoadPictureTest, UnreadableFileIsToldByItsExtension) {
     test::WriteBytes(dir / "locked.txt", {'B', 'M'});
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
     EXPECT_EQ(LoadPicture(dir / "locked.txt").reason, NotLoaded::NotAPicture);
+}
+
+// Only regular files are read: a FIFO would block the batch in open(), and
+// a device is not a picture whatever its name.
+TEST_F(LoadPictureTest, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    EXPECT_EQ(LoadPicture(dir / "fifo.png").reason, NotLoaded::NotRegularFile);
+    std::filesystem::create_symlink("/dev/zero", dir / "device.png");
+    EXPECT_EQ(LoadPicture(dir / "device.png").reason, NotLoaded::NotRegularFile);
+    test::WritePng(dir / "real.png", Raster(8, 8));
+    std::filesystem::create_symlink(dir / "real.png", dir / "link.png");
+    EXPECT_TRUE(LoadPicture(dir / "link.png").loaded);
+}
+
+// The screen takes a 256-pixel stretch from the middle of a picture as wide
+// as a GIF or PNG can be, and a column from the middle of one as high.
+TEST_F(LoadPictureTest, PicturesOfTheLargestSidesAreCropped) {
+    Raster wide(65535, 1);
+    wide.setPixel(32639, 0, kRed);   // the first column on the screen
+    wide.setPixel(32638, 0, kBlue);  // just left of it
+    test::WritePng(dir / "wide.png", wide);
+    const LoadedPicture loaded = Load(dir / "wide.png");
+    EXPECT_EQ(loaded.picture.width, 256);
+    EXPECT_EQ(loaded.picture.height, 1);
+    EXPECT_EQ(loaded.picture.frame.pixel(0, 0), kRed);
+
+    test::GifFixture tall;
+    tall.width = 1;
+    tall.height = 65535;
+    tall.globalTable = {kBlack, kRed};
+    tall.images = {Patch(0, 0, 1, 65535, 0)};
+    tall.images[0].pixels[32671] = 1;  // the first row on the screen
+    test::WriteBytes(dir / "tall.gif", tall.bytes());
+    const LoadedPicture column = Load(dir / "tall.gif");
+    EXPECT_EQ(column.picture.height, 192);
+    EXPECT_EQ(column.picture.frame.pixel(0, 0), kRed);
+    EXPECT_EQ(column.picture.frame.pixel(0, 1), kBlack);
 }
 
 // Whatever the format, each way a picture fails has its own kind.
