@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/OutputError.h"
 #include "platform/PictureError.h"
 #include "support/FakeHost.h"
 #include "support/PictureFiles.h"
@@ -240,6 +241,23 @@ TEST_F(ConvertFileTest, NotAPictureChangesNothing) {
     EXPECT_TRUE(host.captions.empty());
     EXPECT_FALSE(host.startScreenCleared);
     EXPECT_EQ(host.backgroundQuestions, 0);
+}
+
+// A write that fails (here a device with no room) propagates its error once,
+// with the progress bar hidden again.
+TEST_F(ConvertFileTest, WriteErrorPropagatesWithTheProgressHidden) {
+    session.batchBackground = BatchBackground::AllAuto;
+    session.overwriteAll = true;
+    session.outputName = "/dev/full";
+    try {
+        Convert();
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const OutputError& error) {
+        EXPECT_EQ(error.kind(), OutputError::Kind::NoRoom);
+    }
+    EXPECT_FALSE(host.progress.empty());
+    EXPECT_FALSE(host.progressShown);
+    EXPECT_TRUE(host.finished.empty());
 }
 
 TEST_F(ConvertFileTest, DecodingErrorPropagatesBeforeAnythingIsWritten) {
