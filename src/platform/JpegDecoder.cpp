@@ -1,0 +1,349 @@
+#include "platform/JpegDecoder.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ExifOrientation.h"
+#include "platform/PictureError.h"
+#include "platform/PictureLimits.h"
+
+namespace quib {
+namespace {
+
+// libjpeg writes R, G, B and a filler byte a pixel; read back as an Rgb that
+// is red in the low byte only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+// What libjpeg may allocate for one picture. A progressive file keeps every
+// coefficient of the picture in memory (about 3 bytes a pixel for the usual
+// 4:2:0 sampling), so this is what bounds a progressive picture's size; it
+// holds a 50-megapixel photograph. Beyond it libjpeg refuses the file.
+constexpr long kMaxDecoderMemory = 160L * 1024 * 1024;
+// A progressive file may hold any number of scans, each a pass over the whole
+// picture; real encoders write about ten.
+constexpr int kMaxScans = 500;
+// A turned picture is decoded in bands of the stored picture, each held
+// whole. Each band is one more pass over the file's data, so a very large
+// window gets larger bands rather than more than kMaxBands passes.
+constexpr std::int64_t kBandPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kMaxBands = 16;
+
+// A rectangle of the stored picture: columns left to right - 1, rows top to
+// bottom - 1.
+struct FileRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// Takes the decoded rows of one pass: 4 bytes a pixel, columns rect.left to
+// rect.right - 1 of stored row `fileRow`.
+class FileRowReceiver {
+public:
+    virtual void take(int fileRow, const std::uint8_t* pixels) = 0;
+
+protected:
+    ~FileRowReceiver() = default;
+};
+
+// Everything libjpeg's callbacks and the guarded steps touch. A plain
+// structure owned by DecodeJpeg: nothing in it has a destructor, so a longjmp
+// out of libjpeg leaves nothing half destroyed.
+struct JpegJob {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX] = {};
+    bool created = false;
+
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    // From the header.
+    int width = 0;
+    int height = 0;
+    int orientationTag = 1;
+    bool cmyk = false;          // CMYK or YCCK: decoded to CMYK, turned into RGB here
+    bool invertedCmyk = false;  // Adobe's writers store CMYK inverted (0 = full ink)
+
+    // One pass.
+    FileRect rect;
+    std::uint8_t* scanline = nullptr;  // room for a whole stored row, 4 bytes a pixel
+    FileRowReceiver* receiver = nullptr;
+};
+
+JpegJob& JobOf(j_common_ptr info) { return *reinterpret_cast<JpegJob*>(info->client_data); }
+
+[[noreturn]] void Fail(j_common_ptr info) {
+    JpegJob& job = JobOf(info);
+    (*info->err->format_message)(info, job.message);
+    std::longjmp(job.jump, 1);
+}
+
+void OnJpegError(j_common_ptr info) { Fail(info); }
+
+// libjpeg carries on past damaged or missing data with grey blocks and a
+// warning. Those warnings end the decode here: a broken picture is an error,
+// as with the other formats. Other warnings (an unknown JFIF revision, odd
+// bytes between markers) leave the picture intact and are ignored.
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    switch (info->err->msg_code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION: Fail(info);
+        default: return;
+    }
+}
+
+void OnProgress(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= kMaxScans) return;
+    JpegJob& job = JobOf(info);
+    std::snprintf(job.message, sizeof job.message, "more than %d scans", kMaxScans);
+    std::longjmp(job.jump, 1);
+}
+
+void CreateDecompressor(JpegJob& job) {
+    job.info.err = jpeg_std_error(&job.errors);
+    job.errors.error_exit = OnJpegError;
+    job.errors.emit_message = OnJpegMessage;
+    job.info.client_data = &job;
+    jpeg_create_decompress(&job.info);
+    job.created = true;
+    job.info.client_data = &job;  // jpeg_create_decompress clears the structure
+    job.info.mem->max_memory_to_use = kMaxDecoderMemory;
+    job.progress.progress_monitor = OnProgress;
+    job.info.progress = &job.progress;
+}
+
+void ReadHeader(JpegJob& job) {
+    jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
+    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&job.info, TRUE);
+    job.width = static_cast<int>(job.info.image_width);
+    job.height = static_cast<int>(job.info.image_height);
+    job.cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
+    job.invertedCmyk = job.cmyk && job.info.saw_Adobe_marker;
+    for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1) continue;
+        const int tag = ExifOrientationTag({marker->data, marker->data_length});
+        if (tag != 1) {
+            job.orientationTag = tag;
+            break;
+        }
+    }
+    // Passes read the header again without keeping any segment.
+    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0);
+    jpeg_abort_decompress(&job.info);
+}
+
+// Decodes rows rect.top to rect.bottom - 1 of the stored picture, only the
+// columns around the rect where libjpeg can skip the others (it decodes
+// whole blocks of 8 or 16 columns), and skips the rows above the rect.
+// Smoothly upsampled colour reads its neighbours, and at the edge of a
+// cropped or skipped part libjpeg repeats the edge instead: a margin of
+// decoded pixels around the rect keeps its pixels those of the whole picture.
+void DecodeRect(JpegJob& job) {
+    constexpr int kMargin = 16;
+    jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
+    jpeg_read_header(&job.info, TRUE);
+    job.info.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_start_decompress(&job.info);
+    if (job.info.output_components != 4) ERREXIT(&job.info, JERR_CONVERSION_NOTIMPL);
+    const int left = std::max(0, job.rect.left - kMargin);
+    const int right = std::min(job.width, job.rect.right + kMargin);
+    JDIMENSION firstColumn = static_cast<JDIMENSION>(left);
+    JDIMENSION columns = static_cast<JDIMENSION>(right - left);
+    if (columns < job.info.output_width) jpeg_crop_scanline(&job.info, &firstColumn, &columns);
+    const std::size_t lead = (static_cast<JDIMENSION>(job.rect.left) - firstColumn) * 4;
+    const int top = std::max(0, job.rect.top - kMargin);
+    if (top > 0) jpeg_skip_scanlines(&job.info, static_cast<JDIMENSION>(top));
+    for (int y = top; y < job.rect.bottom; ++y) {
+        JSAMPROW row = job.scanline;
+        jpeg_read_scanlines(&job.info, &row, 1);
+        if (y >= job.rect.top) job.receiver->take(y, job.scanline + lead);
+    }
+    jpeg_abort_decompress(&job.info);
+}
+
+// The one place that catches libjpeg's longjmp. The steps it runs, and the
+// callbacks libjpeg calls from them, keep no objects with destructors alive
+// across a libjpeg call.
+bool RunGuarded(JpegJob& job, void (*step)(JpegJob&)) {
+    if (setjmp(job.jump) != 0) return false;
+    step(job);
+    return true;
+}
+
+class Decompressor {
+public:
+    explicit Decompressor(JpegJob& job) : job_(job) {}
+    ~Decompressor() {
+        if (job_.created) jpeg_destroy_decompress(&job_.info);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+private:
+    JpegJob& job_;
+};
+
+[[noreturn]] void ThrowJpegError(const JpegJob& job, std::string_view name) {
+    throw PictureError(std::string("JPEG: ") + job.message, name);
+}
+
+std::uint8_t Scale255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+
+// Decoded pixels (4 bytes each) to colours.
+void ToColors(const JpegJob& job, const std::uint8_t* bytes, int count, Rgb* out) {
+    if (!job.cmyk) {
+        std::memcpy(out, bytes, static_cast<std::size_t>(count) * 4);
+        for (int i = 0; i < count; ++i) out[i] &= 0xFFFFFF;
+        return;
+    }
+    for (int i = 0; i < count; ++i, bytes += 4) {
+        // Ink removes light: each channel keeps what its ink and black let through.
+        unsigned c = bytes[0], m = bytes[1], y = bytes[2], k = bytes[3];
+        if (!job.invertedCmyk) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[i] = static_cast<Rgb>(Scale255(c, k)) | static_cast<Rgb>(Scale255(m, k)) << 8 |
+                 static_cast<Rgb>(Scale255(y, k)) << 16;
+    }
+}
+
+// An upright or only left-right mirrored picture: each stored row is a
+// displayed row, handed on as it is decoded.
+class RowByRow final : public FileRowReceiver {
+public:
+    RowByRow(const JpegJob& job, bool mirror, int windowWidth, RowSink& sink)
+        : job_(job), mirror_(mirror), colors_(static_cast<std::size_t>(windowWidth)), sink_(sink) {}
+
+    void take(int fileRow, const std::uint8_t* pixels) override {
+        ToColors(job_, pixels, static_cast<int>(colors_.size()), colors_.data());
+        if (mirror_) std::reverse(colors_.begin(), colors_.end());
+        sink_.row(fileRow, colors_, {});
+    }
+
+private:
+    const JpegJob& job_;
+    bool mirror_;
+    std::vector<Rgb> colors_;
+    RowSink& sink_;
+};
+
+// Keeps the stored rows of one band whole, to be read back turned.
+class BandBuffer final : public FileRowReceiver {
+public:
+    explicit BandBuffer(const JpegJob& job) : job_(job) {}
+
+    void start(const FileRect& rect) {
+        rect_ = rect;
+        colors_.resize(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
+    }
+    void take(int fileRow, const std::uint8_t* pixels) override {
+        ToColors(job_, pixels, rect_.width(), &colors_[index(rect_.left, fileRow)]);
+    }
+    Rgb at(int x, int y) const { return colors_[index(x, y)]; }
+
+private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y - rect_.top) * static_cast<std::size_t>(rect_.width()) +
+               static_cast<std::size_t>(x - rect_.left);
+    }
+
+    const JpegJob& job_;
+    FileRect rect_;
+    std::vector<Rgb> colors_;
+};
+
+// The stored rectangle that displayed rows top to bottom - 1, columns
+// window.left to window.right - 1, come from.
+FileRect StoredRect(const Orientation& turn, const RowWindow& window, int top, int bottom, int width, int height) {
+    const auto span = [](bool mirror, int from, int to, int extent) {
+        return mirror ? std::pair{extent - to, extent - from} : std::pair{from, to};
+    };
+    const auto [columnsFrom, columnsTo] = turn.swapAxes ? span(turn.mirrorX, top, bottom, width)
+                                                        : span(turn.mirrorX, window.left, window.right, width);
+    const auto [rowsFrom, rowsTo] = turn.swapAxes ? span(turn.mirrorY, window.left, window.right, height)
+                                                  : span(turn.mirrorY, top, bottom, height);
+    return {columnsFrom, rowsFrom, columnsTo, rowsTo};
+}
+
+RowWindow ClipToFrame(RowWindow window, const FrameShape& frame) {
+    window.left = std::max(window.left, 0);
+    window.top = std::max(window.top, 0);
+    window.right = std::min(window.right, frame.width);
+    window.bottom = std::min(window.bottom, frame.height);
+    return window;
+}
+
+}  // namespace
+
+void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
+    JpegJob job;
+    job.data = file.data();
+    job.size = file.size();
+    Decompressor decompressor(job);
+    if (!RunGuarded(job, CreateDecompressor) || !RunGuarded(job, ReadHeader)) ThrowJpegError(job, name);
+    RequireAllowedSize(job.width, job.height, name);
+
+    const Orientation turn = Orientation::FromExifTag(job.orientationTag);
+    const FrameShape frame{0, 0, 0, turn.swapAxes ? job.height : job.width, turn.swapAxes ? job.width : job.height};
+    sink.begin({frame.width, frame.height, 1});
+    const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
+    if (window.empty()) return;
+
+    std::vector<std::uint8_t> scanline(static_cast<std::size_t>(job.width) * 4);
+    job.scanline = scanline.data();
+
+    if (!turn.swapAxes && !turn.mirrorY) {
+        RowByRow rows(job, turn.mirrorX, window.width(), sink);
+        job.receiver = &rows;
+        job.rect = StoredRect(turn, window, window.top, window.bottom, job.width, job.height);
+        if (!RunGuarded(job, DecodeRect)) ThrowJpegError(job, name);
+        return;
+    }
+
+    // Displayed rows come from stored columns, or from stored rows bottom
+    // first: a band of displayed rows is decoded whole, then read back turned.
+    const std::int64_t windowPixels = std::int64_t{window.width()} * (window.bottom - window.top);
+    const std::int64_t bandPixels = std::max(kBandPixels, (windowPixels + kMaxBands - 1) / kMaxBands);
+    const int bandRows = static_cast<int>(std::max<std::int64_t>(1, bandPixels / window.width()));
+    BandBuffer band(job);
+    job.receiver = &band;
+    std::vector<Rgb> colors(static_cast<std::size_t>(window.width()));
+    for (int top = window.top; top < window.bottom; top += bandRows) {
+        const int bottom = std::min(window.bottom, top + bandRows);
+        job.rect = StoredRect(turn, window, top, bottom, job.width, job.height);
+        band.start(job.rect);
+        if (!RunGuarded(job, DecodeRect)) ThrowJpegError(job, name);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = window.left; x < window.right; ++x) {
+                const int u = turn.swapAxes ? y : x;  // along the stored row
+                const int v = turn.swapAxes ? x : y;  // down the stored column
+                colors[static_cast<std::size_t>(x - window.left)] =
+                    band.at(turn.mirrorX ? job.width - 1 - u : u, turn.mirrorY ? job.height - 1 - v : v);
+            }
+            sink.row(y, colors, {});
+        }
+    }
+}
+
+}  // namespace quib
