@@ -3,8 +3,8 @@
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGETs among bmp, png, gif (default all
-# three; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
+# SECONDS per target (default 60); TARGETs among bmp, png, gif, jpeg (default all
+# four; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
 # fuzz/corpus-<format>/, seeded from the conformance corpus; findings are
 # written to fuzz/crash-*, fuzz/timeout-*, fuzz/oom-* or fuzz/leak-*.
 # Environment: FUZZ_BUILD (build folder, default build-fuzz in the checkout),
@@ -15,7 +15,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bmp png gif)
+[ ${#targets[@]} -eq 0 ] && targets=(bmp png gif jpeg)
 build=${FUZZ_BUILD:-$repo/build-fuzz}
 jobs=${FUZZ_JOBS:-2}
 max_len=${FUZZ_MAX_LEN:-65536}
@@ -41,6 +41,20 @@ for target in "${targets[@]}"; do
     while IFS= read -r -d '' file; do
       cp "$file" "$seeds/seed-$(sha1sum <"$file" | cut -c1-16)"
     done < <(find "$corpus" -type f -iname "*.$format" -size -"$max_len"c -print0)
+  fi
+  # The conformance corpus holds no JPEG: ImageMagick makes seeds of each
+  # kind (baseline, progressive, grey, CMYK, restart markers, turned by EXIF)
+  # from a few of its PNG files.
+  if [ "$format" = jpeg ] && [ -d "$corpus" ] && [ -x /usr/bin/convert ]; then
+    kinds=("" "-interlace Plane" "-colorspace Gray" "-colorspace CMYK" "-define jpeg:restart-interval=1"
+           "-orient RightTop" "-orient BottomLeft -interlace Plane" "-sampling-factor 1x1")
+    while IFS= read -r -d '' file; do
+      for kind in "${kinds[@]}"; do
+        # shellcheck disable=SC2086  # each kind is a list of options
+        /usr/bin/convert "$file" $kind -quality 80 "jpeg:$seeds/tmp.jpg" 2>/dev/null || continue
+        mv "$seeds/tmp.jpg" "$seeds/seed-$(sha1sum <"$seeds/tmp.jpg" | cut -c1-16)"
+      done
+    done < <(find "$corpus" -type f -iname "*.png" -size -4000c -print0 | sort -z | head -z -n 12)
   fi
 
   log=$build/$name.log

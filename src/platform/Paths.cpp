@@ -29,7 +29,8 @@ std::string UpperAscii(std::string_view text) {
 
 bool HasPictureExtension(std::string_view path) {
     const std::string extension = UpperAscii(ExtensionOf(path));
-    return extension == ".BMP" || extension == ".GIF" || extension == ".PNG";
+    return extension == ".BMP" || extension == ".GIF" || extension == ".PNG" || extension == ".JPG" ||
+           extension == ".JPEG";
 }
 
 bool HasScreenExtension(std::string_view path) { return UpperAscii(ExtensionOf(path)) == ".SCR"; }

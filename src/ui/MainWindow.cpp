@@ -48,7 +48,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     openDialog = new QFileDialog(this, QStringLiteral("Open picture"));
     openDialog->setOption(QFileDialog::DontUseNativeDialog);
     openDialog->setFileMode(QFileDialog::ExistingFiles);
-    openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG) (*.bmp *.gif *.png)"),
+    openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
                                  QStringLiteral("All Files (*)")});
 
     homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);

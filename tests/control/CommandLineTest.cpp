@@ -60,7 +60,8 @@ protected:
     CommandLineFiles() {
         std::filesystem::create_directories(dir / "pics");
         std::filesystem::create_directories(dir / "out");
-        for (const char* name : {"pics/a.png", "pics/B.GIF", "pics/c.Bmp", "pics/x.bmpx", "pics/x.jpg", "one.png",
+        for (const char* name : {"pics/a.png", "pics/B.GIF", "pics/c.Bmp", "pics/x.bmpx", "pics/d.jpg", "pics/E.JPEG",
+                                 "pics/x.jpe", "one.png",
                                  "-dash.png"})
             test::WriteBytes(dir / name, {1});
         std::filesystem::create_directories(dir / "pics/sub.png");
@@ -83,7 +84,8 @@ protected:
 TEST_F(CommandLineFiles, MaskQueuesPicturesOfOneFolder) {
     const Session session = Read({"pics/*.*"});
     EXPECT_EQ(Sorted(session.queue),
-              (std::deque<std::string>{root + "pics/B.GIF", root + "pics/a.png", root + "pics/c.Bmp"}));
+              (std::deque<std::string>{root + "pics/B.GIF", root + "pics/E.JPEG", root + "pics/a.png",
+                                       root + "pics/c.Bmp", root + "pics/d.jpg"}));
     EXPECT_EQ(Read({"pics/?.png"}).queue, std::deque<std::string>{root + "pics/a.png"});
     EXPECT_TRUE(Read({"pics"}).queue.empty());  // a folder queues nothing
     EXPECT_TRUE(Read({"pics/*.PNG"}).queue.empty());  // names match as the file system spells them
@@ -100,9 +102,9 @@ TEST_F(CommandLineFiles, OutputTargets) {
              Case{{"one.png", "out"}, "out/", "", 1},
              Case{{"one.png", "out/"}, "out/", "", 1},
              Case{{"one.png", "shot.scr"}, "", "shot.scr", 1},
-             Case{{"pics/*", "shot.scr"}, "", "", 3},
+             Case{{"pics/*", "shot.scr"}, "", "", 5},
              Case{{"one.png", root + "out/x.scr"}, root + "out/", "x.scr", 1},
-             Case{{"pics/*", root + "out/x.scr"}, root + "out/", "", 3},
+             Case{{"pics/*", root + "out/x.scr"}, root + "out/", "", 5},
              Case{{"one.png", root + "out/*.scr"}, root + "out/", "", 1},
              Case{{"one.png", root + "missing/x.scr"}, "", "x.scr", 1},
              Case{{"one.png", "x"}, "", "x", 1},
@@ -126,6 +128,9 @@ TEST_F(CommandLineFiles, ListForm) {
 
     session = Read({"nothing*.png", "one.png"});  // the input matches nothing, the second is queued
     EXPECT_EQ(session.queue, std::deque<std::string>{"one.png"});
+
+    for (const char* photo : {"b.jpg", "b.JPEG"})  // photographs' extensions make the list form too
+        EXPECT_EQ(Read({"one.png", photo}).queue, (std::deque<std::string>{root + "one.png", photo}));
 }
 
 TEST_F(CommandLineFiles, DashArguments) {
