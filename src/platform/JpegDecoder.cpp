@@ -85,6 +85,7 @@ struct JpegJob {
     FileRect rect;
     std::uint8_t* scanline = nullptr;  // room for a whole stored row, 4 bytes a pixel
     FileRowReceiver* receiver = nullptr;
+    bool readToEnd = false;  // check the data past the rect too, up to the end of the image
 };
 
 JpegJob& JobOf(j_common_ptr info) { return *reinterpret_cast<JpegJob*>(info->client_data); }
@@ -181,7 +182,20 @@ void DecodeRect(JpegJob& job) {
         jpeg_read_scanlines(&job.info, &row, 1);
         if (y >= job.rect.top) job.receiver->take(y, job.scanline + lead);
     }
-    jpeg_abort_decompress(&job.info);
+    if (job.readToEnd) {
+        // Skipped rows are still entropy-decoded, only not transformed: the
+        // rest of the data is checked at a fraction of decoding it. (A skip
+        // to the very end would skip without decoding: the last row is read.)
+        const JDIMENSION rest = job.info.output_height - job.info.output_scanline;
+        if (rest > 1) jpeg_skip_scanlines(&job.info, rest - 1);
+        if (rest > 0) {
+            JSAMPROW row = job.scanline;
+            jpeg_read_scanlines(&job.info, &row, 1);
+        }
+        jpeg_finish_decompress(&job.info);
+    } else {
+        jpeg_abort_decompress(&job.info);
+    }
 }
 
 // The one place that catches libjpeg's longjmp. The steps it runs, and the
@@ -308,15 +322,17 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
     const FrameShape frame{0, 0, 0, turn.swapAxes ? job.height : job.width, turn.swapAxes ? job.width : job.height};
     sink.begin({frame.width, frame.height, 1});
     const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
-    if (window.empty()) return;
 
     std::vector<std::uint8_t> scanline(static_cast<std::size_t>(job.width) * 4);
     job.scanline = scanline.data();
+    // A damaged file is refused whatever part of it the sink keeps, so the
+    // first pass runs over all of the data.
+    job.readToEnd = true;
 
-    if (!turn.swapAxes && !turn.mirrorY) {
-        RowByRow rows(job, turn.mirrorX, window.width(), sink);
+    if (window.empty() || (!turn.swapAxes && !turn.mirrorY)) {
+        RowByRow rows(job, turn.mirrorX, window.empty() ? 0 : window.width(), sink);
         job.receiver = &rows;
-        job.rect = StoredRect(turn, window, window.top, window.bottom, job.width, job.height);
+        job.rect = window.empty() ? FileRect{} : StoredRect(turn, window, window.top, window.bottom, job.width, job.height);
         if (!RunGuarded(job, DecodeRect)) ThrowJpegError(job, name);
         return;
     }
@@ -334,6 +350,7 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
         job.rect = StoredRect(turn, window, top, bottom, job.width, job.height);
         band.start(job.rect);
         if (!RunGuarded(job, DecodeRect)) ThrowJpegError(job, name);
+        job.readToEnd = false;
         for (int y = top; y < bottom; ++y) {
             for (int x = window.left; x < window.right; ++x) {
                 const int u = turn.swapAxes ? y : x;  // along the stored row

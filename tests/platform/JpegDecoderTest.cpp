@@ -189,6 +189,19 @@ TEST(JpegDecoder, RefusesDamagedFilesNamingThem) {
         EXPECT_EQ(RefusalOf(file).rfind("JPEG: ", 0), 0u) << file.size();
 }
 
+// Damage below the part the screen shows is still damage.
+TEST(JpegDecoder, DamageOutsideTheWindowIsRefused) {
+    JpegFixture jpeg;
+    jpeg.picture = test::PhotoLikePicture(64, 400);
+    const std::vector<std::uint8_t> good = jpeg.bytes();
+    const std::vector<std::uint8_t> cut(good.begin(), good.end() - 200);
+    for (const RowWindow& window : {RowWindow{0, 0, 64, 16}, RowWindow{}}) {
+        WindowSink sink(window);
+        EXPECT_THROW(DecodeJpeg(cut, "fixture.jpg", sink), PictureError);
+        EXPECT_EQ(sink.rowsSeen, window.bottom - window.top);
+    }
+}
+
 TEST(JpegDecoder, TruncatedProgressiveIsRefused) {
     JpegFixture jpeg{.progressive = true};
     jpeg.picture = BlockPicture(4, 3);
