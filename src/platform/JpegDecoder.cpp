@@ -69,6 +69,7 @@ struct JpegJob {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    PictureError::Kind failure = PictureError::Kind::Invalid;
     bool created = false;
 
     const std::uint8_t* data = nullptr;
@@ -90,9 +91,24 @@ struct JpegJob {
 
 JpegJob& JobOf(j_common_ptr info) { return *reinterpret_cast<JpegJob*>(info->client_data); }
 
+// What a libjpeg message says about the file.
+PictureError::Kind KindOf(int messageCode) {
+    switch (messageCode) {
+        case JWRN_JPEG_EOF: return PictureError::Kind::Truncated;
+        // Its own memory ceiling: a progressive picture too large to hold.
+        case JERR_OUT_OF_MEMORY:
+        case JERR_NO_BACKING_STORE: return PictureError::Kind::TooLarge;
+        default: return PictureError::Kind::Invalid;
+    }
+}
+
 [[noreturn]] void Fail(j_common_ptr info) {
     JpegJob& job = JobOf(info);
-    (*info->err->format_message)(info, job.message);
+    job.failure = KindOf(info->err->msg_code);
+    if (job.failure == PictureError::Kind::TooLarge)
+        std::snprintf(job.message, sizeof job.message, "picture too large to decode in the memory allowed");
+    else
+        (*info->err->format_message)(info, job.message);
     std::longjmp(job.jump, 1);
 }
 
@@ -221,7 +237,7 @@ private:
 };
 
 [[noreturn]] void ThrowJpegError(const JpegJob& job, std::string_view name) {
-    throw PictureError(std::string("JPEG: ") + job.message, name);
+    throw PictureError(job.failure, std::string("JPEG: ") + job.message, name);
 }
 
 std::uint8_t Scale255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }

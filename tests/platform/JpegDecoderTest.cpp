@@ -26,13 +26,16 @@ Raster Decode(const std::vector<std::uint8_t>& file, std::optional<RowWindow> wi
     return sink.pixels;
 }
 
-std::string RefusalOf(const std::vector<std::uint8_t>& file) {
-    return test::RefusalOf(
-        [](std::span<const std::uint8_t> bytes, std::string_view name) {
-            WindowSink sink(RowWindow{0, 0, 256, 192});  // a screen's worth, whatever the declared size
-            DecodeJpeg(bytes, name, sink);
-        },
-        file, "fixture.jpg");
+// A screen's worth of the picture, whatever its declared size.
+void DecodeScreen(std::span<const std::uint8_t> bytes, std::string_view name) {
+    WindowSink sink(RowWindow{0, 0, 256, 192});
+    DecodeJpeg(bytes, name, sink);
+}
+
+std::string RefusalOf(const std::vector<std::uint8_t>& file) { return test::RefusalOf(DecodeScreen, file, "fixture.jpg"); }
+
+std::optional<PictureError::Kind> RefusalKindOf(const std::vector<std::uint8_t>& file) {
+    return test::RefusalKindOf(DecodeScreen, file);
 }
 
 bool Near(Rgb a, Rgb b, int tolerance) {
@@ -185,8 +188,14 @@ TEST(JpegDecoder, RefusesDamagedFilesNamingThem) {
         }
     std::vector<std::uint8_t> noScan(good);
     for (std::size_t i = good.size() / 2; i < good.size() - 2; ++i) noScan[i] = 0xFF;  // scan data run into fill bytes
-    for (const auto& file : {halfScan, headerOnly, lossless, noScan, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}})
+    using Kind = PictureError::Kind;
+    const std::vector<std::pair<std::vector<std::uint8_t>, Kind>> cases = {
+        {halfScan, Kind::Truncated}, {headerOnly, Kind::Truncated}, {{0xFF, 0xD8, 0xFF}, Kind::Truncated},
+        {lossless, Kind::Invalid}, {noScan, Kind::Invalid}};
+    for (const auto& [file, kind] : cases) {
         EXPECT_EQ(RefusalOf(file).rfind("JPEG: ", 0), 0u) << file.size();
+        EXPECT_EQ(RefusalKindOf(file), kind) << file.size();
+    }
 }
 
 // Damage below the part the screen shows is still damage.
@@ -219,7 +228,10 @@ TEST(JpegDecoder, RefusesAbsurdSizesBeforeDecoding) {
               "Picture is too large (65500 x 65500)");
     // Within the pixel limit, but a progressive picture this large would hold
     // all its coefficients in memory: libjpeg's ceiling stops it.
-    EXPECT_NE(RefusalOf(JpegFixture::WithDeclaredSize(progressive.bytes(), 8192, 8192)), "");
+    EXPECT_EQ(RefusalOf(JpegFixture::WithDeclaredSize(progressive.bytes(), 8192, 8192)),
+              "JPEG: picture too large to decode in the memory allowed");
+    EXPECT_EQ(RefusalKindOf(JpegFixture::WithDeclaredSize(progressive.bytes(), 8192, 8192)),
+              PictureError::Kind::TooLarge);
     // A baseline one decodes block row by block row: the missing data ends it.
     EXPECT_EQ(RefusalOf(JpegFixture::WithDeclaredSize(baseline.bytes(), 8192, 8192)).rfind("JPEG: Corrupt", 0), 0u);
 }
