@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
         return quib::ExportScreens(formats, arguments.program, std::cerr);
     }
-    if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr);
+    if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
 
     // Nobody could answer a question on an invisible platform, so a batch
     // runs in the console there; a window alone is what was asked for.
@@ -89,12 +89,12 @@ int main(int argc, char** argv) {
     switch (display.kind) {
         case quib::DisplayKind::Screen: break;
         case quib::DisplayKind::Invisible:
-            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr);
+            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
             break;
-        case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr);
+        case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
         case quib::DisplayKind::Unreachable:
             std::cerr << "quibscr: cannot open the display (" << display.named << "); running in the console\n";
-            return quib::RunWithoutDisplay(arguments.program, std::cerr);
+            return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
     }
     return RunWindow(std::move(arguments));
 }

@@ -120,7 +120,8 @@ void BatchQueue::convertReportingErrors(const std::string& path) {
     BusyScope busy(busy_);
     ConversionResult result;
     try {
-        result = ConvertFile(path, session_, questions_, view_);
+        std::optional<PreparedConversion> prepared = pool_ ? pool_->take(path) : std::nullopt;
+        result = ConvertFile(path, session_, questions_, view_, prepared ? &*prepared : nullptr);
     } catch (const std::bad_alloc&) {
         result = {ConversionResult::Outcome::Failed, {}, "not enough memory to convert " + FileNamePart(path)};
     } catch (const std::exception& error) {

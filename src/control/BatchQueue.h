@@ -6,6 +6,7 @@
 #include "control/BatchDriver.h"
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
+#include "control/PreparationPool.h"
 #include "control/Session.h"
 
 namespace quib {
@@ -43,6 +44,10 @@ public:
     // end and every file of it was written, 1 otherwise.
     int commandLineExitStatus() const { return commandLineBatchDone_ && !commandLineFaults_ ? 0 : 1; }
 
+    // Takes each picture from `pool`, which prepares the queue ahead, instead
+    // of loading it when its turn comes.
+    void prepareAheadWith(PreparationPool& pool) { pool_ = &pool; }
+
 private:
     void convertReportingErrors(const std::string& path);
     void setRunning(bool running);
@@ -55,6 +60,7 @@ private:
     bool busy_ = false;      // a tick or a question is under way
     bool commandLineFaults_ = false;     // a file of the command line was not written
     bool commandLineBatchDone_ = false;  // the command-line batch ran to its end
+    PreparationPool* pool_ = nullptr;
 };
 
 }  // namespace quib

@@ -1,5 +1,7 @@
 #include "control/ConsoleRun.h"
 
+#include <optional>
+
 #include "control/BatchQueue.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
@@ -30,6 +32,8 @@ const char* const kUsage =
     "\n"
     "Long options start with '--' and are never taken for option letters:\n"
     "  --console  run the batch in the console even where a display is available\n"
+    "  --threads=N  a console batch decodes and converts on N threads (default: one\n"
+    "             per processor); screens are written and reported in order\n"
     "  --png      write each .scr screen named (INPUT and OUTPUT as above, read for\n"
     "             screens; +3DOS headers accepted) as a 256x192 PNG of what a\n"
     "             Spectrum shows; never opens a window\n"
@@ -42,7 +46,7 @@ const char* const kUsage =
     "(or on Qt's offscreen and minimal platforms) the batch runs in the console,\n"
     "one line per picture on standard error.\n";
 
-int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report) {
+int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report, int threads) {
     if (!NamesFiles(arguments)) {
         report << kUsage;
         return 2;
@@ -53,6 +57,15 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
     ProcessCommandLine(arguments, session, batch, ticksInALoop, report);
+    // Nobody is asked anything, so the pictures are independent: they are
+    // prepared on every core, and written in order on this thread.
+    if (threads == 0) threads = PreparationPool::ThreadsForThisMachine();
+    std::optional<PreparationPool> pool;
+    if (threads > 1 && session.queue.size() > 1) {
+        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()), session.batchBackground,
+                     threads);
+        batch.prepareAheadWith(*pool);
+    }
     while (batch.running()) batch.tick();
     return batch.commandLineExitStatus();
 }

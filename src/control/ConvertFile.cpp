@@ -97,9 +97,27 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
     return outputDir.empty() ? renamed : outputDir + FileNamePart(renamed);
 }
 
+PreparedConversion PrepareConversion(const std::string& path, BatchBackground batchBackground) {
+    PreparedConversion prepared;
+    try {
+        prepared.load = LoadPicture(path);
+        if (!prepared.load.loaded) return prepared;
+        const LoadedPicture& loaded = *prepared.load.loaded;
+        prepared.background = batchBackground == BatchBackground::AllBlack   ? Background::Black
+                              : batchBackground == BatchBackground::AllWhite ? Background::White
+                                                                             : loaded.proposal;
+        prepared.attributes = BuildAttributes(loaded.picture, prepared.background);
+    } catch (...) {
+        prepared.failure = std::current_exception();
+        prepared.load = {};
+    }
+    return prepared;
+}
+
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
-                             ConversionView& view) {
-    PictureLoad load = LoadPicture(path);
+                             ConversionView& view, PreparedConversion* prepared) {
+    if (prepared && prepared->failure) std::rethrow_exception(prepared->failure);
+    PictureLoad load = prepared ? std::move(prepared->load) : LoadPicture(path);
     if (!load.loaded) return {Outcome::NotAPicture, {}, WhyNotLoaded(path, load.reason)};
     std::optional<LoadedPicture>& loaded = load.loaded;
     const ScreenPicture& picture = loaded->picture;
@@ -111,8 +129,9 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName);
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
+    const Background background = session.blackBackground ? Background::Black : Background::White;
     const AttrMap attributes =
-        BuildAttributes(picture, session.blackBackground ? Background::Black : Background::White);
+        prepared && prepared->background == background ? prepared->attributes : BuildAttributes(picture, background);
     if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
     OutputFile output;

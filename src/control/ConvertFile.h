@@ -1,11 +1,15 @@
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "control/ConversionQuestions.h"
 #include "control/ConversionResult.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "intake/LoadPicture.h"
+#include "zx/Attributes.h"
 
 namespace quib {
 
@@ -14,10 +18,25 @@ namespace quib {
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
                           const std::string& extension = ".scr");
 
+// The part of a conversion that asks nobody and writes nothing: the picture
+// loaded, and its attributes for the background a batch settles on when
+// nobody is asked (the batch choice, else the proposal).
+struct PreparedConversion {
+    std::exception_ptr failure;  // what loading threw
+    PictureLoad load;
+    Background background = Background::Black;
+    AttrMap attributes{};
+};
+
+// Prepares the conversion of `path`; safe on any thread. Never throws: a
+// failure is kept for the conversion to report.
+PreparedConversion PrepareConversion(const std::string& path, BatchBackground batchBackground);
+
 // Converts one picture file to a .scr file, asking `questions` where a person
 // must decide and showing its course on `view`. Decoding and writing errors
-// propagate.
+// propagate. With `prepared` (of this path) the picture is not loaded again,
+// nor its attributes built again when the background settled is theirs.
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
-                             ConversionView& view);
+                             ConversionView& view, PreparedConversion* prepared = nullptr);
 
 }  // namespace quib

@@ -1,8 +1,21 @@
 #include "control/LongOptions.h"
 
+#include <charconv>
+
 #include "control/CommandLine.h"
 
 namespace quib {
+namespace {
+
+bool ReadThreads(ProgramOptions& options, std::string_view value) {
+    int threads = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 256) return false;
+    options.threads = threads;
+    return true;
+}
+
+}  // namespace
 
 const std::vector<LongOption> kLongOptions = {
     {"help", false, [](ProgramOptions& options, std::string_view) { return options.help = true; }},
@@ -10,6 +23,7 @@ const std::vector<LongOption> kLongOptions = {
     {"console", false, [](ProgramOptions& options, std::string_view) { return options.console = true; }},
     {"png", false, [](ProgramOptions& options, std::string_view) { return options.png = true; }},
     {"gif", false, [](ProgramOptions& options, std::string_view) { return options.gif = true; }},
+    {"threads", true, ReadThreads},
 };
 
 bool IsLongOption(const std::string& argument) {

@@ -13,6 +13,7 @@ struct ProgramOptions {
     bool console = false;  // --console: the batch runs in the console even with a display
     bool png = false;      // --png: the .scr files named are written as PNG pictures
     bool gif = false;      // --gif: the .scr files named are written as GIF pictures
+    int threads = 0;       // --threads=N: a console batch works on N threads; 0: one per processor
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

@@ -1,0 +1,53 @@
+#include "control/PreparationPool.h"
+
+#include <algorithm>
+
+namespace quib {
+
+PreparationPool::PreparationPool(std::vector<std::string> paths, BatchBackground batchBackground, int threads)
+    : paths_(std::move(paths)), batchBackground_(batchBackground),
+      ahead_(2 * static_cast<std::size_t>(std::max(1, threads))), ready_(paths_.size()) {
+    for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { work(); });
+}
+
+PreparationPool::~PreparationPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+int PreparationPool::ThreadsForThisMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+void PreparationPool::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        room_.wait(lock, [this] {
+            return stopping_ || nextToStart_ >= paths_.size() || nextToStart_ < nextToTake_ + ahead_;
+        });
+        if (stopping_ || nextToStart_ >= paths_.size()) return;
+        const std::size_t index = nextToStart_++;
+        lock.unlock();
+        PreparedConversion prepared = PrepareConversion(paths_[index], batchBackground_);
+        lock.lock();
+        ready_[index] = std::move(prepared);
+        prepared_.notify_all();
+    }
+}
+
+std::optional<PreparedConversion> PreparationPool::take(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    if (nextToTake_ >= paths_.size() || paths_[nextToTake_] != path) return std::nullopt;
+    const std::size_t index = nextToTake_;
+    prepared_.wait(lock, [&] { return ready_[index].has_value(); });
+    std::optional<PreparedConversion> taken = std::move(ready_[index]);
+    ready_[index].reset();
+    ++nextToTake_;
+    lock.unlock();
+    room_.notify_all();
+    return taken;
+}
+
+}  // namespace quib

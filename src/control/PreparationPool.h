@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "control/ConvertFile.h"
+#include "control/Session.h"
+
+namespace quib {
+
+// Prepares the pictures of a batch that asks nobody (the console's) on
+// worker threads, a few ahead of the one being written, and hands them out
+// in queue order. Everything a person could see (outputs, their names, the
+// lines printed) still happens on the batch's own thread in queue order, so
+// the batch ends exactly as it would on one thread.
+class PreparationPool {
+public:
+    // Starts `threads` workers on `paths`, at most 2 x threads pictures
+    // prepared beyond the last one taken.
+    PreparationPool(std::vector<std::string> paths, BatchBackground batchBackground, int threads);
+    ~PreparationPool();
+    PreparationPool(const PreparationPool&) = delete;
+    PreparationPool& operator=(const PreparationPool&) = delete;
+
+    // The next picture in queue order, once it is prepared; nothing when
+    // `path` is not the next one (the batch then converts it itself).
+    std::optional<PreparedConversion> take(const std::string& path);
+
+    // The number of threads that gives the machine's every core work.
+    static int ThreadsForThisMachine();
+
+private:
+    void work();
+
+    const std::vector<std::string> paths_;
+    const BatchBackground batchBackground_;
+    const std::size_t ahead_;
+
+    std::mutex mutex_;
+    std::condition_variable prepared_;  // a picture is ready
+    std::condition_variable room_;      // a picture was taken, or the pool stops
+    std::vector<std::optional<PreparedConversion>> ready_;
+    std::size_t nextToStart_ = 0;
+    std::size_t nextToTake_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace quib

@@ -1,0 +1,100 @@
+#include "control/ConsoleRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/JpegFixture.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+
+namespace quib {
+namespace {
+
+namespace fs = std::filesystem;
+
+Raster Stripes(int width, int height, int seed) {
+    Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, static_cast<Rgb>(((x / 8 + y / 8 + seed) % 7) * 0x243648 + seed * 0x10101));
+    return picture;
+}
+
+// A folder that exercises every way a console batch can go for one picture:
+// written, a damaged picture, a file that is no picture, two pictures with
+// the same screen name, a screen that is already there.
+void MakeBatchFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (int i = 0; i < 9; ++i) test::WritePng((folder / ("p" + std::to_string(i) + ".png")).string(), Stripes(300 + i * 7, 200 + i * 3, i));
+    test::WriteBmp((folder / "same.bmp").string(), Stripes(64, 64, 1));
+    test::WritePng((folder / "same.png").string(), Stripes(64, 64, 2));
+    test::JpegFixture photo{.orientationTag = 6};
+    photo.picture = test::PhotoLikePicture(200, 300);
+    test::WriteBytes((folder / "photo.jpg").string(), photo.bytes());
+    std::vector<std::uint8_t> cut = photo.bytes();
+    cut.resize(cut.size() / 2);
+    test::WriteBytes((folder / "cut.jpg").string(), cut);
+    test::WriteBytes((folder / "notes.png").string(), {'h', 'i'});
+    test::WritePng((folder / "old.png").string(), Stripes(32, 32, 3));
+    test::WriteBytes((folder / "old.scr").string(), std::vector<std::uint8_t>(6912, 0x55));
+}
+
+struct BatchOutcome {
+    int status = -1;
+    std::string lines;
+    std::map<std::string, std::vector<std::uint8_t>> files;  // by name
+};
+
+BatchOutcome RunBatch(const fs::path& folder, std::vector<std::string> arguments, int threads) {
+    for (std::string& argument : arguments)
+        if (argument.starts_with("@")) argument = (folder / argument.substr(1)).string();
+    std::ostringstream report;
+    BatchOutcome outcome;
+    outcome.status = RunWithoutDisplay(arguments, report, threads);
+    // Each line names its folder: compare them as if it were the same.
+    const std::string lines = report.str(), name = folder.string();
+    std::size_t from = 0;
+    for (std::size_t at; (at = lines.find(name, from)) != std::string::npos; from = at + name.size())
+        outcome.lines += lines.substr(from, at - from) + "FOLDER";
+    outcome.lines += lines.substr(from);
+    for (const auto& entry : fs::directory_iterator(folder))
+        outcome.files[entry.path().filename().string()] = test::ReadBytes(entry.path().string());
+    return outcome;
+}
+
+class ConsoleThreads : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// The same batch on one thread and on several: the same screens, the same
+// lines in the same order, the same exit status.
+TEST_P(ConsoleThreads, GiveWhatOneThreadGives) {
+    test::TempDir dir;
+    MakeBatchFolder(dir.path() / "one");
+    MakeBatchFolder(dir.path() / "many");
+    const BatchOutcome one = RunBatch(dir.path() / "one", GetParam(), 1);
+    for (int threads : {2, 5}) {
+        fs::remove_all(dir.path() / "many");
+        MakeBatchFolder(dir.path() / "many");
+        const BatchOutcome many = RunBatch(dir.path() / "many", GetParam(), threads);
+        EXPECT_EQ(many.status, one.status) << threads;
+        EXPECT_EQ(many.lines, one.lines) << threads;
+        EXPECT_TRUE(many.files == one.files) << threads;
+    }
+    EXPECT_NE(one.lines.find("same.scr"), std::string::npos);
+    EXPECT_NE(one.lines.find("cut.jpg: error"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleThreads,
+    ::testing::Values(std::vector<std::string>{"@*"}, std::vector<std::string>{"-o", "@*"},
+                      std::vector<std::string>{"-w", "@*", "@out.scr"},
+                      // The list form, with a picture twice and names that are not there.
+                      std::vector<std::string>{"-b", "@p1.png", "@same.png", "@missing.png", "@p1.png", "@same.bmp",
+                                               "@cut.jpg", "@p2.png"}));
+
+}  // namespace
+}  // namespace quib
