@@ -30,7 +30,10 @@ Raster Stripes(int width, int height, int seed) {
 // the same screen name, a screen that is already there.
 void MakeBatchFolder(const fs::path& folder) {
     fs::create_directories(folder);
-    for (int i = 0; i < 9; ++i) test::WritePng((folder / ("p" + std::to_string(i) + ".png")).string(), Stripes(300 + i * 7, 200 + i * 3, i));
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = std::to_string(i);  // p0.png ... p8.png
+        test::WritePng((folder / ("p" + name + ".png")).string(), Stripes(300 + i * 7, 200 + i * 3, i));
+    }
     test::WriteBmp((folder / "same.bmp").string(), Stripes(64, 64, 1));
     test::WritePng((folder / "same.png").string(), Stripes(64, 64, 2));
     test::JpegFixture photo{.orientationTag = 6};
