@@ -58,7 +58,7 @@ std::optional<std::string> QueueMatchingFiles(const std::string& input, InputFil
     if (const auto problem = ListingProblem(directory))
         return "cannot list the folder " + (DirectoryPart(input).empty() ? std::string("./") : DirectoryPart(input)) +
                ": " + *problem;
-    return "no BMP, GIF or PNG picture matches " + input;
+    return "no BMP, GIF, PNG or JPEG picture matches " + input;
 }
 
 void SetOutputTarget(const std::string& target, Session& session) {

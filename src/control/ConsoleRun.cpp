@@ -15,7 +15,7 @@ const char* const kUsage =
     "       quibscr [--console] [-o] [-b | -w | -a] PICTURE PICTURE...\n"
     "       quibscr --png | --gif [-o] SCREEN [OUTPUT]\n"
     "       quibscr --png | --gif [-o] SCREEN SCREEN... (both options: both pictures)\n"
-    "Converts BMP, GIF and PNG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
+    "Converts BMP, GIF, PNG and JPEG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
     "\n"
     "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
     "           expands it into a list of pictures)\n"

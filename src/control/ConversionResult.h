@@ -8,7 +8,7 @@ namespace quib {
 struct ConversionResult {
     enum class Outcome {
         Written,        // output holds the screen
-        NotAPicture,    // missing, not a regular file, or not a BMP, GIF or PNG by its first bytes
+        NotAPicture,    // missing, not a regular file, or not a BMP, GIF, PNG or JPEG by its first bytes
         Skipped,        // the user (or the console's rules) chose not to write it
         Cancelled,      // "Cancel All": the batch stops
         Failed,         // the picture could not be decoded or the output not written

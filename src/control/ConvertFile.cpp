@@ -81,10 +81,10 @@ bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions
 std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
     switch (reason) {
         case NotLoaded::NotRegularFile: return "not a regular file";
-        case NotLoaded::NotAPicture: return "not a BMP, GIF or PNG picture";
+        case NotLoaded::NotAPicture: return "not a BMP, GIF, PNG or JPEG picture";
         case NotLoaded::Missing: break;
     }
-    return IsExistingDirectory(path) ? "not a BMP, GIF or PNG picture" : "does not exist";
+    return IsExistingDirectory(path) ? "not a BMP, GIF, PNG or JPEG picture" : "does not exist";
 }
 
 }  // namespace

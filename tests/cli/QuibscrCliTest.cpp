@@ -197,7 +197,7 @@ TEST_F(QuibscrCli, UsageAndNothingToDo) {
     EXPECT_EQ(run.output, "quibscr " QUIB_VERSION "\n");
     run = Quibscr(root, {"nothing*.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("no BMP, GIF or PNG picture matches"), std::string::npos);
+    EXPECT_NE(run.errors.find("no BMP, GIF, PNG or JPEG picture matches"), std::string::npos);
 }
 
 // Where nobody can answer a question (no display that opens, an invisible
@@ -421,9 +421,9 @@ TEST_F(QuibscrCli, ArgumentsThatQueueNothingAreSaid) {
     EXPECT_EQ(run.errors, "quibscr: lost.png does not exist: not queued\n" + root + "/pics/a.png -> " + root +
                               "/pics/a.scr\ngone.png: skipped, does not exist\npics/b.png -> pics/b.scr\n");
 
-    run = Quibscr(root, {"-a", "pics/*.jpg", "out"});
+    run = Quibscr(root, {"-a", "pics/*.tif", "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "quibscr: no BMP, GIF or PNG picture matches pics/*.jpg\n");
+    EXPECT_EQ(run.errors, "quibscr: no BMP, GIF, PNG or JPEG picture matches pics/*.tif\n");
 }
 
 // Standard error closed early (as by "| head -1"): the lines are lost, the

@@ -154,7 +154,7 @@ TEST_F(CommandLineFiles, ProcessCommandLineStartsABatchOrCloses) {
 
     ProcessCommandLine({"nothing*.png"}, session, batch, host, report);
     EXPECT_TRUE(host.closed);
-    EXPECT_EQ(report.str(), "quibscr: no BMP, GIF or PNG picture matches nothing*.png\n");
+    EXPECT_EQ(report.str(), "quibscr: no BMP, GIF, PNG or JPEG picture matches nothing*.png\n");
 
     host.closed = false;
     ProcessCommandLine({"one.png"}, session, batch, host, report);
@@ -172,11 +172,11 @@ TEST_F(CommandLineFiles, ArgumentsThatQueueNothingAreSaid) {
     };
     for (const Case& c : {
              Case{{"pics/*.png", "out"}, {}},
-             Case{{"pics/*.jpg"}, {"no BMP, GIF or PNG picture matches pics/*.jpg"}},
+             Case{{"pics/*.jpe"}, {"no BMP, GIF, PNG or JPEG picture matches pics/*.jpe"}},
              Case{{"missing/*.png"}, {"cannot list the folder missing/: No such file or directory"}},
              Case{{"one.png", "two.png", "three.png", "pics/sub.png", "pics/a.png"},
                   {"three.png does not exist: not queued", "pics/sub.png is a folder: not queued"}},
-             Case{{"none.png", "one.png"}, {"no BMP, GIF or PNG picture matches none.png"}},
+             Case{{"none.png", "one.png"}, {"no BMP, GIF, PNG or JPEG picture matches none.png"}},
          }) {
         Session session;
         std::vector<std::string> complaints;

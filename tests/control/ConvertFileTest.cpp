@@ -231,9 +231,9 @@ TEST_F(ConvertFileTest, AFolderNamedLikeTheOutputIsNoFileToOverwrite) {
 TEST_F(ConvertFileTest, NotAPictureChangesNothing) {
     test::WriteBytes(dir / "notes.txt", {'h', 'i', '!'});
     for (const auto& [path, detail] : std::vector<std::pair<std::string, std::string>>{
-             {dir / "notes.txt", "not a BMP, GIF or PNG picture"},
+             {dir / "notes.txt", "not a BMP, GIF, PNG or JPEG picture"},
              {dir / "missing.png", "does not exist"},
-             {dir.path().string(), "not a BMP, GIF or PNG picture"}}) {
+             {dir.path().string(), "not a BMP, GIF, PNG or JPEG picture"}}) {
         const ConversionResult result = ConvertFile(path, session, host, host);
         EXPECT_EQ(result.outcome, Outcome::NotAPicture) << path;
         EXPECT_EQ(result.detail, detail) << path;
