@@ -58,11 +58,13 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     BatchQueue batch(session, host, host, ticksInALoop);
     ProcessCommandLine(arguments, session, batch, ticksInALoop, report);
     // Nobody is asked anything, so the pictures are independent: they are
-    // prepared on every core, and written in order on this thread.
+    // decoded, converted and staged on disk on every core, and named and
+    // reported in queue order on this thread.
     if (threads == 0) threads = PreparationPool::ThreadsForThisMachine();
     std::optional<PreparationPool> pool;
     if (threads > 1 && session.queue.size() > 1) {
-        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()), session.batchBackground,
+        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
+                     UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName},
                      threads);
         batch.prepareAheadWith(*pool);
     }

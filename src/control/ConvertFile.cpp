@@ -97,16 +97,20 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
     return outputDir.empty() ? renamed : outputDir + FileNamePart(renamed);
 }
 
-PreparedConversion PrepareConversion(const std::string& path, BatchBackground batchBackground) {
+PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch) {
     PreparedConversion prepared;
     try {
         prepared.load = LoadPicture(path);
         if (!prepared.load.loaded) return prepared;
         const LoadedPicture& loaded = *prepared.load.loaded;
-        prepared.background = batchBackground == BatchBackground::AllBlack   ? Background::Black
-                              : batchBackground == BatchBackground::AllWhite ? Background::White
-                                                                             : loaded.proposal;
+        prepared.background = batch.batchBackground == BatchBackground::AllBlack   ? Background::Black
+                              : batch.batchBackground == BatchBackground::AllWhite ? Background::White
+                                                                                   : loaded.proposal;
         prepared.attributes = BuildAttributes(loaded.picture, prepared.background);
+        // An output that is there now is most likely skipped at its turn.
+        const std::string outputPath = OutputPathFor(path, batch.outputDir, batch.outputName);
+        if (batch.overwriteAll || !IsExistingFile(outputPath))
+            prepared.staged = StagedOutput::Stage(outputPath, WriteScreen(loaded.picture.frame, prepared.attributes));
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -130,15 +134,15 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.blackBackground ? Background::Black : Background::White;
-    const AttrMap attributes =
-        prepared && prepared->background == background ? prepared->attributes : BuildAttributes(picture, background);
+    const bool preparedFits = prepared && prepared->background == background;
+    const AttrMap attributes = preparedFits ? prepared->attributes : BuildAttributes(picture, background);
     if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
     OutputFile output;
     if (!OpenOutput(outputPath, output, questions, view, result)) return result;
     const ScreenBytes screen = WriteScreen(picture.frame, attributes, [&view](int slot) { view.showProgress(slot); });
     try {
-        output.write(screen);
+        output.write(screen, preparedFits ? &prepared->staged : nullptr);
     } catch (...) {
         view.hideProgress();
         throw;

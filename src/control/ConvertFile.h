@@ -9,6 +9,7 @@
 #include "control/ConversionView.h"
 #include "control/Session.h"
 #include "intake/LoadPicture.h"
+#include "platform/OutputFile.h"
 #include "zx/Attributes.h"
 
 namespace quib {
@@ -18,24 +19,35 @@ namespace quib {
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
                           const std::string& extension = ".scr");
 
-// The part of a conversion that asks nobody and writes nothing: the picture
-// loaded, and its attributes for the background a batch settles on when
-// nobody is asked (the batch choice, else the proposal).
+// What a batch that asks nobody decides with, fixed for the whole batch.
+struct UnaskedBatch {
+    BatchBackground batchBackground = BatchBackground::Ask;
+    bool overwriteAll = false;
+    std::string outputDir;
+    std::string outputName;
+};
+
+// The part of a conversion that asks nobody and names nothing: the picture
+// loaded, its attributes and screen for the background a batch settles on
+// when nobody is asked (the batch choice, else the proposal), and the screen
+// staged on disk beside its output when that is likely to be written.
 struct PreparedConversion {
     std::exception_ptr failure;  // what loading threw
     PictureLoad load;
     Background background = Background::Black;
     AttrMap attributes{};
+    StagedOutput staged;
 };
 
 // Prepares the conversion of `path`; safe on any thread. Never throws: a
 // failure is kept for the conversion to report.
-PreparedConversion PrepareConversion(const std::string& path, BatchBackground batchBackground);
+PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch);
 
 // Converts one picture file to a .scr file, asking `questions` where a person
 // must decide and showing its course on `view`. Decoding and writing errors
 // propagate. With `prepared` (of this path) the picture is not loaded again,
-// nor its attributes built again when the background settled is theirs.
+// nor its attributes built or its screen written again when the background
+// settled is theirs.
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view, PreparedConversion* prepared = nullptr);
 

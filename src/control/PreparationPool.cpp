@@ -4,8 +4,8 @@
 
 namespace quib {
 
-PreparationPool::PreparationPool(std::vector<std::string> paths, BatchBackground batchBackground, int threads)
-    : paths_(std::move(paths)), batchBackground_(batchBackground),
+PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads)
+    : paths_(std::move(paths)), batch_(std::move(batch)),
       ahead_(2 * static_cast<std::size_t>(std::max(1, threads))), ready_(paths_.size()) {
     for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { work(); });
 }
@@ -19,7 +19,7 @@ PreparationPool::~PreparationPool() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-int PreparationPool::ThreadsForThisMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int PreparationPool::ThreadsForThisMachine() { return static_cast<int>(std::max(4u, std::thread::hardware_concurrency())); }
 
 void PreparationPool::work() {
     std::unique_lock lock(mutex_);
@@ -30,7 +30,7 @@ void PreparationPool::work() {
         if (stopping_ || nextToStart_ >= paths_.size()) return;
         const std::size_t index = nextToStart_++;
         lock.unlock();
-        PreparedConversion prepared = PrepareConversion(paths_[index], batchBackground_);
+        PreparedConversion prepared = PrepareConversion(paths_[index], batch_);
         lock.lock();
         ready_[index] = std::move(prepared);
         prepared_.notify_all();

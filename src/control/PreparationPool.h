@@ -22,7 +22,7 @@ class PreparationPool {
 public:
     // Starts `threads` workers on `paths`, at most 2 x threads pictures
     // prepared beyond the last one taken.
-    PreparationPool(std::vector<std::string> paths, BatchBackground batchBackground, int threads);
+    PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads);
     ~PreparationPool();
     PreparationPool(const PreparationPool&) = delete;
     PreparationPool& operator=(const PreparationPool&) = delete;
@@ -31,14 +31,16 @@ public:
     // `path` is not the next one (the batch then converts it itself).
     std::optional<PreparedConversion> take(const std::string& path);
 
-    // The number of threads that gives the machine's every core work.
+    // Enough threads to give every core work, and a few more: staging an
+    // output waits for the disk, not the processor, and syncs that wait
+    // together share one commit of the file system.
     static int ThreadsForThisMachine();
 
 private:
     void work();
 
     const std::vector<std::string> paths_;
-    const BatchBackground batchBackground_;
+    const UnaskedBatch batch_;
     const std::size_t ahead_;
 
     std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <utility>
@@ -54,6 +55,45 @@ std::string TemporaryNameFor(const std::string& path) {
 }
 
 }  // namespace
+
+StagedOutput StagedOutput::Stage(const std::string& path, std::span<const std::uint8_t> bytes) {
+    StagedOutput staged;
+    staged.folder_ = Folder(path);
+    // Owner-only until the output file gives it the mode its name calls for.
+    staged.descriptor_ = ::open(staged.folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (staged.descriptor_ < 0) return staged;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(staged.descriptor_, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<std::size_t>(written);
+    }
+    if (done < bytes.size() || fdatasync(staged.descriptor_) != 0) {
+        close(std::exchange(staged.descriptor_, -1));
+        return staged;
+    }
+    staged.bytes_.assign(bytes.begin(), bytes.end());
+    return staged;
+}
+
+StagedOutput::~StagedOutput() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+StagedOutput::StagedOutput(StagedOutput&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), folder_(std::move(other.folder_)),
+      bytes_(std::move(other.bytes_)) {}
+
+StagedOutput& StagedOutput::operator=(StagedOutput&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        folder_ = std::move(other.folder_);
+        bytes_ = std::move(other.bytes_);
+    }
+    return *this;
+}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -117,7 +157,23 @@ bool OutputFile::openNamedTemporary() {
     return false;
 }
 
-void OutputFile::write(std::span<const std::uint8_t> bytes) {
+// Takes the staged file in place of the fresh unnamed one open() made, when
+// it holds these bytes in the same folder: written and on disk already.
+bool OutputFile::adopt(StagedOutput& staged, std::span<const std::uint8_t> bytes) {
+    if (!staged.ready() || !temporary_.empty() || staged.folder_ != Folder(target_) ||
+        !std::equal(bytes.begin(), bytes.end(), staged.bytes_.begin(), staged.bytes_.end()))
+        return false;
+    close(std::exchange(descriptor_, std::exchange(staged.descriptor_, -1)));
+    fchmod(descriptor_, mode_);
+    return true;
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes, StagedOutput* staged) {
+    if (way_ == Way::Replace && staged && adopt(*staged, bytes)) {
+        nameUnnamed(bytes);
+        if (close(std::exchange(descriptor_, -1)) != 0) fail(errno);
+        return;
+    }
     writeAll(bytes);
     switch (way_) {
         case Way::Through: break;

@@ -5,8 +5,33 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quib {
+
+// Bytes already written and on disk in an unnamed file of the folder a path
+// is in, ready to take that name. Writing and syncing a file is what takes
+// most of a batch's time, and syncs from several threads share the file
+// system's commits, so a batch stages its outputs ahead on worker threads;
+// the output file of each then only names it, in the batch's order.
+class StagedOutput {
+public:
+    StagedOutput() = default;
+    // Empty when the folder cannot hold an unnamed file or writing fails:
+    // the output is then written as usual. Safe on any thread.
+    static StagedOutput Stage(const std::string& path, std::span<const std::uint8_t> bytes);
+    ~StagedOutput();
+    StagedOutput(StagedOutput&& other) noexcept;
+    StagedOutput& operator=(StagedOutput&& other) noexcept;
+
+    bool ready() const { return descriptor_ >= 0; }
+
+private:
+    friend class OutputFile;
+    int descriptor_ = -1;
+    std::string folder_;
+    std::vector<std::uint8_t> bytes_;
+};
 
 // An output file written all at once, never harming what it replaces.
 //
@@ -32,14 +57,17 @@ public:
     // folder of that name, a file or folder we may not write, a FIFO that
     // nobody reads.
     bool open(const std::string& path);
-    // Writes the bytes and puts the file in place; throws OutputError on failure.
-    void write(std::span<const std::uint8_t> bytes);
+    // Writes the bytes and puts the file in place; throws OutputError on
+    // failure. A replacement takes `staged` instead of writing the bytes
+    // again when it holds these bytes in the target's folder.
+    void write(std::span<const std::uint8_t> bytes, StagedOutput* staged = nullptr);
 
 private:
     enum class Way { Replace, InPlace, Through };
 
     bool openTemporary();
     bool openNamedTemporary();
+    bool adopt(StagedOutput& staged, std::span<const std::uint8_t> bytes);
     void writeAll(std::span<const std::uint8_t> bytes);
     void nameUnnamed(std::span<const std::uint8_t> bytes);
     void renameTemporary();

@@ -138,6 +138,41 @@ TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named),
                          [](const auto& info) { return info.param == Staging::Named ? "Named" : "Unnamed"; });
 
+// An output staged ahead (on another thread, in a batch) takes its name
+// with the mode the name calls for; a staged file that holds other bytes or
+// lives in another folder is not taken, and nothing of it is left.
+TEST(OutputFile, TakesAStagedFileOnlyWhenItFits) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "other");
+    test::WriteBytes(dir / "old.scr", {9});
+    chmod((dir / "old.scr").c_str(), 0640);
+    const std::vector<std::uint8_t> otherBytes = {4, 3, 2, 1};
+    struct Case {
+        std::string name;
+        StagedOutput staged;
+    };
+    Case cases[] = {{"new.scr", StagedOutput::Stage(dir / "new.scr", kBytes)},
+                    {"old.scr", StagedOutput::Stage(dir / "old.scr", kBytes)},
+                    {"wrong-bytes.scr", StagedOutput::Stage(dir / "wrong-bytes.scr", otherBytes)},
+                    {"wrong-folder.scr", StagedOutput::Stage(dir / "other/wrong-folder.scr", kBytes)}};
+    for (Case& c : cases) {
+        ASSERT_TRUE(c.staged.ready()) << c.name;
+        OutputFile output;
+        ASSERT_TRUE(output.open(dir / c.name));
+        output.write(kBytes, &c.staged);
+        EXPECT_EQ(test::ReadBytes(dir / c.name), kBytes) << c.name;
+    }
+    EXPECT_FALSE(cases[0].staged.ready());  // taken
+    EXPECT_TRUE(cases[2].staged.ready());   // not taken
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(dir / "new.scr").permissions() & fs::perms::all, static_cast<fs::perms>(0666 & ~mask));
+    EXPECT_EQ(fs::status(dir / "old.scr").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectOnly(dir.path(), {"new.scr", "old.scr", "other", "wrong-bytes.scr", "wrong-folder.scr"});
+    ExpectOnly(dir.path() / "other", {});
+}
+
 TEST(OutputFile, PlacesThatCannotTakeTheFile) {
     test::TempDir dir;
     fs::create_directory(dir / "folder.scr");
