@@ -6,6 +6,7 @@
 #include "intake/LoadBmpIgnoringImageSize.h"
 #include "platform/Files.h"
 #include "platform/GifDecoder.h"
+#include "platform/JpegDecoder.h"
 #include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -14,26 +15,38 @@
 namespace quib {
 namespace {
 
-enum class PictureKind { Bmp, Gif, Png };
+using Decoder = void (*)(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink);
 
-// The two signature characters: the file's first two bytes, after a
-// leading byte 137 (PNG's) when there is one.
-std::string Signature(std::span<const std::uint8_t> head) {
+// The kinds of picture and their decoders. A kind is told by the file's
+// first bytes, after a leading byte 137 (PNG's) when there is one, or, for a
+// file that cannot be opened, by the two characters after the dot of its
+// extension (.jpg and .jpeg both give "JP").
+struct PictureFormat {
+    std::string_view signature;
+    std::string_view extensionLetters;
+    Decoder decode;
+};
+
+constexpr std::array<PictureFormat, 4> kFormats = {{
+    {"PN", "PN", DecodePng},
+    {"GI", "GI", DecodeGif},
+    {"BM", "BM", LoadBmpIgnoringImageSize},
+    {"\xFF\xD8\xFF", "JP", DecodeJpeg},
+}};
+
+const PictureFormat* FormatOf(std::span<const std::uint8_t> head) {
     const std::size_t start = !head.empty() && head[0] == 137 ? 1 : 0;
-    if (head.size() < start + 2) return {};
-    return {static_cast<char>(head[start]), static_cast<char>(head[start + 1])};
+    const std::string_view bytes(reinterpret_cast<const char*>(head.data()) + start, head.size() - start);
+    for (const PictureFormat& format : kFormats)
+        if (bytes.starts_with(format.signature)) return &format;
+    return nullptr;
 }
 
-// A file that cannot be opened is told by the two characters after the dot
-// of its extension.
-std::string SignatureOfName(const std::string& path) { return (UpperAscii(ExtensionOf(path)) + "   ").substr(1, 2); }
-
-std::optional<PictureKind> KindOf(const std::string& signature) {
-    constexpr std::array<std::pair<std::string_view, PictureKind>, 3> kSignatures = {{
-        {"PN", PictureKind::Png}, {"GI", PictureKind::Gif}, {"BM", PictureKind::Bmp}}};
-    for (const auto& [text, kind] : kSignatures)
-        if (signature == text) return kind;
-    return std::nullopt;
+const PictureFormat* FormatOfName(const std::string& path) {
+    const std::string letters = (UpperAscii(ExtensionOf(path)) + "   ").substr(1, 2);
+    for (const PictureFormat& format : kFormats)
+        if (letters == format.extensionLetters) return &format;
+    return nullptr;
 }
 
 }  // namespace
@@ -43,18 +56,14 @@ PictureLoad LoadPicture(const std::string& path) {
     const MappedFile file(path);
     if (file.status() == MappedFile::Status::NotRegularFile) return {std::nullopt, NotLoaded::NotRegularFile};
     const bool opened = file.status() == MappedFile::Status::Mapped;
-    const std::optional<PictureKind> kind = KindOf(opened ? Signature(file.bytes()) : SignatureOfName(path));
-    if (!kind) return {std::nullopt, NotLoaded::NotAPicture};
+    const PictureFormat* format = opened ? FormatOf(file.bytes()) : FormatOfName(path);
+    if (!format) return {std::nullopt, NotLoaded::NotAPicture};
     // The decoder the name chose cannot read the file either.
     if (!opened) throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
 
     LoadedPicture loaded;
     CropToScreenSink sink(loaded.picture);
-    switch (*kind) {
-        case PictureKind::Png: DecodePng(file.bytes(), path, sink); break;
-        case PictureKind::Gif: DecodeGif(file.bytes(), path, sink); break;
-        case PictureKind::Bmp: LoadBmpIgnoringImageSize(file.bytes(), path, sink); break;
-    }
+    format->decode(file.bytes(), path, sink);
     loaded.proposal = DetectBackground(loaded.picture.frame);
     return {std::move(loaded), {}};
 }

@@ -18,7 +18,7 @@ struct LoadedPicture {
 enum class NotLoaded {
     Missing,         // no such file, or a directory
     NotRegularFile,  // a FIFO, a device, a socket: never read
-    NotAPicture,     // none of the three by its first bytes
+    NotAPicture,     // none of the four by its first bytes
 };
 
 struct PictureLoad {
@@ -26,7 +26,7 @@ struct PictureLoad {
     NotLoaded reason = NotLoaded::Missing;  // when nothing was loaded
 };
 
-// Reads a BMP, GIF or PNG file, told by its first bytes, onto fresh white
+// Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
 // surfaces; the file is mapped, never read whole into memory, and only the
 // part that lands on the screen is kept. Decoding errors, and a picture
 // file that cannot be opened, are thrown as PictureError.

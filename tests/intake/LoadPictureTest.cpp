@@ -8,6 +8,7 @@
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
 #include "support/GifFixture.h"
+#include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
 #include "support/PngFixture.h"
 #include "support/TempDir.h"
@@ -105,6 +106,28 @@ TEST_F(LoadPictureTest, KindIsToldByTheFirstBytesNotTheName) {
     EXPECT_EQ(Load(dir / "gif.png").picture.frame.pixel(10, 10), kBlue);
 }
 
+// A photograph taken sideways is turned upright before it is centred and
+// cropped; JPEG is told by its first bytes too.
+TEST_F(LoadPictureTest, JpegIsTurnedUprightThenCentred) {
+    const Raster upright = test::BlockPicture(20, 14);  // 320 x 224: 32 and 16 cut on the left and top
+    test::JpegFixture photo{.orientationTag = 6};
+    photo.picture = Raster(224, 320);  // stored with its top row on the right-hand side
+    for (int y = 0; y < 224; ++y)
+        for (int x = 0; x < 320; ++x) photo.picture.setPixel(y, 320 - 1 - x, upright.pixel(x, y));
+    test::WriteBytes(dir / "photo.png", photo.bytes());
+    const LoadedPicture loaded = Load(dir / "photo.png");
+    EXPECT_EQ(loaded.picture.width, 256);
+    EXPECT_EQ(loaded.picture.height, 192);
+    for (int row = 1; row < 13; ++row)
+        for (int column = 2; column < 18; ++column) {
+            const Rgb got = loaded.picture.frame.pixel(column * 16 + 8 - 32, row * 16 + 8 - 16);
+            const Rgb want = test::BlockColor(column, row);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 12)
+                    << column << ", " << row;
+        }
+}
+
 TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B'}, std::vector<std::uint8_t>{137, 'P'},
@@ -139,6 +162,11 @@ TEST_F(LoadPictureTest, UnreadableFileIsToldByItsExtension) {
     } catch (const PictureError& error) {
         EXPECT_EQ(error.kind(), PictureError::Kind::Unreadable);
     }
+    test::JpegFixture photo;
+    photo.picture = Raster(8, 8);
+    test::WriteBytes(dir / "locked.jpeg", photo.bytes());
+    std::filesystem::permissions(dir / "locked.jpeg", std::filesystem::perms::none);
+    EXPECT_THROW(LoadPicture(dir / "locked.jpeg"), PictureError);  // "JP": the JPEG decoder cannot read it
     test::WriteBytes(dir / "locked.txt", {'B', 'M'});
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
     EXPECT_EQ(LoadPicture(dir / "locked.txt").reason, NotLoaded::NotAPicture);
