@@ -131,7 +131,7 @@ TEST_F(LoadPictureTest, JpegIsTurnedUprightThenCentred) {
 TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B'}, std::vector<std::uint8_t>{137, 'P'},
-          std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}}) {
+          std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8}, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFE}}) {
         test::WriteBytes(dir / "x.png", bytes);
         const PictureLoad load = LoadPicture(dir / "x.png");
         EXPECT_FALSE(load.loaded) << bytes.size() << " bytes";
