@@ -33,7 +33,7 @@ const char* const kUsage =
     "Long options start with '--' and are never taken for option letters:\n"
     "  --console  run the batch in the console even where a display is available\n"
     "  --threads=N  a console batch decodes and converts on N threads (default: one\n"
-    "             per processor); screens are written and reported in order\n"
+    "             per processor, at least 4); screens are written and reported in order\n"
     "  --png      write each .scr screen named (INPUT and OUTPUT as above, read for\n"
     "             screens; +3DOS headers accepted) as a 256x192 PNG of what a\n"
     "             Spectrum shows; never opens a window\n"

@@ -34,11 +34,11 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --gif --help --png --version ' quibscr --
-expect '--console --gif --help --png --version -a -b -o -platform -style -w ' quibscr -
+expect '--console --gif --help --png --threads --version ' quibscr --
+expect '--console --gif --help --png --threads --version -a -b -o -platform -style -w ' quibscr -
 expect 'offscreen ' quibscr -platform off
-expect 'B.GIF a.png c.bmp d.scr folder ' quibscr ''
-expect 'B.GIF a.png c.bmp d.scr folder ' quibscr -a a.png ''
+expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr ''
+expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr -a a.png ''
 expect 'a.png ' quibscr -bo a
 expect '' quibscr -geometry ''
 
