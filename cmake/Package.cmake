@@ -1,8 +1,5 @@
 # `make package`: a Debian package of the installed files, its dependencies
 # computed from the binaries by dpkg-shlibdeps.
-set(QUIB_PACKAGE_MAINTAINER "QuibSCR developers <quibscr@users.noreply.github.com>" CACHE STRING
-    "Maintainer named in the Debian package")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quibscr)
 set(CPACK_PACKAGE_VENDOR "QuibSCR developers")
