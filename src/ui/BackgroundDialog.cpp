@@ -78,7 +78,9 @@ bool BackgroundDialog::offersBatchChoices() const {
 }
 
 void BackgroundDialog::updateSwatch() {
-    if (blackBackground_) swatch->setFill(*blackBackground_ ? Qt::black : Qt::white);
+    if (!blackBackground_) return;
+    swatch->setFill(*blackBackground_ ? Qt::black : Qt::white);
+    emit swatchChanged(*blackBackground_);
 }
 
 void BackgroundDialog::showEvent(QShowEvent* event) {

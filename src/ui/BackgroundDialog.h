@@ -46,6 +46,10 @@ public:
     QFrame* separator;
     QPushButton* cancelAllButton;
 
+signals:
+    // The swatch now shows this background: on show and on every toggle.
+    void swatchChanged(bool blackBackground);
+
 protected:
     QPushButton* firstAnswer() const override { return okButton; }
     void showEvent(QShowEvent* event) override;

@@ -1,10 +1,14 @@
 #include "ui/MainWindow.h"
 
+#include <QActionGroup>
+#include <cerrno>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -15,20 +19,36 @@
 #include <iostream>
 
 #include "control/CommandLine.h"
+#include "intake/LoadScreen.h"
+#include "platform/OutputError.h"
+#include "platform/OutputFile.h"
+#include "platform/Paths.h"
+#include "platform/PictureError.h"
+#include "platform/PngEncoder.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormFont.h"
 #include "ui/PictureView.h"
 #include "ui/OverwriteDialog.h"
 #include "ui/BackgroundDialog.h"
-#include "ui/RasterImage.h"
 #include "ui/StartScreen.h"
+#include "ui/ViewSetting.h"
 #include "ui/WindowPlacement.h"
 
 namespace quib {
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// Screen files among the paths when there is nothing else to convert.
+std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
+    std::vector<std::string> screens;
+    for (const std::string& path : paths) {
+        if (!HasScreenExtension(path)) return {};
+        screens.push_back(path);
+    }
+    return screens;
+}
 
 }  // namespace
 
@@ -49,7 +69,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     openDialog->setOption(QFileDialog::DontUseNativeDialog);
     openDialog->setFileMode(QFileDialog::ExistingFiles);
     openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
-                                 QStringLiteral("All Files (*)")});
+                                 QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
 
     homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);
     homePageLink->move(210, 320);
@@ -85,8 +105,45 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
 
     move(screen()->availableGeometry().center() - rect().center());
 
+    screenDialog = new QFileDialog(this, QStringLiteral("Open screen"));
+    screenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    screenDialog->setFileMode(QFileDialog::ExistingFile);
+    screenDialog->setNameFilters({QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
+
+    saveViewDialog = new QFileDialog(this, QStringLiteral("Save view as PNG"));
+    saveViewDialog->setOption(QFileDialog::DontUseNativeDialog);
+    saveViewDialog->setAcceptMode(QFileDialog::AcceptSave);
+    saveViewDialog->setNameFilter(QStringLiteral("PNG pictures (*.png)"));
+    saveViewDialog->setDefaultSuffix(QStringLiteral("png"));
+    saveViewDialog->selectFile(QStringLiteral("view.png"));
+
+    view_ = SavedView();
+    buildContextMenu();
+
     overwriteDialog = new OverwriteDialog(this);
     backgroundDialog = new BackgroundDialog(this);
+    // While the user weighs the background, the screen views show it.
+    connect(backgroundDialog, &BackgroundDialog::swatchChanged, this, &MainWindow::followBackground);
+}
+
+void MainWindow::buildContextMenu() {
+    contextMenu = new QMenu(this);
+    auto* views = new QActionGroup(this);
+    auto addView = [&](const QString& text, int key, WindowView view) {
+        QAction* action = contextMenu->addAction(text, this, [this, view] { chooseView(view); });
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setCheckable(true);
+        action->setChecked(view == view_);
+        views->addAction(action);
+        addAction(action);  // the shortcut works without the menu
+        return action;
+    };
+    pictureViewAction = addView(QStringLiteral("Picture"), Qt::Key_1, WindowView::Picture);
+    screenViewAction = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
+    lostDetailViewAction = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
+    contextMenu->addSeparator();
+    openScreenAction = contextMenu->addAction(QStringLiteral("Open screen..."), this, &MainWindow::openScreen);
+    saveViewAction = contextMenu->addAction(QStringLiteral("Save view as PNG..."), this, &MainWindow::saveViewAsPng);
 }
 
 MainWindow::~MainWindow() = default;
@@ -113,9 +170,79 @@ void MainWindow::openHomePage() {
 }
 
 void MainWindow::flashTick() {
-    if (!hasFlash_) return;
+    if (views_.empty() || !views_.flashes(view_)) return;
     flashPhase_ = !flashPhase_;
-    preview->setImage(flashPhase_ ? flashFrame_ : frame_);
+    showView();
+}
+
+void MainWindow::chooseView(WindowView view) {
+    setView(view);
+    SaveView(view);
+}
+
+void MainWindow::setView(WindowView view) {
+    view_ = view;
+    pictureViewAction->setChecked(view == WindowView::Picture);
+    screenViewAction->setChecked(view == WindowView::Screen);
+    lostDetailViewAction->setChecked(view == WindowView::LostDetail);
+    showView();
+}
+
+void MainWindow::showView() {
+    // The start screen stays until there is something to show.
+    if (views_.empty()) return;
+    preview->setImage(views_.image(view_, flashPhase_));
+    QString note;
+    if (view_ == WindowView::LostDetail) {
+        const LostDetail& lost = views_.lostDetail();
+        note = QStringLiteral("Lost detail: %1 %2, %3 %4")
+                   .arg(lost.cells)
+                   .arg(lost.cells == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
+                   .arg(lost.pixels)
+                   .arg(lost.pixels == 1 ? QStringLiteral("pixel") : QStringLiteral("pixels"));
+    }
+    preview->setNote(note);
+}
+
+void MainWindow::followBackground(bool blackBackground) {
+    views_.setBackground(blackBackground ? Background::Black : Background::White);
+    if (view_ != WindowView::Picture) showView();
+}
+
+void MainWindow::showScreenFile(const std::string& path) {
+    try {
+        views_.setScreen(LoadScreen(path));
+    } catch (const PictureError& error) {
+        ShowErrorBox(this, FromStd(error.what()));
+        return;
+    }
+    setCaption("Quib.SCR - " + FileNamePart(path));
+    clearStartScreen();
+    setView(WindowView::Screen);
+}
+
+void MainWindow::openScreen() {
+    if (batch_.running() || screenDialog->exec() != QDialog::Accepted) return;
+    showScreenFile(QFile::encodeName(screenDialog->selectedFiles().value(0)).toStdString());
+}
+
+void MainWindow::saveViewAsPng() {
+    if (batch_.running() || views_.empty() || saveViewDialog->exec() != QDialog::Accepted) return;
+    const std::string path = QFile::encodeName(saveViewDialog->selectedFiles().value(0)).toStdString();
+    try {
+        OutputFile output;
+        if (!output.open(path)) throw OutputError(errno, path);
+        output.write(EncodePng(views_.raster(view_), path));
+    } catch (const OutputError& error) {
+        ShowErrorBox(this, FromStd(error.what()));
+    }
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // Opening or saving waits until a running batch is over.
+    openScreenAction->setEnabled(!batch_.running());
+    saveViewAction->setEnabled(!batch_.running() && !views_.empty());
+    contextMenu->popup(event->globalPos());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -132,7 +259,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
-    batch_.DropFiles(paths);
+    const std::vector<std::string> screens = OnlyScreens(paths);
+    if (!screens.empty())
+        showScreenFile(screens.front());
+    else
+        batch_.DropFiles(paths);
 }
 
 BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackground& batchBackground) {
@@ -160,7 +291,11 @@ std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
     if (openDialog->exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
     for (const QString& path : openDialog->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());
-    return paths;
+    // Screens are shown, not converted.
+    const std::vector<std::string> screens = OnlyScreens(paths);
+    if (screens.empty()) return paths;
+    showScreenFile(screens.front());
+    return std::nullopt;
 }
 
 bool MainWindow::askYesCancel(const std::string& question) {
@@ -196,10 +331,8 @@ bool MainWindow::dialogOpen() const {
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
-    frame_ = RasterImage(picture.frame);
-    flashFrame_ = picture.hasFlash ? RasterImage(picture.flashFrame) : QImage();
-    hasFlash_ = picture.hasFlash;
-    preview->setImage(frame_);
+    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
+    showView();
 }
 
 void MainWindow::setCaption(const std::string& caption) {
@@ -237,6 +370,8 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+    // The screen views show the background the picture was settled on.
+    followBackground(session_.blackBackground);
     if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
 }
 

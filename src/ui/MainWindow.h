@@ -10,8 +10,12 @@
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "ui/ViewImages.h"
+#include "ui/WindowView.h"
 
+class QAction;
 class QFileDialog;
+class QMenu;
 class QProgressBar;
 class QTimer;
 
@@ -39,6 +43,15 @@ public:
     void previewClicked();
     void openHomePage();
     void flashTick();
+
+    WindowView view() const { return view_; }
+    // Shows the view and remembers it for the next run.
+    void chooseView(WindowView view);
+    // Shows a .scr file in the Screen view; nothing is converted or written.
+    // A file that is no screen gets the error box.
+    void showScreenFile(const std::string& path);
+    void openScreen();
+    void saveViewAsPng();
 
     // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
@@ -73,25 +86,40 @@ public:
     OverwriteDialog* overwriteDialog;
     BackgroundDialog* backgroundDialog;
 
+    // The right button's menu: the views, then what the user can do with
+    // screens and views.
+    QMenu* contextMenu;
+    QAction* pictureViewAction;
+    QAction* screenViewAction;
+    QAction* lostDetailViewAction;
+    QAction* openScreenAction;
+    QAction* saveViewAction;
+    QFileDialog* screenDialog;
+    QFileDialog* saveViewDialog;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void readCommandLine();
+    void buildContextMenu();
+    void setView(WindowView view);
+    void showView();
+    void followBackground(bool blackBackground);
 
     Session& session_;
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;
 
-    // The frames of the picture shown last; for a flash pair the preview
-    // alternates between them.
-    QImage frame_;
-    QImage flashFrame_;
-    bool hasFlash_ = false;
+    // The views of the picture or screen shown last; a flash pair and a
+    // screen with FLASH alternate between two images.
+    ViewImages views_;
+    WindowView view_ = WindowView::Picture;
     bool flashPhase_ = false;  // carries over from one flash pair to the next
 };
 

@@ -14,6 +14,9 @@ public:
 
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
+    // A line of text shown over the image's bottom-left corner; empty for none.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
 
 signals:
     void clicked();
@@ -24,6 +27,7 @@ protected:
 
 private:
     QImage image_;
+    QString note_;
 };
 
 }  // namespace quib

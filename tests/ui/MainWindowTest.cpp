@@ -184,7 +184,8 @@ TEST_F(MainWindowTest, OpenDialogIsThePictureFilePicker) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Open picture");
         EXPECT_EQ(dialog->nameFilters(),
-                  QStringList({"Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)", "All Files (*)"}));
+                  QStringList({"Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)",
+                               "Spectrum screens (*.scr)", "All Files (*)"}));
         EXPECT_EQ(dialog->selectedNameFilter(), "Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(form.dialogOpen());

@@ -1,0 +1,84 @@
+#include "ui/ViewImages.h"
+
+#include "ui/RasterImage.h"
+#include "zx/ScreenRaster.h"
+#include "zx/ScreenWriter.h"
+
+namespace quib {
+
+void ViewImages::setPicture(const ScreenPicture& picture, Background background) {
+    hasContent_ = true;
+    fromScreenFile_ = false;
+    picture_ = picture;
+    background_ = background;
+    pictureImages_[0] = RasterImage(picture.frame);
+    pictureImages_[1] = picture.hasFlash ? RasterImage(picture.flashFrame) : QImage();
+    screen_.reset();
+    lostDetail_.reset();
+}
+
+void ViewImages::setBackground(Background background) {
+    if (fromScreenFile_ || background == background_) return;
+    background_ = background;
+    screen_.reset();
+    lostDetail_.reset();
+}
+
+void ViewImages::setScreen(const SpectrumScreen& screen) {
+    hasContent_ = true;
+    fromScreenFile_ = true;
+    screen_ = std::make_unique<SpectrumScreen>(screen);
+    lostDetail_.reset();
+    picture_ = ScreenPicture{ScreenRaster(screen, 0), ScreenRaster(screen, 1), 0, 0, screen.hasFlash()};
+    for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(phase ? picture_.flashFrame : picture_.frame);
+    pictureImages_[0] = screenImages_[0];
+    pictureImages_[1] = screenImages_[1];
+}
+
+void ViewImages::makeScreen() {
+    if (screen_) return;
+    const AttrMap attributes = BuildAttributes(picture_, background_);
+    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(WriteScreen(picture_.frame, attributes)));
+    for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase));
+}
+
+const LostDetail& ViewImages::lostDetail() {
+    makeScreen();
+    if (!lostDetail_) {
+        // A screen file is its own picture: it is compared over no pixels.
+        lostDetail_ = std::make_unique<LostDetail>(
+            FindLostDetail(picture_.frame, picture_.width, picture_.height, *screen_));
+        lostDetailImage_ = RasterImage(lostDetail_->view);
+    }
+    return *lostDetail_;
+}
+
+bool ViewImages::flashes(WindowView view) {
+    switch (view) {
+        case WindowView::Picture: return picture_.hasFlash;
+        case WindowView::Screen: makeScreen(); return screen_->hasFlash();
+        case WindowView::LostDetail: return false;
+    }
+    return false;
+}
+
+const QImage& ViewImages::image(WindowView view, bool secondPhase) {
+    const int phase = secondPhase && flashes(view) ? 1 : 0;
+    switch (view) {
+        case WindowView::Picture: return pictureImages_[phase];
+        case WindowView::Screen: makeScreen(); return screenImages_[phase];
+        case WindowView::LostDetail: lostDetail(); return lostDetailImage_;
+    }
+    return pictureImages_[0];
+}
+
+Raster ViewImages::raster(WindowView view) {
+    switch (view) {
+        case WindowView::Picture: return picture_.frame;
+        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, 0);
+        case WindowView::LostDetail: return lostDetail().view;
+    }
+    return picture_.frame;
+}
+
+}  // namespace quib

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "ui/WindowView.h"
+#include "zx/Attributes.h"
+#include "zx/LostDetail.h"
+#include "zx/ScreenPicture.h"
+#include "zx/ScreenReader.h"
+
+namespace quib {
+
+// The images of the window's three views of the current picture, or of a
+// screen file. The screen is made from the picture by the writer and read
+// back, the way the .scr file shows it; it is made when a view first needs
+// it, and again only when the picture or its background changes.
+class ViewImages {
+public:
+    bool empty() const { return !hasContent_; }
+
+    // A picture being converted, its screen on `background`.
+    void setPicture(const ScreenPicture& picture, Background background);
+    // Another background for the picture's screen; a screen file keeps its own.
+    void setBackground(Background background);
+    // A screen file: it is both the picture and the screen, and loses nothing.
+    void setScreen(const SpectrumScreen& screen);
+
+    // True when the view alternates between two images.
+    bool flashes(WindowView view);
+    // The view's image, 256x192, in the given flash phase.
+    const QImage& image(WindowView view, bool secondPhase);
+    // The view's first image as exact colours, for saving.
+    Raster raster(WindowView view);
+    const LostDetail& lostDetail();
+
+private:
+    void makeScreen();
+
+    bool hasContent_ = false;
+    bool fromScreenFile_ = false;
+    ScreenPicture picture_;
+    Background background_ = Background::Black;
+    std::unique_ptr<SpectrumScreen> screen_;  // null until a view needs it
+    std::unique_ptr<LostDetail> lostDetail_;
+    QImage pictureImages_[2];
+    QImage screenImages_[2];
+    QImage lostDetailImage_;
+};
+
+}  // namespace quib

@@ -1,0 +1,255 @@
+// The main window's three views, screen files and the context menu.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "control/Session.h"
+#include "platform/PngDecoder.h"
+#include "ui/BackgroundDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/ModalAnswer.h"
+#include "ui/PictureView.h"
+#include "ui/RasterImage.h"
+#include "ui/ViewSetting.h"
+#include "zx/Attributes.h"
+#include "zx/DisplayColors.h"
+#include "zx/LostDetail.h"
+#include "zx/ScreenWriter.h"
+
+namespace quib {
+namespace {
+
+using test::ModalAnswer;
+
+QRgb Qt(Rgb color) { return RasterImage(Raster(1, 1, color)).pixel(0, 0); }
+QRgb Display(ColorCode code) { return Qt(DisplayColor(code)); }
+
+// Black and red stripes over the whole screen, with cell (0, 0) holding a
+// blue pixel the Spectrum cannot show there: it becomes paper, black on a
+// black background and red on a white one.
+ScreenPicture StripesWithABluePixel() {
+    ScreenPicture picture;
+    picture.width = 256;
+    picture.height = 192;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, x % 2 ? ZXPalette[0] : ZXPalette[2]);
+    picture.frame.setPixel(2, 3, ZXPalette[1]);
+    return picture;
+}
+
+class ScreenViews : public testing::Test {
+protected:
+    ~ScreenViews() override { SaveView(WindowView::Picture); }
+
+    // The preview as drawn on the window, at twice the size.
+    QRgb Shown(int x, int y) { return form.preview->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
+
+    void Drop(const QString& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+    }
+
+    Session session;
+    MainWindow form{session};
+};
+
+TEST_F(ScreenViews, ThreeViewsOfAPicture) {
+    EXPECT_EQ(form.view(), WindowView::Picture);
+    form.showPicture(StripesWithABluePixel());
+    EXPECT_EQ(Shown(2, 3), Qt(ZXPalette[1]));
+    EXPECT_EQ(Shown(0, 0), Qt(ZXPalette[2]));
+    EXPECT_TRUE(form.preview->note().isEmpty());
+
+    form.chooseView(WindowView::Screen);
+    EXPECT_TRUE(form.screenViewAction->isChecked());
+    EXPECT_EQ(form.preview->image().size(), QSize(256, 192));
+    EXPECT_EQ(Shown(0, 0), Display(2));
+    EXPECT_EQ(Shown(1, 0), Display(0));
+    EXPECT_EQ(Shown(2, 3), Display(0));  // the blue pixel is paper
+    // Twice the size, each pixel a solid 2x2 block.
+    const QImage grabbed = form.preview->grab().toImage();
+    EXPECT_EQ(grabbed.pixel(0, 0), grabbed.pixel(1, 1));
+    EXPECT_NE(grabbed.pixel(1, 1), grabbed.pixel(2, 2));
+
+    form.chooseView(WindowView::LostDetail);
+    EXPECT_EQ(Shown(2, 3), Qt(kLostDetailColor));
+    EXPECT_EQ(Shown(0, 0), Qt((DisplayColor(2) >> 2) & 0x3F3F3F));
+    EXPECT_EQ(form.preview->note(), "Lost detail: 1 cell, 1 pixel");
+
+    form.chooseView(WindowView::Picture);
+    EXPECT_EQ(Shown(2, 3), Qt(ZXPalette[1]));
+    EXPECT_TRUE(form.preview->note().isEmpty());
+}
+
+TEST_F(ScreenViews, ScreenFollowsTheSwatchWhileTheDialogIsOpen) {
+    session.blackBackground = true;
+    form.showPicture(StripesWithABluePixel());
+    form.chooseView(WindowView::Screen);
+    ModalAnswer answer([&](QWidget* window) {
+        EXPECT_EQ(Shown(2, 3), Display(0));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+        QApplication::sendEvent(window, &press);
+        EXPECT_FALSE(session.blackBackground);
+        EXPECT_EQ(Shown(2, 3), Display(2));  // paper is red on white
+        test::ClickButton(window, QStringLiteral("OK"));
+    });
+    form.askBackground(session.blackBackground, session.batchBackground);
+    EXPECT_TRUE(answer.answered());
+}
+
+TEST_F(ScreenViews, FlashAlternatesInTheScreenView) {
+    ScreenPicture picture = StripesWithABluePixel();
+    picture.hasFlash = true;
+    picture.flashFrame = picture.frame;
+    picture.flashFrame.setPixel(8, 0, ZXPalette[7]);  // cell (1, 0) flashes
+    form.showPicture(picture);
+    form.chooseView(WindowView::Screen);
+    EXPECT_EQ(form.flashTimer->interval(), 320);
+
+    const QRgb ink = Shown(9, 0), paper = Shown(8, 0);
+    EXPECT_NE(ink, paper);
+    form.flashTick();
+    EXPECT_EQ(Shown(9, 0), paper);
+    EXPECT_EQ(Shown(8, 0), ink);
+    EXPECT_EQ(Shown(0, 0), Display(2));  // other cells stay
+    form.flashTick();
+    EXPECT_EQ(Shown(9, 0), ink);
+
+    // The lost-detail view stands still.
+    form.chooseView(WindowView::LostDetail);
+    const QImage still = form.preview->image();
+    form.flashTick();
+    EXPECT_EQ(form.preview->image(), still);
+}
+
+TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
+    QTemporaryDir dir;
+    ScreenBytes bytes{};
+    bytes[0] = 0x80;                                   // pixel (0, 0) ink
+    bytes[kDisplayFileSize] = 6 | 1 << 3 | 0x40;       // bright yellow on bright blue
+    QFile file(dir.filePath("title.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
+    file.close();
+
+    Drop(file.fileName());
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - title.scr");
+    EXPECT_EQ(form.view(), WindowView::Screen);
+    EXPECT_EQ(Shown(0, 0), Display(0x46));
+    EXPECT_EQ(Shown(1, 0), Display(0x41));
+    EXPECT_TRUE(session.queue.empty());
+    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
+    // A screen file loses nothing.
+    form.chooseView(WindowView::LostDetail);
+    EXPECT_EQ(form.preview->note(), "Lost detail: 0 cells, 0 pixels");
+}
+
+TEST_F(ScreenViews, AScreenPickedInThePictureFilePickerIsShownNotConverted) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("empty.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kScrFileSize, '\0'));
+    file.close();
+    ModalAnswer answer([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter(QStringLiteral("Spectrum screens (*.scr)"));
+        test::AcceptFileDialog(dialog, file.fileName());
+    });
+    EXPECT_FALSE(form.askOpenFiles().has_value());
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - empty.scr");
+    EXPECT_EQ(form.view(), WindowView::Screen);
+}
+
+TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("bad.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("short");
+    file.close();
+    QString message;
+    ModalAnswer answer([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) message = box->text();
+        window->close();
+    });
+    Drop(file.fileName());
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(message.startsWith("not a Spectrum screen: 5 bytes")) << message.toStdString();
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR");
+}
+
+TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
+    QTemporaryDir dir;
+    ScreenBytes bytes{};
+    bytes[kDisplayFileSize] = 2 << 3;  // red paper
+    QFile file(dir.filePath("red.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
+    file.close();
+    {
+        ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, file.fileName()); });
+        form.openScreenAction->trigger();
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.scr");
+    {
+        ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, dir.filePath("view")); });
+        form.saveViewAction->trigger();
+        EXPECT_TRUE(answer.answered());
+    }
+    QFile saved(dir.filePath("view.png"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray png = saved.readAll();
+    const DecodedPicture decoded =
+        DecodePng({reinterpret_cast<const std::uint8_t*>(png.data()), static_cast<std::size_t>(png.size())}, "view");
+    ASSERT_EQ(decoded.pixels.width(), 256);
+    EXPECT_EQ(decoded.pixels.pixel(0, 0), DisplayColor(2));
+    EXPECT_EQ(decoded.pixels.pixel(255, 191), 0u);
+}
+
+TEST_F(ScreenViews, TheRightButtonMenu) {
+    QStringList texts;
+    for (const QAction* action : form.contextMenu->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Open screen...", "Save view as PNG..."}));
+    for (const QAction* view : {form.pictureViewAction, form.screenViewAction, form.lostDetailViewAction}) {
+        EXPECT_TRUE(view->isCheckable());
+        EXPECT_FALSE(view->shortcut().isEmpty());
+        EXPECT_NE(view->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    }
+    EXPECT_TRUE(form.pictureViewAction->isChecked());
+
+    // The right button opens the menu; nothing to save before a picture.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), form.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form.preview, &rightClick);
+    EXPECT_TRUE(form.contextMenu->isVisible());
+    EXPECT_FALSE(form.saveViewAction->isEnabled());
+    form.contextMenu->close();
+}
+
+TEST_F(ScreenViews, TheChosenViewIsRemembered) {
+    form.lostDetailViewAction->trigger();
+    MainWindow next(session);
+    EXPECT_EQ(next.view(), WindowView::LostDetail);
+    EXPECT_TRUE(next.lostDetailViewAction->isChecked());
+}
+
+}  // namespace
+}  // namespace quib
