@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Makes the README's side-by-side picture of the window's three views
+# (Picture, Screen, Lost detail) of one sample, from the real program on a
+# private X server: the sample is picked in the file picker, converted on a
+# black background, and each view is chosen with its shortcut and grabbed.
+#
+#   scripts/views-picture.sh [path/to/quibscr] [sample]
+#
+# Needs Xvfb, xdotool and ImageMagick (import, /usr/bin/convert).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="$(realpath "${1:-$root/build/src/quibscr}")"
+sample="$(realpath "${2:-$root/samples/plasma.png}")"
+output="$root/docs/views.png"
+display=":88"
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 1; }
+cp "$sample" "$work/"
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+unset QT_QPA_PLATFORM
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The views are remembered between runs: keep this run's settings apart.
+export XDG_CONFIG_HOME="$work/config"
+(cd "$work" && exec "$program") >/dev/null 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quib\.SCR$' | head -n 1)
+
+xdotool windowfocus --sync "$window" key ctrl+o
+timeout 20 xdotool search --sync --onlyvisible --name '^Open picture$' >/dev/null
+sleep 0.5
+xdotool type --delay 20 "$work/$(basename "$sample")"
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --name '^Main background color$' >/dev/null
+sleep 0.3
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --name "^Quib\\.SCR - $(basename "$sample")\$" >/dev/null
+
+shots=()
+for view in 1 2 3; do
+    xdotool windowfocus --sync "$window" key "ctrl+$view"
+    sleep 0.5
+    import -window "$window" -crop 512x384+0+0 +repage "$work/view$view.png"
+    shots+=("$work/view$view.png")
+done
+
+/usr/bin/convert "${shots[@]}" -bordercolor white -border 4 +append \
+    \( -size 1560x28 xc:white -font DejaVu-Sans -pointsize 16 -gravity center \
+       -annotate -520+0 'Picture' -annotate +0+0 'Screen' -annotate +520+0 'Lost detail' \) \
+    -append "$output"
+echo "wrote $output ($(identify -format '%wx%h' "$output"))"
