@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include "control/Session.h"
-#include "platform/PngDecoder.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
@@ -215,14 +214,10 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
         form.saveViewAction->trigger();
         EXPECT_TRUE(answer.answered());
     }
-    QFile saved(dir.filePath("view.png"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray png = saved.readAll();
-    const DecodedPicture decoded =
-        DecodePng({reinterpret_cast<const std::uint8_t*>(png.data()), static_cast<std::size_t>(png.size())}, "view");
-    ASSERT_EQ(decoded.pixels.width(), 256);
-    EXPECT_EQ(decoded.pixels.pixel(0, 0), DisplayColor(2));
-    EXPECT_EQ(decoded.pixels.pixel(255, 191), 0u);
+    const QImage saved(dir.filePath("view.png"));
+    ASSERT_EQ(saved.size(), QSize(256, 192));
+    EXPECT_EQ(saved.pixel(0, 0), Display(2));
+    EXPECT_EQ(saved.pixel(255, 191), Display(0));
 }
 
 TEST_F(ScreenViews, TheRightButtonMenu) {
