@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +9,6 @@ namespace quib {
 bool IsExistingFile(const std::string& path);        // exists and is not a directory
 bool IsExistingDirectory(const std::string& path);
 std::string AbsolutePath(const std::string& path);   // relative to the current directory
-
-// Up to `count` bytes from the start of the file; nothing when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t count);
 
 // Names of the entries of `directory` that match `mask` (with * and ?) and
 // are not directories, in the order the system lists them.

@@ -1,6 +1,7 @@
 #include "intake/LoadScreen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <vector>
@@ -43,6 +44,15 @@ TEST(LoadScreen, RefusesWhatIsNoScreenNamingTheFile) {
     EXPECT_EQ(RefusalOf(dir / "noheader.scr"), "not a Spectrum screen: 7040 bytes (" + dir / "noheader.scr" + ")");
     EXPECT_NE(RefusalOf(dir / "missing.scr").find("Cannot open file"), std::string::npos);
     EXPECT_NE(RefusalOf(dir.path().string()).find("Cannot open file"), std::string::npos);
+}
+
+TEST(LoadScreen, NeverReadsAFifoOrADevice) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.scr").c_str(), 0600), 0);
+    for (const std::string& path : {dir / "pipe.scr", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(RefusalOf(path), "Cannot open file: not a regular file (" + path + ")");
+    }
 }
 
 }  // namespace
