@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps configure build run package test test-release test-asan bench fuzz clean
+.PHONY: deps configure build run package test test-release test-asan bench quality fuzz clean
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -38,6 +38,11 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The photo quality measurement on the sample photographs of Debian packages.
+quality: build
+	bash bench/make-photos.sh $(BUILD)/photos
+	$(BUILD)/bench/quality $(BUILD)/photos
 
 fuzz: deps
 	bash fuzz/run.sh $(FUZZ_SECONDS)

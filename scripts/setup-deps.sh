@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
   libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev liblcms2-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick xdotool hyperfine

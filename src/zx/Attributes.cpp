@@ -33,8 +33,10 @@ Rgb SecondColor(const Raster& surface, int left, int top) {
 }  // namespace
 
 std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
-    const ColorCode k1 = NearestZXColor(first, true);
-    const ColorCode k2 = NearestZXColor(second, true);
+    return CellAttributeOfCodes(NearestZXColor(first, true), NearestZXColor(second, true), background);
+}
+
+std::uint8_t CellAttributeOfCodes(ColorCode k1, ColorCode k2, Background background) {
     const std::uint8_t bright = (k1 | k2) & kBrightFlag;
     const int e1 = k1 & 7, e2 = k2 & 7;
     if (e1 == e2) return UniformCell(e1, background) | bright;
@@ -45,7 +47,7 @@ std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
 
 AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
     AttrMap attributes;
-    attributes.fill(background == Background::Black ? Attribute(7, 0) : Attribute(0, 7));
+    attributes.fill(DefaultAttribute(background));
     const int rows = picture.height / 8;
     const int columns = picture.width / 8;
     for (int cy = 0; cy < rows; ++cy) {

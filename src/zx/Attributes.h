@@ -5,6 +5,7 @@
 #include "platform/Raster.h"
 #include "zx/ScreenGeometry.h"
 #include "zx/ScreenPicture.h"
+#include "zx/ZXColors.h"
 
 namespace quib {
 
@@ -16,6 +17,15 @@ inline constexpr std::uint8_t kFlashBit = 0x80;
 // The attribute of a cell from its top-left colour and the first colour in
 // it that differs (or the same colour again), FLASH clear.
 std::uint8_t CellAttribute(Rgb first, Rgb second, Background background);
+
+// The attribute of a cell whose two colours have the codes k1 and k2 (the
+// same code for a one-colour cell), FLASH clear: BRIGHT when either code is
+// bright, and the background decides which base colour is paper.
+std::uint8_t CellAttributeOfCodes(ColorCode k1, ColorCode k2, Background background);
+
+// What a cell the picture does not resolve holds: white ink on black paper
+// on a black background, black ink on white paper on a white one.
+constexpr std::uint8_t DefaultAttribute(Background background) { return background == Background::Black ? 7 : 56; }
 
 // The attributes of the whole screen: every cell the picture covers fully is
 // resolved, the others keep the background's default; a flash pair then has

@@ -1,0 +1,176 @@
+// Converts a folder of photographs with each conversion and setting and
+// prints, per setting, the mean and worst of three scores and the time a
+// conversion takes. The photographs should be 256 x 192 already (see
+// make-photos.sh); larger ones are cut to their middle as the program does.
+//
+// Usage: quality FOLDER [--each]   (--each: one line per picture as well)
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QualityScores.h"
+#include "intake/LoadPicture.h"
+#include "zx/Attributes.h"
+#include "zx/QualityConversion.h"
+#include "zx/ScreenRaster.h"
+#include "zx/ScreenReader.h"
+#include "zx/ScreenWriter.h"
+#include "zx/DisplayColors.h"
+#include "zx/ZXColors.h"
+
+namespace quib::bench {
+namespace {
+
+struct Setting {
+    std::string name;
+    std::function<ScreenBytes(const LoadedPicture&)> convert;  // empty: the ceiling
+};
+
+// The same photograph dithered (Floyd-Steinberg, serpentine, in sRGB) to
+// the 15 colours a Spectrum shows, with no two-colours-per-cell limit: what
+// no screen can beat by much.
+Raster Ceiling(const Raster& source) {
+    const int width = source.width(), height = source.height();
+    std::vector<float> work(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) work[(y * width + x) * 3 + c] = (source.pixel(x, y) >> (8 * c)) & 0xFF;
+    Raster out(width, height);
+    for (int y = 0; y < height; ++y) {
+        const bool reverse = y & 1;
+        for (int n = 0; n < width; ++n) {
+            const int x = reverse ? width - 1 - n : n;
+            float* p = &work[(y * width + x) * 3];
+            int best = 0;
+            float bestDistance = 1e30f;
+            for (int i = 0; i < 16; ++i) {
+                float d = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const float e = p[c] - ((DisplayColor(CodeOfEntry(i)) >> (8 * c)) & 0xFF);
+                    d += e * e;
+                }
+                if (d < bestDistance) bestDistance = d, best = i;
+            }
+            const Rgb shown = DisplayColor(CodeOfEntry(best));
+            out.setPixel(x, y, shown);
+            const int step = reverse ? -1 : 1;
+            for (int c = 0; c < 3; ++c) {
+                const float error = p[c] - ((shown >> (8 * c)) & 0xFF);
+                auto spread = [&](int dx, int dy, float weight) {
+                    const int nx = x + dx * step, ny = y + dy;
+                    if (nx >= 0 && nx < width && ny < height) work[(ny * width + nx) * 3 + c] += error * weight;
+                };
+                spread(1, 0, 7 / 16.f), spread(-1, 1, 3 / 16.f), spread(0, 1, 5 / 16.f), spread(1, 1, 1 / 16.f);
+            }
+        }
+    }
+    return out;
+}
+
+ScreenBytes Exact(const LoadedPicture& loaded) {
+    return WriteScreen(loaded.picture.frame, BuildAttributes(loaded.picture, loaded.proposal));
+}
+
+ScreenBytes Quality(const LoadedPicture& loaded, Dithering dithering) {
+    const QualityScreen quality = ConvertQuality(loaded.picture, loaded.proposal, dithering);
+    return WriteScreen(quality.screen, quality.attributes);
+}
+
+struct Scores {
+    double psnr, ciede2000, ssim, milliseconds;
+};
+
+// Processor time of this thread, so that other work on the machine counts
+// as little as it can.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The best of 5 rounds of 4 conversions (attributes and screen bytes).
+double MillisecondsPerConversion(const Setting& setting, const LoadedPicture& loaded) {
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        constexpr int kRuns = 4;
+        const double start = ThreadMilliseconds();
+        for (int i = 0; i < kRuns; ++i) {
+            const ScreenBytes bytes = setting.convert(loaded);
+            asm volatile("" : : "r"(bytes.data()) : "memory");
+        }
+        best = std::min(best, (ThreadMilliseconds() - start) / kRuns);
+    }
+    return best;
+}
+
+int Run(const std::string& folder, bool each) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no .png photographs in %s (make them with bench/make-photos.sh)\n", folder.c_str());
+        return 1;
+    }
+    const std::vector<Setting> settings = {
+        {"exact", Exact},
+        {"quality none", [](const LoadedPicture& l) { return Quality(l, Dithering::None); }},
+        {"quality ordered", [](const LoadedPicture& l) { return Quality(l, Dithering::Ordered); }},
+        {"quality diffusion", [](const LoadedPicture& l) { return Quality(l, Dithering::Diffusion); }},
+        {"ceiling (no cell limit)", {}},
+    };
+    std::vector<std::vector<Scores>> scores(settings.size());
+    for (const auto& file : files) {
+        const std::optional<LoadedPicture> loaded = LoadPicture(file.string());
+        if (!loaded) {
+            std::fprintf(stderr, "%s: not a picture\n", file.c_str());
+            return 1;
+        }
+        const Raster& source = loaded->picture.frame;
+        for (std::size_t s = 0; s < settings.size(); ++s) {
+            const Raster screen = settings[s].convert ? ScreenRaster(ReadScreen(settings[s].convert(*loaded)), 0) : Ceiling(source);
+            const double ms = settings[s].convert ? MillisecondsPerConversion(settings[s], *loaded) : 0;
+            scores[s].push_back({BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms});
+            if (each)
+                std::printf("%-24s %-28s %7.2f dB %7.2f %7.4f %7.2f ms\n", file.filename().c_str(), settings[s].name.c_str(),
+                            scores[s].back().psnr, scores[s].back().ciede2000, scores[s].back().ssim, ms);
+        }
+    }
+    std::printf("%zu photographs\n", files.size());
+    std::printf("%-24s %17s %17s %17s %9s %12s\n", "setting", "PSNR mean/worst", "CIEDE mean/worst", "SSIM mean/worst",
+                "ms/pic", "PSNR > exact");
+    for (std::size_t s = 0; s < settings.size(); ++s) {
+        const auto& list = scores[s];
+        double psnr = 0, ciede = 0, ssim = 0, ms = 0, worstPsnr = 1e30, worstCiede = 0, worstSsim = 1e30;
+        for (const Scores& one : list) {
+            psnr += one.psnr, ciede += one.ciede2000, ssim += one.ssim, ms = std::max(ms, one.milliseconds);
+            worstPsnr = std::min(worstPsnr, one.psnr), worstCiede = std::max(worstCiede, one.ciede2000);
+            worstSsim = std::min(worstSsim, one.ssim);
+        }
+        const double n = static_cast<double>(list.size());
+        std::printf("%-24s %7.2f / %7.2f %7.2f / %7.2f %7.4f / %7.4f", settings[s].name.c_str(), psnr / n, worstPsnr,
+                    ciede / n, worstCiede, ssim / n, worstSsim);
+        int above = 0;  // pictures where this setting's PSNR beats the exact conversion's
+        for (std::size_t i = 0; i < list.size(); ++i) above += list[i].psnr > scores[0][i].psnr;
+        if (settings[s].convert) std::printf(" %9.2f", ms);
+        else std::printf(" %9s", "-");
+        std::printf(" %9d/%zu\n", above, list.size());
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace quib::bench
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quality FOLDER [--each]\n");
+        return 2;
+    }
+    return quib::bench::Run(argv[1], argc > 2 && std::string(argv[2]) == "--each");
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Which of its cell's two colors each pixel shows, for the three ways of
+// spreading a cell's pixels over its colors.
+
+#include <cstdint>
+#include <vector>
+
+#include "zx/CellColors.h"
+
+namespace quib {
+
+// How a cell's pixels are spread over its two colors.
+enum class Dithering { None, Ordered, Diffusion };
+
+// A picture area of whole cells, `columns` x `rows`, with its pixels and the
+// two colors chosen for each cell.
+struct CellArea {
+    int columns = 0, rows = 0;
+    std::vector<Oklab> oklab;  // per pixel, row by row, 8 x columns wide
+    std::vector<Srgb> srgb;
+    std::vector<CellColors> colors;  // per cell, row by row
+
+    int width() const { return 8 * columns; }
+    int height() const { return 8 * rows; }
+    const CellColors& cellOf(int x, int y) const { return colors[static_cast<std::size_t>(y / 8) * columns + x / 8]; }
+};
+
+// Per pixel, row by row: 1 where the pixel shows its cell's second color.
+// None: the nearer color (Oklab). Ordered: an 8 x 8 Bayer threshold on
+// where the pixel lies between the two colors. Diffusion: Sierra Lite,
+// serpentine, in sRGB, half of the error crossing into a neighbouring cell.
+std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering);
+
+}  // namespace quib

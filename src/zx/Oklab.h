@@ -1,0 +1,27 @@
+#pragma once
+
+// Colours in Oklab, a perceptual space where Euclidean distance follows
+// how different two colours look, reached through linear light.
+
+#include <array>
+
+#include "platform/Raster.h"
+
+namespace quib {
+
+struct Oklab {
+    float L, a, b;
+};
+
+// sRGB component (0-255) to linear light (0-1).
+const std::array<float, 256>& LinearOfSrgbTable();
+
+Oklab OklabOfLinear(float red, float green, float blue);
+Oklab OklabOf(Rgb color);
+
+inline float SquaredDistance(const Oklab& p, const Oklab& q) {
+    const float dL = p.L - q.L, da = p.a - q.a, db = p.b - q.b;
+    return dL * dL + da * da + db * db;
+}
+
+}  // namespace quib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Raster.h"
+#include "zx/Attributes.h"
+#include "zx/Dithering.h"
+#include "zx/ScreenGeometry.h"
+#include "zx/ScreenPicture.h"
+
+namespace quib {
+
+// What the quality conversion gives: the attributes and the screen as the
+// Spectrum shows it (flash off), every pixel its cell's INK or PAPER colour
+// from the palette. WriteScreen(screen, attributes) writes exactly these
+// pixels, since a palette colour is its own nearest colour.
+struct QualityScreen {
+    AttrMap attributes{};
+    Raster screen{kScreenWidth, kScreenHeight};
+};
+
+// For a photograph: per cell the brightness and two colours that look
+// closest to the picture's pixels, the pixels spread over them as
+// `dithering` says. Every cell the picture reaches is chosen this way, the
+// surface's white included where the picture ends inside a cell; the other
+// cells keep the background's default attribute and show the surface as
+// the exact conversion does. Which colour is PAPER follows the background
+// as in CellAttribute, and a flash pair keeps its FLASH cells.
+QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering);
+
+}  // namespace quib

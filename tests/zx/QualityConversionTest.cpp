@@ -1,0 +1,158 @@
+#include "zx/QualityConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "support/ScreenDecoder.h"
+#include "zx/CellColors.h"
+#include "zx/Oklab.h"
+#include "zx/DisplayColors.h"
+#include "zx/ScreenRaster.h"
+#include "zx/ScreenReader.h"
+#include "zx/ScreenWriter.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+Rgb RandomColor(std::mt19937& random) { return random() & 0xFFFFFF; }
+
+// A cell of a few random colors with random noise on them, as photographs
+// have: a plain random cell would be too easy for every pair.
+CellPixels RandomCell(unsigned seed) {
+    std::mt19937 random(seed);
+    const Rgb bases[3] = {RandomColor(random), RandomColor(random), RandomColor(random)};
+    CellPixels cell;
+    for (int i = 0; i < 64; ++i) {
+        Rgb color = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int value = static_cast<int>((bases[random() % 3] >> (8 * c)) & 0xFF) + static_cast<int>(random() % 41) - 20;
+            color |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
+        }
+        cell.set(i, OklabOf(color), SrgbOf(color));
+    }
+    return cell;
+}
+
+class SharpCellChoice : public testing::TestWithParam<unsigned> {};
+
+TEST_P(SharpCellChoice, NoBrightnessOrPairHasLessError) {
+    const CellPixels cell = RandomCell(GetParam());
+    const CellColors chosen = ChooseSharpCell(cell);
+    const float error = SharpCellError(cell, chosen);
+    EXPECT_EQ(chosen.first / 8, chosen.second / 8) << "one brightness per cell";
+    for (int brightness = 0; brightness < 2; ++brightness)
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                EXPECT_LE(error, SharpCellError(cell, {8 * brightness + i, 8 * brightness + j}))
+                    << "brightness " << brightness << ", colors " << i << " and " << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SharpCellChoice, testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u));
+
+TEST(Oklab, KnownColors) {
+    struct Known {
+        Rgb color;
+        Oklab oklab;
+    };
+    for (const Known& k : {Known{0xFFFFFF, {1, 0, 0}}, Known{0x0000FF, {0.627955f, 0.224863f, 0.125846f}},
+                           Known{0xFF0000, {0.452014f, -0.032457f, -0.311528f}}, Known{0, {0, 0, 0}}}) {
+        const Oklab o = OklabOf(k.color);
+        EXPECT_NEAR(o.L, k.oklab.L, 2e-4) << std::hex << k.color;
+        EXPECT_NEAR(o.a, k.oklab.a, 2e-4) << std::hex << k.color;
+        EXPECT_NEAR(o.b, k.oklab.b, 2e-4) << std::hex << k.color;
+    }
+}
+
+ScreenPicture RandomPhoto(unsigned seed, int width, int height, bool flash) {
+    std::mt19937 random(seed);
+    ScreenPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.hasFlash = flash;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb color = ((x * 3 + y) & 0xFF) | ((y * 5) & 0xFF) << 8 | ((random() & 0x3F) + 100) << 16;
+            picture.frame.setPixel(x, y, color);
+            picture.flashFrame.setPixel(x, y, (x + y) % 24 < 12 ? color : RandomColor(random));
+        }
+    return picture;
+}
+
+struct ScreenCase {
+    const char* name;
+    Dithering dithering;
+    Background background;
+    int width, height;
+    bool flash;
+};
+
+class QualityScreenCases : public testing::TestWithParam<ScreenCase> {};
+
+// What is written is what the conversion says it shows, cell by cell in the
+// attribute's colors, and outside the picture as the exact conversion.
+TEST_P(QualityScreenCases, WriterWritesTheScreenShown) {
+    const ScreenCase& c = GetParam();
+    const ScreenPicture picture = RandomPhoto(7, c.width, c.height, c.flash);
+    const QualityScreen quality = ConvertQuality(picture, c.background, c.dithering);
+    const ScreenBytes bytes = WriteScreen(quality.screen, quality.attributes);
+    EXPECT_EQ(test::DecodeScreen(bytes), quality.screen);
+
+    const AttrMap exact = BuildAttributes(picture, c.background);
+    const ScreenBytes exactBytes = WriteScreen(picture.frame, exact);
+    const int columns = (c.width + 7) / 8, rows = (c.height + 7) / 8;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            const int cell = kCellColumns * cy + cx;
+            EXPECT_EQ(quality.attributes[cell] & kFlashBit, exact[cell] & kFlashBit) << cx << "," << cy;
+            if (cx < columns && cy < rows) continue;
+            EXPECT_EQ(quality.attributes[cell], exact[cell]) << cx << "," << cy;
+            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+                EXPECT_EQ(bytes[kCellColumns * ScreenRowOfSlot(y) + cx], exactBytes[kCellColumns * ScreenRowOfSlot(y) + cx]);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, QualityScreenCases,
+    testing::Values(ScreenCase{"NoneOnBlack", Dithering::None, Background::Black, 256, 192, false},
+                    ScreenCase{"NoneOnWhiteSmallFlash", Dithering::None, Background::White, 100, 50, true},
+                    ScreenCase{"OrderedOnWhite", Dithering::Ordered, Background::White, 256, 192, true},
+                    ScreenCase{"OrderedOnBlackNarrow", Dithering::Ordered, Background::Black, 13, 192, false},
+                    ScreenCase{"DiffusionOnBlackFlash", Dithering::Diffusion, Background::Black, 256, 192, true},
+                    ScreenCase{"DiffusionOnWhiteLow", Dithering::Diffusion, Background::White, 256, 7, false},
+                    ScreenCase{"NothingCovered", Dithering::Diffusion, Background::White, 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn in the colours a Spectrum shows, two of one brightness
+// per cell, is already its best screen: without dithering it is shown
+// exactly, and which colour is PAPER follows the background as in the
+// exact conversion.
+TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
+    std::mt19937 random(11);
+    ScreenPicture picture;
+    picture.width = kScreenWidth;
+    picture.height = kScreenHeight;
+    std::vector<std::pair<ColorCode, ColorCode>> codes;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            const int brightness = random() % 2;
+            const ColorCode pair[2] = {CodeOfEntry(8 * brightness + random() % 8), CodeOfEntry(8 * brightness + random() % 8)};
+            codes.emplace_back(pair[0], pair[1]);
+            // The first pixel shows the first colour, so both colours are in every cell.
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    picture.frame.setPixel(8 * cx + x, 8 * cy + y, DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
+        }
+    for (Background background : {Background::Black, Background::White}) {
+        const QualityScreen quality = ConvertQuality(picture, background, Dithering::None);
+        EXPECT_EQ(ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0), picture.frame);
+        for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
+            EXPECT_EQ(quality.attributes[cell], CellAttributeOfCodes(codes[cell].first, codes[cell].second, background))
+                << "cell " << cell;
+    }
+}
+
+}  // namespace
+}  // namespace quib
