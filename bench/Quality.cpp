@@ -126,7 +126,7 @@ int Run(const std::string& folder, bool each) {
     };
     std::vector<std::vector<Scores>> scores(settings.size());
     for (const auto& file : files) {
-        const std::optional<LoadedPicture> loaded = LoadPicture(file.string());
+        const std::optional<LoadedPicture> loaded = LoadPicture(file.string()).loaded;
         if (!loaded) {
             std::fprintf(stderr, "%s: not a picture\n", file.c_str());
             return 1;
