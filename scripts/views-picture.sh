@@ -14,25 +14,8 @@ program="$(realpath "${1:-$root/build/src/quibscr}")"
 sample="$(realpath "${2:-$root/samples/plasma.png}")"
 output="$root/docs/views.png"
 display=":88"
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 1; }
+source "$root/scripts/xvfb-session.sh"
 cp "$sample" "$work/"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The views are remembered between runs: keep this run's settings apart.
 export XDG_CONFIG_HOME="$work/config"
