@@ -33,7 +33,8 @@ std::string WindowModulePath() {
     return quib::DirectoryPart(quib::ExecutablePath()) + QUIB_WINDOW_MODULE;
 }
 
-int RunWindow(quib::SplitArguments arguments) {
+// The window reads the long options from the program's arguments itself.
+int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions&) {
     const std::string path = WindowModulePath();
     std::string error;
     const auto run =
@@ -50,7 +51,9 @@ int RunWindow(quib::SplitArguments arguments) {
 #else
 
 // Built without the window: where it would open, the console runs instead.
-int RunWindow(quib::SplitArguments arguments) { return quib::RunWithoutDisplay(arguments.program, std::cerr); }
+int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& options) {
+    return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
+}
 
 #endif
 
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
         if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
         return quib::ExportScreens(formats, arguments.program, std::cerr);
     }
-    if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
+    if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
 
     // Nobody could answer a question on an invisible platform, so a batch
     // runs in the console there; a window alone is what was asked for.
@@ -89,12 +92,12 @@ int main(int argc, char** argv) {
     switch (display.kind) {
         case quib::DisplayKind::Screen: break;
         case quib::DisplayKind::Invisible:
-            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
+            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
             break;
-        case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
+        case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
         case quib::DisplayKind::Unreachable:
             std::cerr << "quibscr: cannot open the display (" << display.named << "); running in the console\n";
-            return quib::RunWithoutDisplay(arguments.program, std::cerr, options.threads);
+            return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
     }
-    return RunWindow(std::move(arguments));
+    return RunWindow(std::move(arguments), options);
 }

@@ -39,6 +39,10 @@ const char* const kUsage =
     "             Spectrum shows; never opens a window\n"
     "  --gif      the same as a GIF, two frames when the screen has FLASH cells:\n"
     "             quibscr converts it back into the same screen\n"
+    "  --quality  the photo quality conversion: per 8x8 cell the brightness and two\n"
+    "             colours closest to the picture, spread by error diffusion\n"
+    "  --dither=none|ordered|diffusion\n"
+    "             the photo quality conversion with this dithering\n"
     "  --help     print this text\n"
     "  --version  print the program's version\n"
     "\n"
@@ -46,13 +50,14 @@ const char* const kUsage =
     "(or on Qt's offscreen and minimal platforms) the batch runs in the console,\n"
     "one line per picture on standard error.\n";
 
-int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report, int threads) {
+int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report, const ProgramOptions& options) {
     if (!NamesFiles(arguments)) {
         report << kUsage;
         return 2;
     }
     KeepFreedMemoryForReuse();
     Session session;
+    session.conversion = options.conversion.value_or(ConversionChoice{});
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -60,11 +65,12 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     // Nobody is asked anything, so the pictures are independent: they are
     // decoded, converted and staged on disk on every core, and named and
     // reported in queue order on this thread.
-    if (threads == 0) threads = PreparationPool::ThreadsForThisMachine();
+    const int threads = options.threads ? options.threads : PreparationPool::ThreadsForThisMachine();
     std::optional<PreparationPool> pool;
     if (threads > 1 && session.queue.size() > 1) {
         pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
-                     UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName},
+                     UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
+                                  session.conversion},
                      threads);
         batch.prepareAheadWith(*pool);
     }

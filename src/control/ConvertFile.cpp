@@ -4,8 +4,6 @@
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
-#include "zx/Attributes.h"
-#include "zx/ScreenWriter.h"
 
 namespace quib {
 namespace {
@@ -106,11 +104,11 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
         prepared.background = batch.batchBackground == BatchBackground::AllBlack   ? Background::Black
                               : batch.batchBackground == BatchBackground::AllWhite ? Background::White
                                                                                    : loaded.proposal;
-        prepared.attributes = BuildAttributes(loaded.picture, prepared.background);
+        prepared.screen = ConvertToScreen(loaded.picture, prepared.background, batch.conversion);
         // An output that is there now is most likely skipped at its turn.
         const std::string outputPath = OutputPathFor(path, batch.outputDir, batch.outputName);
         if (batch.overwriteAll || !IsExistingFile(outputPath))
-            prepared.staged = StagedOutput::Stage(outputPath, WriteScreen(loaded.picture.frame, prepared.attributes));
+            prepared.staged = StagedOutput::Stage(outputPath, prepared.screen);
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -135,12 +133,13 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.blackBackground ? Background::Black : Background::White;
     const bool preparedFits = prepared && prepared->background == background;
-    const AttrMap attributes = preparedFits ? prepared->attributes : BuildAttributes(picture, background);
     if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
     OutputFile output;
     if (!OpenOutput(outputPath, output, questions, view, result)) return result;
-    const ScreenBytes screen = WriteScreen(picture.frame, attributes, [&view](int slot) { view.showProgress(slot); });
+    const ScreenBytes screen =
+        preparedFits ? prepared->screen
+                     : ConvertToScreen(picture, background, session.conversion, [&view](int slot) { view.showProgress(slot); });
     try {
         output.write(screen, preparedFits ? &prepared->staged : nullptr);
     } catch (...) {

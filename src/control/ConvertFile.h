@@ -10,7 +10,7 @@
 #include "control/Session.h"
 #include "intake/LoadPicture.h"
 #include "platform/OutputFile.h"
-#include "zx/Attributes.h"
+#include "zx/ScreenConversion.h"
 
 namespace quib {
 
@@ -25,17 +25,18 @@ struct UnaskedBatch {
     bool overwriteAll = false;
     std::string outputDir;
     std::string outputName;
+    ConversionChoice conversion;
 };
 
 // The part of a conversion that asks nobody and names nothing: the picture
-// loaded, its attributes and screen for the background a batch settles on
-// when nobody is asked (the batch choice, else the proposal), and the screen
-// staged on disk beside its output when that is likely to be written.
+// loaded, its screen for the background a batch settles on when nobody is
+// asked (the batch choice, else the proposal), and that screen staged on
+// disk beside its output when it is likely to be written.
 struct PreparedConversion {
     std::exception_ptr failure;  // what loading threw
     PictureLoad load;
     Background background = Background::Black;
-    AttrMap attributes{};
+    ScreenBytes screen{};
     StagedOutput staged;
 };
 
@@ -46,8 +47,7 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
 // Converts one picture file to a .scr file, asking `questions` where a person
 // must decide and showing its course on `view`. Decoding and writing errors
 // propagate. With `prepared` (of this path) the picture is not loaded again,
-// nor its attributes built or its screen written again when the background
-// settled is theirs.
+// nor its screen converted again when the background settled is its own.
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view, PreparedConversion* prepared = nullptr);
 

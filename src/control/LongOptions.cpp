@@ -15,6 +15,20 @@ bool ReadThreads(ProgramOptions& options, std::string_view value) {
     return true;
 }
 
+bool ReadQuality(ProgramOptions& options, std::string_view) {
+    options.conversion = options.conversion.value_or(ConversionChoice{});
+    options.conversion->quality = true;
+    return true;
+}
+
+bool ReadDither(ProgramOptions& options, std::string_view value) {
+    const std::optional<Dithering> dithering = DitheringNamed(value);
+    if (!dithering) return false;
+    ReadQuality(options, value);
+    options.conversion->dithering = *dithering;
+    return true;
+}
+
 }  // namespace
 
 const std::vector<LongOption> kLongOptions = {
@@ -24,6 +38,8 @@ const std::vector<LongOption> kLongOptions = {
     {"png", false, [](ProgramOptions& options, std::string_view) { return options.png = true; }},
     {"gif", false, [](ProgramOptions& options, std::string_view) { return options.gif = true; }},
     {"threads", true, ReadThreads},
+    {"quality", false, ReadQuality},
+    {"dither", true, ReadDither},
 };
 
 bool IsLongOption(const std::string& argument) {

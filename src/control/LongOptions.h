@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "zx/ScreenConversion.h"
 
 namespace quib {
 
@@ -14,6 +17,9 @@ struct ProgramOptions {
     bool png = false;      // --png: the .scr files named are written as PNG pictures
     bool gif = false;      // --gif: the .scr files named are written as GIF pictures
     int threads = 0;       // --threads=N: a console batch works on N threads; 0: one per processor
+    // --quality, --dither=none|ordered|diffusion (the quality conversion with
+    // that dithering); nothing when neither is given.
+    std::optional<ConversionChoice> conversion;
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

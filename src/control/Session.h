@@ -3,6 +3,8 @@
 #include <deque>
 #include <string>
 
+#include "zx/ScreenConversion.h"
+
 namespace quib {
 
 // The background choice standing for the remaining pictures of a batch.
@@ -19,6 +21,7 @@ struct Session {
     BatchBackground batchBackground = BatchBackground::Ask;
     std::string outputDir;   // ends in '/' when set
     std::string outputName;
+    ConversionChoice conversion;  // how every picture of the run is converted
 
     std::deque<std::string> queue;  // pending input paths, head first
     std::string loneFilePath;          // the path a lone picked or dropped file is converted from

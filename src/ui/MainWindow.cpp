@@ -32,7 +32,7 @@
 #include "ui/OverwriteDialog.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/StartScreen.h"
-#include "ui/ViewSetting.h"
+#include "ui/WindowSettings.h"
 #include "ui/WindowPlacement.h"
 
 namespace quib {
@@ -142,8 +142,57 @@ void MainWindow::buildContextMenu() {
     screenViewAction = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
     lostDetailViewAction = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
     contextMenu->addSeparator();
+    buildConversionMenu(contextMenu->addMenu(QStringLiteral("Conversion")));
+    contextMenu->addSeparator();
     openScreenAction = contextMenu->addAction(QStringLiteral("Open screen..."), this, &MainWindow::openScreen);
     saveViewAction = contextMenu->addAction(QStringLiteral("Save view as PNG..."), this, &MainWindow::saveViewAsPng);
+}
+
+// The conversion choices: a choice of dithering is one of the quality
+// conversion, so it also turns that on.
+void MainWindow::buildConversionMenu(QMenu* menu) {
+    auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
+        QAction* action = menu->addAction(text, this, [this, change] {
+            ConversionChoice conversion = session_.conversion;
+            change(conversion);
+            chooseConversion(conversion);
+        });
+        action->setCheckable(true);
+        group->addAction(action);
+        return action;
+    };
+    auto* methods = new QActionGroup(this);
+    exactAction = addChoice(methods, QStringLiteral("Exact"), [](ConversionChoice& c) { c.quality = false; });
+    qualityAction = addChoice(methods, QStringLiteral("Photo quality"), [](ConversionChoice& c) { c.quality = true; });
+    menu->addSeparator();
+    auto* ditherings = new QActionGroup(this);
+    auto addDithering = [&](const QString& text, Dithering dithering) {
+        return addChoice(ditherings, text, [dithering](ConversionChoice& c) {
+            c.quality = true;
+            c.dithering = dithering;
+        });
+    };
+    noDitheringAction = addDithering(QStringLiteral("No dithering"), Dithering::None);
+    orderedDitheringAction = addDithering(QStringLiteral("Ordered dithering"), Dithering::Ordered);
+    diffusionAction = addDithering(QStringLiteral("Error diffusion"), Dithering::Diffusion);
+    showConversion();
+}
+
+void MainWindow::chooseConversion(const ConversionChoice& conversion) {
+    session_.conversion = conversion;
+    SaveConversion(conversion);
+    showConversion();
+    if (view_ != WindowView::Picture) showView();
+}
+
+void MainWindow::showConversion() {
+    const ConversionChoice& conversion = session_.conversion;
+    exactAction->setChecked(!conversion.quality);
+    qualityAction->setChecked(conversion.quality);
+    noDitheringAction->setChecked(conversion.dithering == Dithering::None);
+    orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
+    diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
+    views_.setConversion(conversion);
 }
 
 MainWindow::~MainWindow() = default;

@@ -52,6 +52,9 @@ public:
     void showScreenFile(const std::string& path);
     void openScreen();
     void saveViewAsPng();
+    // Converts with `conversion` from now on, shows it in the screen views and
+    // remembers it for the next run.
+    void chooseConversion(const ConversionChoice& conversion);
 
     // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
@@ -86,12 +89,17 @@ public:
     OverwriteDialog* overwriteDialog;
     BackgroundDialog* backgroundDialog;
 
-    // The right button's menu: the views, then what the user can do with
-    // screens and views.
+    // The right button's menu: the views, the conversion, then what the
+    // user can do with screens and views.
     QMenu* contextMenu;
     QAction* pictureViewAction;
     QAction* screenViewAction;
     QAction* lostDetailViewAction;
+    QAction* exactAction;
+    QAction* qualityAction;
+    QAction* noDitheringAction;
+    QAction* orderedDitheringAction;
+    QAction* diffusionAction;
     QAction* openScreenAction;
     QAction* saveViewAction;
     QFileDialog* screenDialog;
@@ -107,6 +115,8 @@ protected:
 private:
     void readCommandLine();
     void buildContextMenu();
+    void buildConversionMenu(QMenu* menu);
+    void showConversion();
     void setView(WindowView view);
     void showView();
     void followBackground(bool blackBackground);

@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "control/CommandLine.h"
+#include "control/LongOptions.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowSettings.h"
 
 namespace quib {
 
@@ -11,6 +13,12 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // The application name, not its display name: Qt would append a display
     // name to every window caption.
     QApplication::setApplicationName(QStringLiteral("QuibSCR"));
+    // A conversion the command line names holds for this run; the one the
+    // user chose in the window stays saved for the next.
+    ProgramOptions options;
+    std::string unread;
+    ReadLongOptions(programArguments, options, unread);
+    session.conversion = options.conversion.value_or(SavedConversion());
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();

@@ -2,7 +2,6 @@
 
 #include "ui/RasterImage.h"
 #include "zx/ScreenRaster.h"
-#include "zx/ScreenWriter.h"
 
 namespace quib {
 
@@ -13,13 +12,22 @@ void ViewImages::setPicture(const ScreenPicture& picture, Background background)
     background_ = background;
     pictureImages_[0] = RasterImage(picture.frame);
     pictureImages_[1] = picture.hasFlash ? RasterImage(picture.flashFrame) : QImage();
-    screen_.reset();
-    lostDetail_.reset();
+    forgetScreen();
 }
 
 void ViewImages::setBackground(Background background) {
     if (fromScreenFile_ || background == background_) return;
     background_ = background;
+    forgetScreen();
+}
+
+void ViewImages::setConversion(const ConversionChoice& conversion) {
+    if (conversion == conversion_) return;
+    conversion_ = conversion;
+    if (!fromScreenFile_) forgetScreen();
+}
+
+void ViewImages::forgetScreen() {
     screen_.reset();
     lostDetail_.reset();
 }
@@ -37,8 +45,7 @@ void ViewImages::setScreen(const SpectrumScreen& screen) {
 
 void ViewImages::makeScreen() {
     if (screen_) return;
-    const AttrMap attributes = BuildAttributes(picture_, background_);
-    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(WriteScreen(picture_.frame, attributes)));
+    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(ConvertToScreen(picture_, background_, conversion_)));
     for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase));
 }
 

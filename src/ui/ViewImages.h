@@ -6,15 +6,17 @@
 #include "ui/WindowView.h"
 #include "zx/Attributes.h"
 #include "zx/LostDetail.h"
+#include "zx/ScreenConversion.h"
 #include "zx/ScreenPicture.h"
 #include "zx/ScreenReader.h"
 
 namespace quib {
 
 // The images of the window's three views of the current picture, or of a
-// screen file. The screen is made from the picture by the writer and read
-// back, the way the .scr file shows it; it is made when a view first needs
-// it, and again only when the picture or its background changes.
+// screen file. The screen is converted from the picture as the .scr file
+// would be and read back, the way the file shows it; it is made when a view
+// first needs it, and again only when the picture, its background or the
+// conversion changes.
 class ViewImages {
 public:
     bool empty() const { return !hasContent_; }
@@ -23,6 +25,8 @@ public:
     void setPicture(const ScreenPicture& picture, Background background);
     // Another background for the picture's screen; a screen file keeps its own.
     void setBackground(Background background);
+    // Another conversion for the picture's screen; a screen file keeps its own.
+    void setConversion(const ConversionChoice& conversion);
     // A screen file: it is both the picture and the screen, and loses nothing.
     void setScreen(const SpectrumScreen& screen);
 
@@ -36,11 +40,13 @@ public:
 
 private:
     void makeScreen();
+    void forgetScreen();
 
     bool hasContent_ = false;
     bool fromScreenFile_ = false;
     ScreenPicture picture_;
     Background background_ = Background::Black;
+    ConversionChoice conversion_;
     std::unique_ptr<SpectrumScreen> screen_;  // null until a view needs it
     std::unique_ptr<LostDetail> lostDetail_;
     QImage pictureImages_[2];

@@ -23,6 +23,7 @@
 #include "support/PictureFiles.h"
 #include "support/RowCollector.h"
 #include "support/TempDir.h"
+#include "zx/ScreenConversion.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
@@ -246,7 +247,7 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 3u);
 
-    for (const char* wrong : {"--bogus", "--console=yes", "--Help"}) {
+    for (const char* wrong : {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd"}) {
         run = Quibscr(root, {wrong, "-a", "pics/b.png"});
         EXPECT_EQ(run.status, 2) << wrong;
         EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos) << wrong;
@@ -257,6 +258,47 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--console"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.scr"));
+}
+
+// --quality and --dither choose the photo quality conversion for every
+// picture of the batch, in any order and on any number of threads; without
+// them the exact conversion stays.
+TEST_F(QuibscrCli, ConversionOptions) {
+    Raster gradient(256, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) gradient.setPixel(x, y, MakeRGB(x, y + 32, (x + y) / 2));
+    test::WritePng(dir / "pics/c.png", gradient);
+    ScreenPicture picture;
+    picture.frame = gradient;
+    picture.width = 256;
+    picture.height = 192;
+    auto expected = [&](const ConversionChoice& conversion) {
+        const ScreenBytes bytes = ConvertToScreen(picture, Background::White, conversion);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    struct Case {
+        std::vector<std::string> options;
+        ConversionChoice conversion;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"--quality"}, {true, Dithering::Diffusion}},
+        {{"--dither=none"}, {true, Dithering::None}},
+        {{"--dither=ordered", "--quality"}, {true, Dithering::Ordered}},
+        {{"--quality", "--dither=diffusion", "--threads=1"}, {true, Dithering::Diffusion}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"-ow", "pics/*.png", "out"});
+        const ProcessRun run = Quibscr(root, arguments);
+        const std::string what = c.options.empty() ? "no option" : c.options[0];
+        EXPECT_EQ(run.status, 0) << what << run.errors;
+        EXPECT_EQ(Bytes("out/c.scr"), expected(c.conversion)) << what;
+        if (!c.conversion.quality) {
+            EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kWhite));
+        }
+    }
+    EXPECT_NE(expected({true, Dithering::None}), expected({}));
 }
 
 // A batch killed at any moment leaves the screens it finished and no

@@ -58,7 +58,9 @@ BatchOutcome RunBatch(const fs::path& folder, std::vector<std::string> arguments
         if (argument.starts_with("@")) argument = (folder / argument.substr(1)).string();
     std::ostringstream report;
     BatchOutcome outcome;
-    outcome.status = RunWithoutDisplay(arguments, report, threads);
+    ProgramOptions options;
+    options.threads = threads;
+    outcome.status = RunWithoutDisplay(arguments, report, options);
     // Each line names its folder: compare them as if it were the same.
     const std::string lines = report.str(), name = folder.string();
     std::size_t from = 0;

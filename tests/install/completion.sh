@@ -34,8 +34,10 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --gif --help --png --threads --version ' quibscr --
-expect '--console --gif --help --png --threads --version -a -b -o -platform -style -w ' quibscr -
+expect '--console --dither= --gif --help --png --quality --threads= --version ' quibscr --
+expect '--console --dither= --gif --help --png --quality --threads= --version -a -b -o -platform -style -w ' quibscr -
+expect 'diffusion none ordered ' quibscr --dither=
+expect 'ordered ' quibscr --dither=or
 expect 'offscreen ' quibscr -platform off
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr ''
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr -a a.png ''
@@ -45,7 +47,7 @@ expect '' quibscr -geometry ''
 # Every long option the program knows completes.
 known=$(complete_line quibscr --)
 for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    [[ " $known" == *" $option "* ]] || { echo "FAILED: $option does not complete" >&2; failures=$((failures + 1)); }
+    [[ " $known" == *" $option "* || " $known" == *" $option= "* ]] || { echo "FAILED: $option does not complete" >&2; failures=$((failures + 1)); }
 done
 [ "$failures" = 0 ] || exit 1
 echo "completion: ok"

@@ -21,10 +21,13 @@
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
 #include "ui/RasterImage.h"
-#include "ui/ViewSetting.h"
+#include "ui/WindowSettings.h"
 #include "zx/Attributes.h"
 #include "zx/DisplayColors.h"
 #include "zx/LostDetail.h"
+#include "zx/ScreenConversion.h"
+#include "zx/ScreenRaster.h"
+#include "zx/ScreenReader.h"
 #include "zx/ScreenWriter.h"
 
 namespace quib {
@@ -50,7 +53,10 @@ ScreenPicture StripesWithABluePixel() {
 
 class ScreenViews : public testing::Test {
 protected:
-    ~ScreenViews() override { SaveView(WindowView::Picture); }
+    ~ScreenViews() override {
+        SaveView(WindowView::Picture);
+        SaveConversion({});
+    }
 
     // The preview as drawn on the window, at twice the size.
     QRgb Shown(int x, int y) { return form.preview->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
@@ -223,7 +229,8 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
     for (const QAction* action : form.contextMenu->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Open screen...", "Save view as PNG..."}));
+    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Conversion", "", "Open screen...",
+                                  "Save view as PNG..."}));
     for (const QAction* view : {form.pictureViewAction, form.screenViewAction, form.lostDetailViewAction}) {
         EXPECT_TRUE(view->isCheckable());
         EXPECT_FALSE(view->shortcut().isEmpty());
@@ -244,6 +251,48 @@ TEST_F(ScreenViews, TheChosenViewIsRemembered) {
     MainWindow next(session);
     EXPECT_EQ(next.view(), WindowView::LostDetail);
     EXPECT_TRUE(next.lostDetailViewAction->isChecked());
+}
+
+// The screen views show the conversion chosen in the menu, which the
+// session converts with and the next run starts with; a dithering is one of
+// the photo quality conversion.
+TEST_F(ScreenViews, TheConversionMenu) {
+    QStringList texts;
+    const QMenu* menu = form.contextMenu->actions().at(4)->menu();
+    for (const QAction* action : menu->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion"}));
+    EXPECT_TRUE(form.exactAction->isChecked());
+    EXPECT_TRUE(form.diffusionAction->isChecked());
+
+    // Smooth gradients: each conversion gives its own screen.
+    ScreenPicture picture;
+    picture.width = 256;
+    picture.height = 192;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, MakeRGB(x, y + 32, (x + y) / 2));
+    form.showPicture(picture);
+    form.chooseView(WindowView::Screen);
+    auto screenOf = [&](const ConversionChoice& conversion) {
+        return RasterImage(ScreenRaster(ReadScreen(ConvertToScreen(picture, Background::Black, conversion)), 0));
+    };
+    EXPECT_EQ(form.preview->image(), screenOf({}));
+
+    struct Case {
+        QAction* action;
+        ConversionChoice chosen;
+    };
+    for (const Case& c : {Case{form.orderedDitheringAction, {true, Dithering::Ordered}},
+                          Case{form.exactAction, {false, Dithering::Ordered}},
+                          Case{form.qualityAction, {true, Dithering::Ordered}},
+                          Case{form.noDitheringAction, {true, Dithering::None}}}) {
+        const QString what = c.action->text();
+        c.action->trigger();
+        EXPECT_TRUE(session.conversion == c.chosen) << what.toStdString();
+        EXPECT_TRUE(SavedConversion() == c.chosen) << what.toStdString();
+        EXPECT_EQ(form.qualityAction->isChecked(), c.chosen.quality) << what.toStdString();
+        EXPECT_EQ(form.preview->image(), screenOf(c.chosen)) << what.toStdString();
+    }
+    EXPECT_NE(screenOf({true, Dithering::None}), screenOf({}));
 }
 
 }  // namespace
