@@ -19,6 +19,8 @@ for file in bin/quibscr "$module" share/applications/quibscr.desktop share/mime/
     [ -f "$prefix/$file" ] || fail "cmake --install left out $file"
 done
 [[ $module == ./lib*/quibscr/libquibscr-window.so ]] || fail "window module installed at $module"
+exported=$(nm -D --defined-only "$prefix/$module" | awk '$2 ~ /^[TDBVWiu]$/ && $3 != "_edata" && $3 != "_end" && $3 != "__bss_start" {print $3}')
+[ "$exported" = QuibscrRunWindow ] || fail "the window module exports more than its entry point: $(echo $exported | head -c 300)"
 
 without_display "$built" -a -o "$picture" "$tmp/reference.scr" 2>/dev/null
 [ "$(stat -c %s "$tmp/reference.scr")" = 6912 ] || fail "the built program wrote no screen"
