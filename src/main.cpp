@@ -1,7 +1,6 @@
 // quibscr: a console batch where there is no display, else the window.
 
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "control/ConsoleRun.h"
 #include "control/ExportScreens.h"
 #include "control/LongOptions.h"
+#include "platform/BrokenPipes.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
 #include "platform/ProgramModule.h"
@@ -60,8 +60,7 @@ int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& option
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A closed standard error loses the lines, never the batch.
-    signal(SIGPIPE, SIG_IGN);
+    quib::IgnoreBrokenPipes();
     quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
     quib::ProgramOptions options;
     std::string error;
