@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "intake/LoadBmpIgnoringImageSize.h"
+#include "intake/ProfileToSrgbSink.h"
 #include "platform/Files.h"
 #include "platform/GifDecoder.h"
 #include "platform/JpegDecoder.h"
@@ -51,7 +52,7 @@ const PictureFormat* FormatOfName(const std::string& path) {
 
 }  // namespace
 
-PictureLoad LoadPicture(const std::string& path) {
+PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
     if (!IsExistingFile(path)) return {std::nullopt, NotLoaded::Missing};
     const MappedFile file(path);
     if (file.status() == MappedFile::Status::NotRegularFile) return {std::nullopt, NotLoaded::NotRegularFile};
@@ -63,7 +64,8 @@ PictureLoad LoadPicture(const std::string& path) {
 
     LoadedPicture loaded;
     CropToScreenSink sink(loaded.picture);
-    format->decode(file.bytes(), path, sink);
+    ProfileToSrgbSink toSrgb(sink);
+    format->decode(file.bytes(), path, profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
     loaded.proposal = DetectBackground(loaded.picture.frame);
     return {std::move(loaded), {}};
 }

@@ -26,10 +26,17 @@ struct PictureLoad {
     NotLoaded reason = NotLoaded::Missing;  // when nothing was loaded
 };
 
+// What becomes of a colour profile embedded in a picture file (PNG, JPEG).
+enum class EmbeddedProfile {
+    Ignore,         // colours as stored: what the exact conversion reads
+    ConvertToSrgb,  // colours converted to sRGB through the profile: for the quality conversion
+};
+
 // Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
 // surfaces; the file is mapped, never read whole into memory, and only the
 // part that lands on the screen is kept. Decoding errors, and a picture
-// file that cannot be opened, are thrown as PictureError.
-PictureLoad LoadPicture(const std::string& path);
+// file that cannot be opened, are thrown as PictureError. A profile that
+// cannot be used is ignored, never an error.
+PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile = EmbeddedProfile::Ignore);
 
 }  // namespace quib

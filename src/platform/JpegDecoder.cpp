@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/ExifOrientation.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
+#include "platform/SrgbTransform.h"
 
 namespace quib {
 namespace {
@@ -81,6 +83,8 @@ struct JpegJob {
     int orientationTag = 1;
     bool cmyk = false;          // CMYK or YCCK: decoded to CMYK, turned into RGB here
     bool invertedCmyk = false;  // Adobe's writers store CMYK inverted (0 = full ink)
+    JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd by libjpeg
+    unsigned int colorProfileSize = 0;
 
     // One pass.
     FileRect rect;
@@ -151,9 +155,22 @@ void CreateDecompressor(JpegJob& job) {
     job.info.progress = &job.progress;
 }
 
+// The bytes of profile the APP2 segments hold, before libjpeg joins them.
+std::size_t ProfileBytesInSegments(const jpeg_decompress_struct& info) {
+    constexpr std::size_t kHeader = 14;  // "ICC_PROFILE\0", then the segment's number and the count
+    std::size_t total = 0;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 2 && marker->data_length > kHeader &&
+            std::memcmp(marker->data, "ICC_PROFILE", 12) == 0)
+            total += marker->data_length - kHeader;
+    }
+    return total;
+}
+
 void ReadHeader(JpegJob& job) {
     jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
     jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&job.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&job.info, TRUE);
     job.width = static_cast<int>(job.info.image_width);
     job.height = static_cast<int>(job.info.image_height);
@@ -167,8 +184,13 @@ void ReadHeader(JpegJob& job) {
             break;
         }
     }
+    // Segments that do not make one whole profile only draw a warning, and
+    // the picture has none.
+    if (ProfileBytesInSegments(job.info) <= kMaxColorProfileBytes)
+        jpeg_read_icc_profile(&job.info, &job.colorProfile, &job.colorProfileSize);
     // Passes read the header again without keeping any segment.
     jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0);
+    jpeg_save_markers(&job.info, JPEG_APP0 + 2, 0);
     jpeg_abort_decompress(&job.info);
 }
 
@@ -228,6 +250,7 @@ public:
     explicit Decompressor(JpegJob& job) : job_(job) {}
     ~Decompressor() {
         if (job_.created) jpeg_destroy_decompress(&job_.info);
+        std::free(job_.colorProfile);
     }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -336,7 +359,7 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
 
     const Orientation turn = Orientation::FromExifTag(job.orientationTag);
     const FrameShape frame{0, 0, 0, turn.swapAxes ? job.height : job.width, turn.swapAxes ? job.width : job.height};
-    sink.begin({frame.width, frame.height, 1});
+    sink.begin({frame.width, frame.height, 1, {job.colorProfile, job.colorProfileSize}});
     const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
 
     std::vector<std::uint8_t> scanline(static_cast<std::size_t>(job.width) * 4);

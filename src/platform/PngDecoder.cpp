@@ -16,6 +16,7 @@
 #include "platform/PackedRows.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
+#include "platform/SrgbTransform.h"
 
 namespace quib {
 namespace {
@@ -24,9 +25,10 @@ namespace {
 // packed pixel that is red in the low byte only on a little-endian machine.
 static_assert(std::endian::native == std::endian::little);
 
-// libpng's ceiling for the data of one chunk held in memory. The chunks still
-// read (see ReadHeader) are far smaller; this only backs up the skipping.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+// libpng's ceiling for the data of one chunk held in memory. The largest chunk
+// still read (see ReadHeader) is a colour profile: libpng checks the size a
+// profile declares against this before holding it, and ignores a larger one.
+constexpr png_alloc_size_t kMaxChunkBytes = kMaxColorProfileBytes;
 
 // Everything libpng's callbacks and the guarded steps touch. A plain
 // structure owned by DecodePng: nothing in it has a destructor, so a longjmp
@@ -47,6 +49,8 @@ struct PngJob {
     int colorType = 0;
     bool keyedColor = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
     bool alphaByte = false;    // rows arrive with alpha (or key) in the fourth byte
+    const png_byte* colorProfile = nullptr;  // iCCP, inflated; held by libpng's info
+    png_uint_32 colorProfileSize = 0;
 
     RowWindow window;               // the rows and columns the sink wants
     png_bytep wholeRow = nullptr;   // one row of the whole width
@@ -77,11 +81,16 @@ void ReadHeader(PngJob& job) {
     png_set_read_fn(job.png, &job, ReadFromMemory);
     png_set_user_limits(job.png, kMaxFrameWidth, kMaxFramePixels);
     png_set_chunk_malloc_max(job.png, kMaxChunkBytes);
-    // Only tRNS matters besides the critical chunks. Every other ancillary
-    // chunk is skipped unread (its CRC still checked): libpng would allocate
-    // a text or profile chunk at its declared size, the limit above only
-    // draws a warning, and a file may declare 2 GiB.
+    // Only tRNS and the colour profile matter besides the critical chunks.
+    // Every other ancillary chunk is skipped unread (its CRC still checked):
+    // libpng would allocate a text chunk at its declared size, the limit
+    // above only draws a warning, and a file may declare 2 GiB. A profile is
+    // inflated in small steps and allocated only after the size it declares
+    // has been checked against the limit; libpng drops a damaged profile, one
+    // too large, or one that does not fit the colour type, with a warning.
     png_set_keep_unknown_chunks(job.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte kProfileChunk[] = "iCCP";
+    png_set_keep_unknown_chunks(job.png, PNG_HANDLE_CHUNK_AS_DEFAULT, kProfileChunk, 1);
     png_read_info(job.png, job.info);
     job.width = png_get_image_width(job.png, job.info);
     job.height = png_get_image_height(job.png, job.info);
@@ -90,6 +99,14 @@ void ReadHeader(PngJob& job) {
     const bool hasTrns = png_get_valid(job.png, job.info, PNG_INFO_tRNS) != 0;
     job.keyedColor = hasTrns && (job.colorType == PNG_COLOR_TYPE_GRAY || job.colorType == PNG_COLOR_TYPE_RGB);
     job.alphaByte = hasTrns || (job.colorType & PNG_COLOR_MASK_ALPHA) != 0;
+    png_charp profileName = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    if (png_get_iCCP(job.png, job.info, &profileName, &compression, &profile, &profileSize) != 0) {
+        job.colorProfile = profile;
+        job.colorProfileSize = profileSize;
+    }
 }
 
 // Sets libpng up to deliver every pixel as R, G, B and a fourth byte, 8 bits
@@ -208,7 +225,7 @@ void DecodePng(std::span<const std::uint8_t> file, std::string_view name, RowSin
 
     const int width = static_cast<int>(job.width);
     const int height = static_cast<int>(job.height);
-    sink.begin({width, height, 1});
+    sink.begin({width, height, 1, {job.colorProfile, job.colorProfileSize}});
     const FrameShape frame{0, 0, 0, width, height};
     job.window = ClipToFrame(sink.beginFrame(frame), frame);
 

@@ -12,6 +12,9 @@ struct PictureShape {
     int width = 0;       // a GIF's logical screen, enlarged to cover every image
     int height = 0;
     int frameCount = 1;  // images in the file: only a GIF holds more than one
+    // The ICC colour profile the file embeds (a PNG's iCCP, a JPEG's APP2
+    // segments), as stored; empty when it has none. Valid only during begin().
+    std::span<const std::uint8_t> colorProfile{};
 };
 
 // One frame, told before its rows: its size and its place within the

@@ -7,6 +7,8 @@
 
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
+#include "platform/SrgbTransform.h"
+#include "support/ColorProfiles.h"
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
@@ -318,6 +320,132 @@ TEST_F(LoadPictureTest, PngTransparencyRules) {
     EXPECT_EQ(key.picture.frame.pixel(0, 0), kWhite);
     EXPECT_EQ(key.picture.frame.pixel(1, 0), kRed);
 }
+
+// Pictures that embed a colour profile: PNG (RGB and grey) and JPEG.
+enum class ProfiledFormat { Png, GreyPng, Jpeg };
+
+struct ProfiledFile {
+    ProfiledFormat format;
+    const char* name;
+};
+
+class EmbeddedProfileTest : public LoadPictureTest, public ::testing::WithParamInterface<ProfiledFile> {
+protected:
+    static constexpr int kWidth = 24;
+    static constexpr int kHeight = 16;
+
+    bool grey() const { return GetParam().format == ProfiledFormat::GreyPng; }
+
+    // The picture's file with `profile` embedded (none when empty), as libpng
+    // and libjpeg write it.
+    std::string write(const char* stem, const std::vector<std::uint8_t>& profile) {
+        const Raster picture = test::PhotoLikePicture(kWidth, kHeight);
+        const std::string path = dir / (std::string(stem) + GetParam().name);
+        if (GetParam().format == ProfiledFormat::Jpeg) {
+            test::JpegFixture jpeg;
+            jpeg.picture = picture;
+            jpeg.colorProfile = profile;
+            test::WriteBytes(path, jpeg.bytes());
+            return path;
+        }
+        test::PngFixture png;
+        png.width = kWidth;
+        png.height = kHeight;
+        png.colorType = grey() ? 0 : 2;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int shift : grey() ? std::vector<int>{8} : std::vector<int>{0, 8, 16})
+                    png.samples.push_back(static_cast<std::uint16_t>((picture.pixel(x, y) >> shift) & 0xFF));
+        png.colorProfile = profile;
+        test::WriteBytes(path, png.bytes());
+        return path;
+    }
+    // The same, with these bytes stored as the profile whatever they are.
+    std::string writeRaw(const char* stem, const std::vector<std::uint8_t>& bytes) {
+        if (GetParam().format == ProfiledFormat::Jpeg) return write(stem, bytes);
+        const std::string path = write(stem, profile());
+        test::WriteBytes(path, test::PngFixture::WithChunkData(test::ReadBytes(path), "iCCP",
+                                                               test::PngFixture::ProfileChunkData(bytes)));
+        return path;
+    }
+    std::vector<std::uint8_t> profile() const { return grey() ? test::GreyProfile(1.0) : test::WideGamutProfile(); }
+
+    Raster load(const std::string& path, EmbeddedProfile use) {
+        std::optional<LoadedPicture> loaded = LoadPicture(path, use).loaded;
+        if (!loaded) {
+            ADD_FAILURE() << "not loaded: " << path;
+            return {};
+        }
+        return loaded->picture.frame;
+    }
+};
+
+// The colours of the picture's part of the surface.
+std::vector<Rgb> PictureColors(const Raster& surface, int width, int height) {
+    std::vector<Rgb> colors;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) colors.push_back(surface.pixel(x, y));
+    return colors;
+}
+
+// Converted, a profiled picture's colours are Little CMS's sRGB colours for
+// its stored ones, visibly different from them; ignored, the profile changes
+// nothing, and a picture without one is the same either way.
+TEST_P(EmbeddedProfileTest, ProfileConvertsToSrgbOnlyWhenAsked) {
+    const std::string plain = write("plain", {});
+    const std::string profiled = write("profiled", profile());
+    const Raster stored = load(plain, EmbeddedProfile::Ignore);
+    EXPECT_EQ(load(profiled, EmbeddedProfile::Ignore), stored);
+    EXPECT_EQ(load(plain, EmbeddedProfile::ConvertToSrgb), stored);
+
+    const std::vector<Rgb> storedColors = PictureColors(stored, kWidth, kHeight);
+    const std::vector<Rgb> converted = PictureColors(load(profiled, EmbeddedProfile::ConvertToSrgb), kWidth, kHeight);
+    EXPECT_EQ(converted, test::ToSrgbThroughLittleCms(profile(), storedColors));
+    int visiblyChanged = 0;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const Rgb a = converted[i], b = storedColors[i];
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) {
+                ++visiblyChanged;
+                break;
+            }
+    }
+    EXPECT_GT(visiblyChanged, static_cast<int>(converted.size()) / 4);
+}
+
+// A profile that cannot be used leaves the colours as stored: never an error.
+// The size limit holds for the profile itself, whatever the format splits it
+// into; one at the limit still serves.
+TEST_P(EmbeddedProfileTest, UnusableProfileIsIgnored) {
+    const std::vector<std::uint8_t> valid = profile();
+    const Raster stored = load(write("plain", {}), EmbeddedProfile::Ignore);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"cut", {valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2)}},
+        {"junk", std::vector<std::uint8_t>(600, 0x5A)},
+        {"lab", test::LabProfile()},
+        {"large", test::PaddedTo(valid, kMaxColorProfileBytes + 1)},
+    };
+    // libpng checks a profile's declared size before inflating it.
+    if (GetParam().format != ProfiledFormat::Jpeg) cases.push_back({"huge", test::WithDeclaredSize(valid, 0x80000000u)});
+    for (const Case& c : cases)
+        EXPECT_EQ(load(writeRaw(c.what, c.bytes), EmbeddedProfile::ConvertToSrgb), stored) << c.what;
+    EXPECT_NE(load(writeRaw("limit", test::PaddedTo(valid, kMaxColorProfileBytes)), EmbeddedProfile::ConvertToSrgb),
+              stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EmbeddedProfileTest,
+                         ::testing::Values(ProfiledFile{ProfiledFormat::Png, ".png"},
+                                           ProfiledFile{ProfiledFormat::GreyPng, ".grey.png"},
+                                           ProfiledFile{ProfiledFormat::Jpeg, ".jpg"}),
+                         [](const auto& info) {
+                             return std::string(info.param.format == ProfiledFormat::Png       ? "Png"
+                                                : info.param.format == ProfiledFormat::GreyPng ? "GreyPng"
+                                                                                               : "Jpeg");
+                         });
 
 }  // namespace
 }  // namespace quib

@@ -78,6 +78,11 @@ PngFixture& PngFixture::withGamma(double value) {
     return *this;
 }
 
+PngFixture& PngFixture::withColorProfile(std::vector<std::uint8_t> profile) {
+    colorProfile = std::move(profile);
+    return *this;
+}
+
 std::vector<std::uint8_t> PngFixture::bytes() const {
     std::vector<std::uint8_t> file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -103,6 +108,9 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     if (gamma) png_set_gAMA(png, info, *gamma);
+    if (!colorProfile.empty())
+        png_set_iCCP(png, info, "icc", PNG_COMPRESSION_TYPE_BASE, colorProfile.data(),
+                     static_cast<png_uint_32>(colorProfile.size()));
     png_write_info(png, info);
 
     const std::size_t rowSamples = static_cast<std::size_t>(width) * static_cast<std::size_t>(Channels(colorType));
@@ -141,6 +149,15 @@ std::vector<std::uint8_t> PngFixture::WithChunkData(const std::vector<std::uint8
     PutBigEndian32(result, static_cast<std::uint32_t>(crc));
     result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(end), file.end());
     return result;
+}
+
+std::vector<std::uint8_t> PngFixture::ProfileChunkData(const std::vector<std::uint8_t>& profile) {
+    std::vector<std::uint8_t> data = {'i', 'c', 'c', 0, 0};  // name, its end, and deflate
+    uLongf size = compressBound(static_cast<uLong>(profile.size()));
+    std::vector<std::uint8_t> packed(size);
+    compress(packed.data(), &size, profile.data(), static_cast<uLong>(profile.size()));
+    data.insert(data.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    return data;
 }
 
 }  // namespace quib::test

@@ -25,6 +25,7 @@ struct PngFixture {
     std::vector<std::uint8_t> paletteAlpha;                 // tRNS of a palette image
     std::optional<std::array<std::uint16_t, 3>> keyColor;  // tRNS of a grey (first value) or RGB image
     std::optional<double> gamma;                            // gAMA
+    std::vector<std::uint8_t> colorProfile;                 // iCCP: an ICC profile libpng accepts
 
     // Samples per pixel of a colour type.
     static int Channels(int colorType);
@@ -34,6 +35,7 @@ struct PngFixture {
     PngFixture& withPalette(std::vector<Rgb> entries, std::vector<std::uint8_t> alpha = {});
     PngFixture& withKey(std::array<std::uint16_t, 3> color);
     PngFixture& withGamma(double value);
+    PngFixture& withColorProfile(std::vector<std::uint8_t> profile);
 
     std::vector<std::uint8_t> bytes() const;
 
@@ -44,6 +46,9 @@ struct PngFixture {
     // and CRC made to fit.
     static std::vector<std::uint8_t> WithChunkData(const std::vector<std::uint8_t>& file, std::string_view type,
                                                    const std::vector<std::uint8_t>& data);
+    // The data of an iCCP chunk holding these bytes as its profile, whatever
+    // they are.
+    static std::vector<std::uint8_t> ProfileChunkData(const std::vector<std::uint8_t>& profile);
 };
 
 }  // namespace quib::test
