@@ -85,6 +85,12 @@ std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
     return IsExistingDirectory(path) ? "not a BMP, GIF, PNG or JPEG picture" : "does not exist";
 }
 
+// The quality conversion sees a picture's colours as its embedded profile
+// means them; the exact one sees the stored values, as it always has.
+PictureLoad LoadForConversion(const std::string& path, const ConversionChoice& conversion) {
+    return LoadPicture(path, conversion.quality ? EmbeddedProfile::ConvertToSrgb : EmbeddedProfile::Ignore);
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
@@ -98,7 +104,7 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch) {
     PreparedConversion prepared;
     try {
-        prepared.load = LoadPicture(path);
+        prepared.load = LoadForConversion(path, batch.conversion);
         if (!prepared.load.loaded) return prepared;
         const LoadedPicture& loaded = *prepared.load.loaded;
         prepared.background = batch.batchBackground == BatchBackground::AllBlack   ? Background::Black
@@ -119,7 +125,7 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view, PreparedConversion* prepared) {
     if (prepared && prepared->failure) std::rethrow_exception(prepared->failure);
-    PictureLoad load = prepared ? std::move(prepared->load) : LoadPicture(path);
+    PictureLoad load = prepared ? std::move(prepared->load) : LoadForConversion(path, session.conversion);
     if (!load.loaded) return {Outcome::NotAPicture, {}, WhyNotLoaded(path, load.reason)};
     std::optional<LoadedPicture>& loaded = load.loaded;
     const ScreenPicture& picture = loaded->picture;

@@ -7,7 +7,9 @@
 #include "platform/Files.h"
 #include "platform/OutputError.h"
 #include "platform/PictureError.h"
+#include "support/ColorProfiles.h"
 #include "support/FakeHost.h"
+#include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 #include "zx/ZXColors.h"
@@ -267,6 +269,28 @@ TEST_F(ConvertFileTest, DecodingErrorPropagatesBeforeAnythingIsWritten) {
     EXPECT_THROW(Convert(), PictureError);
     EXPECT_FALSE(IsExistingFile(output));
     EXPECT_TRUE(host.captions.empty());
+}
+
+// The quality conversion sees a picture's colours as its embedded profile
+// means them; the exact conversion sees the stored values.
+TEST_F(ConvertFileTest, OnlyTheQualityConversionReadsAColorProfile) {
+    test::JpegFixture jpeg;
+    jpeg.picture = test::PhotoLikePicture(64, 48);
+    test::WriteBytes(dir / "plain.jpg", jpeg.bytes());
+    jpeg.colorProfile = test::WideGamutProfile();
+    test::WriteBytes(dir / "wide.jpg", jpeg.bytes());
+    session.batchBackground = BatchBackground::AllBlack;
+    session.overwriteAll = true;
+    for (const bool quality : {false, true}) {
+        session.conversion.quality = quality;
+        for (const char* name : {"plain.jpg", "wide.jpg"})
+            ASSERT_EQ(ConvertFile(dir / name, session, host, host).outcome, Outcome::Written) << name;
+        const std::vector<std::uint8_t> plain = test::ReadBytes(dir / "plain.scr"), wide = test::ReadBytes(dir / "wide.scr");
+        EXPECT_EQ(plain == wide, !quality) << quality;
+    }
+    const ScreenBytes expected = ConvertToScreen(
+        LoadPicture(dir / "wide.jpg", EmbeddedProfile::ConvertToSrgb).loaded->picture, Background::Black, {true});
+    EXPECT_EQ(test::ReadBytes(dir / "wide.scr"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
 }  // namespace
