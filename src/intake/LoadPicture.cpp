@@ -5,6 +5,7 @@
 
 #include "intake/LoadBmpIgnoringImageSize.h"
 #include "intake/ProfileToSrgbSink.h"
+#include "intake/ScaleToScreenSink.h"
 #include "platform/Files.h"
 #include "platform/GifDecoder.h"
 #include "platform/JpegDecoder.h"
@@ -12,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 #include "platform/PngDecoder.h"
+#include "zx/PictureMargin.h"
 
 namespace quib {
 namespace {
@@ -52,7 +54,7 @@ const PictureFormat* FormatOfName(const std::string& path) {
 
 }  // namespace
 
-PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
+PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profile) {
     if (!IsExistingFile(path)) return {std::nullopt, NotLoaded::Missing};
     const MappedFile file(path);
     if (file.status() == MappedFile::Status::NotRegularFile) return {std::nullopt, NotLoaded::NotRegularFile};
@@ -63,10 +65,22 @@ PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
     if (!opened) throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
 
     LoadedPicture loaded;
-    CropToScreenSink sink(loaded.picture);
-    ProfileToSrgbSink toSrgb(sink);
-    format->decode(file.bytes(), path, profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
-    loaded.proposal = DetectBackground(loaded.picture.frame);
+    // The fitting sink reads sRGB colours when the profile is applied.
+    const auto decode = [&](RowSink& sink) {
+        ProfileToSrgbSink toSrgb(sink);
+        format->decode(file.bytes(), path,
+                       profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
+    };
+    if (fit == Fit::Crop) {
+        CropToScreenSink sink(loaded.picture);
+        decode(sink);
+    } else {
+        ScaleToScreenSink sink(loaded.picture, fit);
+        decode(sink);
+        sink.finish();
+    }
+    loaded.proposal = ProposeBackground(loaded.picture);
+    ShowBackgroundAroundPicture(loaded.picture, loaded.proposal);
     return {std::move(loaded), {}};
 }
 

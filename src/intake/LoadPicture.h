@@ -4,6 +4,7 @@
 #include <string>
 
 #include "intake/CropToScreenSink.h"
+#include "intake/PictureFit.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenPicture.h"
 
@@ -11,7 +12,7 @@ namespace quib {
 
 struct LoadedPicture {
     ScreenPicture picture;
-    Background proposal = Background::Black;  // from the surface's bottom-right pixel
+    Background proposal = Background::Black;  // from the picture's bottom-right pixel
 };
 
 // Why a file gave no picture.
@@ -33,10 +34,13 @@ enum class EmbeddedProfile {
 };
 
 // Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
-// surfaces; the file is mapped, never read whole into memory, and only the
-// part that lands on the screen is kept. Decoding errors, and a picture
-// file that cannot be opened, are thrown as PictureError. A profile that
-// cannot be used is ignored, never an error.
-PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile = EmbeddedProfile::Ignore);
+// surfaces, fitted as asked; the file is mapped, never read whole into
+// memory, and only the part that lands on the screen, or a scaled picture's
+// running sums, is kept. A scaled picture's margin shows the proposed
+// background (ShowBackgroundAroundPicture paints it anew for another).
+// Decoding errors, and a picture file that cannot be opened, are thrown as
+// PictureError. A profile that cannot be used is ignored, never an error.
+PictureLoad LoadPicture(const std::string& path, Fit fit = Fit::Crop,
+                        EmbeddedProfile profile = EmbeddedProfile::Ignore);
 
 }  // namespace quib

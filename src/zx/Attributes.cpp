@@ -61,9 +61,10 @@ AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
     return attributes;
 }
 
+Background BackgroundOfColor(Rgb color) { return NearestZXColor(color, false) <= 3 ? Background::Black : Background::White; }
+
 Background DetectBackground(const Raster& surface) {
-    const ColorCode code = NearestZXColor(surface.pixel(surface.width() - 1, surface.height() - 1), false);
-    return code <= 3 ? Background::Black : Background::White;
+    return BackgroundOfColor(surface.pixel(surface.width() - 1, surface.height() - 1));
 }
 
 }  // namespace quib

@@ -32,6 +32,10 @@ constexpr std::uint8_t DefaultAttribute(Background background) { return backgrou
 // its flashing cells marked.
 AttrMap BuildAttributes(const ScreenPicture& picture, Background background);
 
+// The background a colour suggests: black for the darker half of the
+// Spectrum's plain colours (black, blue, red, magenta).
+Background BackgroundOfColor(Rgb color);
+
 // The background proposed from the surface's bottom-right pixel.
 Background DetectBackground(const Raster& surface);
 

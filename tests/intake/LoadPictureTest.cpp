@@ -371,7 +371,7 @@ protected:
     std::vector<std::uint8_t> profile() const { return grey() ? test::GreyProfile(1.0) : test::WideGamutProfile(); }
 
     Raster load(const std::string& path, EmbeddedProfile use) {
-        std::optional<LoadedPicture> loaded = LoadPicture(path, use).loaded;
+        std::optional<LoadedPicture> loaded = LoadPicture(path, Fit::Crop, use).loaded;
         if (!loaded) {
             ADD_FAILURE() << "not loaded: " << path;
             return {};

@@ -1,0 +1,48 @@
+#include "intake/PictureFit.h"
+
+#include <algorithm>
+
+#include "intake/CropToScreenSink.h"
+#include "zx/ScreenGeometry.h"
+
+namespace quib {
+namespace {
+
+// length * numerator / denominator to the nearest integer, at least 1.
+std::int64_t ScaledSide(std::int64_t length, std::int64_t numerator, std::int64_t denominator) {
+    return std::max<std::int64_t>(1, (2 * length * numerator + denominator) / (2 * denominator));
+}
+
+// Centred on a screen side; an odd extra pixel of margin goes right or
+// below, an odd pixel cut goes from the right or the bottom.
+std::int64_t Centred(std::int64_t length, int screenLength) { return (screenLength - length) / 2; }
+
+}  // namespace
+
+FitPlacement PlaceOnScreen(std::int64_t width, std::int64_t height, Fit fit) {
+    if (fit == Fit::Crop) {
+        // A decoder's sizes fit an int.
+        int shownWidth = static_cast<int>(width), shownHeight = static_cast<int>(height);
+        const CropOffsets crop = FitToScreen(shownWidth, shownHeight);
+        return {width, height, -crop.cropX, -crop.cropY};
+    }
+    // Wider than the screen's 4:3 (or exactly as wide): the width decides
+    // when scaling to fit, the height when scaling to cover.
+    const bool wide = width * kScreenHeight >= height * kScreenWidth;
+    const bool byWidth = (fit == Fit::Scale) == wide;
+    FitPlacement place{width, height};
+    if (fit == Fit::Fill || width > kScreenWidth || height > kScreenHeight) {
+        if (byWidth) {
+            place.width = kScreenWidth;
+            place.height = ScaledSide(height, kScreenWidth, width);
+        } else {
+            place.height = kScreenHeight;
+            place.width = ScaledSide(width, kScreenHeight, height);
+        }
+    }
+    place.left = Centred(place.width, kScreenWidth);
+    place.top = Centred(place.height, kScreenHeight);
+    return place;
+}
+
+}  // namespace quib

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quib {
+
+// How a picture is fitted onto the 256x192 screen.
+enum class Fit {
+    Crop,   // at its own size: centred and cut when larger, else at the top-left corner
+    Scale,  // the whole picture, shrunk to fit when larger, centred; a margin around it
+    Fill,   // scaled up or down to cover the screen, centred and cut
+};
+
+// Where a picture lands on the screen: its size once scaled (its own size
+// when cropped) and the screen position of its top-left pixel, negative
+// where it is cut. 64 bits: a 1 x 2^30 picture filled is 2^38 pixels high.
+struct FitPlacement {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+
+    bool operator==(const FitPlacement&) const = default;
+};
+
+// The placement of a width x height picture (both at least 1). A scaled
+// side is rounded to the nearest pixel and is at least 1; a picture of the
+// screen's size, and one that fits when scaled, keeps its own size.
+FitPlacement PlaceOnScreen(std::int64_t width, std::int64_t height, Fit fit);
+
+}  // namespace quib

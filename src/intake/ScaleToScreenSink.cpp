@@ -1,0 +1,156 @@
+#include "intake/ScaleToScreenSink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "zx/Oklab.h"
+
+namespace quib {
+namespace {
+
+// The linear-light values halfway between neighbouring sRGB levels: a value
+// is encoded to the level it rounds to by counting those at or below it.
+const std::array<double, 255>& LevelBounds() {
+    static const std::array<double, 255> bounds = [] {
+        std::array<double, 255> table{};
+        for (int k = 0; k < 255; ++k) {
+            const double c = (k + 0.5) / 255.0;
+            table[k] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return bounds;
+}
+
+std::uint32_t SrgbLevel(double linear) {
+    const std::array<double, 255>& bounds = LevelBounds();
+    return static_cast<std::uint32_t>(std::upper_bound(bounds.begin(), bounds.end(), linear) - bounds.begin());
+}
+
+}  // namespace
+
+void ScaleToScreenSink::begin(const PictureShape& shape) {
+    const FitPlacement place = PlaceOnScreen(shape.width, shape.height, fit_);
+    const AxisResampling& across = across_.emplace(shape.width, place.width, place.left, kScreenWidth);
+    const AxisResampling& down = down_.emplace(shape.height, place.height, place.top, kScreenHeight);
+    picture_.width = kScreenWidth;
+    picture_.height = kScreenHeight;
+    picture_.hasFlash = shape.frameCount == 2;
+    picture_.scaledArea = ScreenArea{across.shownBegin(), down.shownBegin(), across.shownCount(), down.shownCount()};
+
+    firstTap_.clear();
+    weightStart_.assign(1, 0);
+    weights_.clear();
+    for (int s = across.shownBegin(); s < across.shownEnd(); ++s) {
+        const std::int64_t first = across.tapsBegin(s), end = across.tapsEnd(s);
+        double total = 0;
+        for (std::int64_t x = first; x < end; ++x) total += across.weight(s, x);
+        for (std::int64_t x = first; x < end; ++x) weights_.push_back(static_cast<float>(across.weight(s, x) / total));
+        firstTap_.push_back(static_cast<std::size_t>(first - across.sourceBegin()));
+        weightStart_.push_back(weights_.size());
+    }
+    linearRow_.resize(static_cast<std::size_t>(across.sourceEnd() - across.sourceBegin()));
+    acrossRow_.resize(static_cast<std::size_t>(across.shownCount()));
+    sums_.resize(acrossRow_.size() * 3 * static_cast<std::size_t>(down.shownCount()));
+    rowWeights_.resize(static_cast<std::size_t>(down.shownCount()));
+}
+
+RowWindow ScaleToScreenSink::beginFrame(const FrameShape& frame) {
+    Raster* target = nullptr;
+    if (picture_.hasFlash) {
+        target = frame.index == 0 ? &picture_.frame : &picture_.flashFrame;
+        frameX_ = frameY_ = 0;
+        opaque_ = true;
+    } else {
+        if (frame.index != 0) return {};
+        target = &picture_.frame;
+        frameX_ = frame.left;
+        frameY_ = frame.top;
+        opaque_ = false;
+    }
+    if (surface_) putFrame();
+    surface_ = target;
+    std::fill(sums_.begin(), sums_.end(), 0.0);
+    std::fill(rowWeights_.begin(), rowWeights_.end(), 0.0);
+
+    // The frame pixels the screen takes; the rest of the picture is white.
+    const AxisResampling& across = *across_;
+    const AxisResampling& down = *down_;
+    const auto clip = [](std::int64_t from, std::int64_t to, int length) {
+        return std::pair<int, int>{static_cast<int>(std::clamp<std::int64_t>(from, 0, length)),
+                                   static_cast<int>(std::clamp<std::int64_t>(to, 0, length))};
+    };
+    const auto [left, right] = clip(across.sourceBegin() - frameX_, across.sourceEnd() - frameX_, frame.width);
+    const auto [top, bottom] = clip(down.sourceBegin() - frameY_, down.sourceEnd() - frameY_, frame.height);
+    RowWindow window{left, top, right, bottom};
+    if (window.empty()) window = {};
+    windowLeft_ = window.left;
+
+    std::fill(linearRow_.begin(), linearRow_.end(), Rgbf{1, 1, 1});
+    const std::vector<Rgbf> white(acrossRow_.size(), Rgbf{1, 1, 1});
+    for (std::int64_t y = down.sourceBegin(); y < std::min(down.sourceEnd(), frameY_ + window.top); ++y)
+        addRow(y, white.data());
+    for (std::int64_t y = std::max(down.sourceBegin(), frameY_ + window.bottom); y < down.sourceEnd(); ++y)
+        addRow(y, white.data());
+    return window;
+}
+
+void ScaleToScreenSink::row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) {
+    const std::array<float, 256>& linear = LinearOfSrgbTable();
+    Rgbf* target = linearRow_.data() + (frameX_ + windowLeft_ - across_->sourceBegin());
+    for (std::size_t x = 0; x < pixels.size(); ++x) {
+        const Rgb p = opaque_ || drawn.empty() || drawn[x] ? pixels[x] : kWhite;
+        target[x] = {linear[p & 0xFF], linear[(p >> 8) & 0xFF], linear[(p >> 16) & 0xFF]};
+    }
+    for (std::size_t c = 0; c < acrossRow_.size(); ++c) {
+        const float* weight = weights_.data() + weightStart_[c];
+        const std::size_t taps = weightStart_[c + 1] - weightStart_[c];
+        const Rgbf* source = linearRow_.data() + firstTap_[c];
+        float r = 0, g = 0, b = 0;
+        for (std::size_t k = 0; k < taps; ++k) {
+            r += weight[k] * source[k].r;
+            g += weight[k] * source[k].g;
+            b += weight[k] * source[k].b;
+        }
+        acrossRow_[c] = {r, g, b};
+    }
+    addRow(frameY_ + y, acrossRow_.data());
+}
+
+void ScaleToScreenSink::addRow(std::int64_t y, const Rgbf* across) {
+    const AxisResampling& down = *down_;
+    const std::size_t columns = acrossRow_.size();
+    for (int t = down.reachBegin(y); t < down.reachEnd(y); ++t) {
+        const double weight = down.weight(t, y);
+        const std::size_t row = static_cast<std::size_t>(t - down.shownBegin());
+        rowWeights_[row] += weight;
+        double* sum = sums_.data() + row * columns * 3;
+        for (std::size_t c = 0; c < columns; ++c) {
+            sum[3 * c] += weight * across[c].r;
+            sum[3 * c + 1] += weight * across[c].g;
+            sum[3 * c + 2] += weight * across[c].b;
+        }
+    }
+}
+
+void ScaleToScreenSink::putFrame() {
+    const std::size_t columns = acrossRow_.size();
+    const int left = across_->shownBegin(), top = down_->shownBegin();
+    for (std::size_t row = 0; row < rowWeights_.size(); ++row) {
+        const double* sum = sums_.data() + row * columns * 3;
+        Rgb* target = surface_->row(top + static_cast<int>(row)) + left;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double* rgb = sum + 3 * c;
+            target[c] = SrgbLevel(rgb[0] / rowWeights_[row]) | SrgbLevel(rgb[1] / rowWeights_[row]) << 8 |
+                        SrgbLevel(rgb[2] / rowWeights_[row]) << 16;
+        }
+    }
+    surface_ = nullptr;
+}
+
+void ScaleToScreenSink::finish() {
+    if (surface_) putFrame();
+}
+
+}  // namespace quib

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "intake/AxisResampling.h"
+#include "intake/PictureFit.h"
+#include "platform/RowSink.h"
+#include "zx/ScreenPicture.h"
+
+namespace quib {
+
+// Scales a picture onto the screen's work surfaces as rows arrive (scale or
+// fill), in linear light: each row is resampled across at once and added,
+// weighted, into the screen rows it reaches, so nothing but one row and
+// the screen's sums is held, whatever the picture's size. Frames are placed
+// as the crop draws them: a flash pair's both frames opaque at the picture's
+// corner, else only the first frame at its position, its undrawn pixels and
+// the rest of the picture white. A side kept at its own size stays pixel
+// exact. The picture then counts as covering the whole screen, its place
+// recorded in scaledArea; the margin stays white until painted.
+class ScaleToScreenSink : public RowSink {
+public:
+    // `picture` must hold white surfaces.
+    ScaleToScreenSink(ScreenPicture& picture, Fit fit) : picture_(picture), fit_(fit) {}
+
+    void begin(const PictureShape& shape) override;
+    RowWindow beginFrame(const FrameShape& frame) override;
+    void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) override;
+
+    // Puts the last frame onto its surface, once the decoder has returned.
+    void finish();
+
+private:
+    struct Rgbf {
+        float r, g, b;
+    };
+
+    void addRow(std::int64_t y, const Rgbf* across);
+    void putFrame();
+
+    ScreenPicture& picture_;
+    Fit fit_;
+    std::optional<AxisResampling> across_;
+    std::optional<AxisResampling> down_;
+    // For each shown screen column, its first tap in linearRow_ and where
+    // its weights start in weights_ (one more entry marks the end).
+    std::vector<std::size_t> firstTap_;
+    std::vector<std::size_t> weightStart_;
+    std::vector<float> weights_;  // normalised per column
+
+    Raster* surface_ = nullptr;  // of the frame being scaled, until put
+    std::int64_t frameX_ = 0;    // where the frame's pixel (0, 0) lies in the picture
+    std::int64_t frameY_ = 0;
+    int windowLeft_ = 0;
+    bool opaque_ = false;
+    std::vector<Rgbf> linearRow_;  // the picture's columns the screen takes
+    std::vector<Rgbf> acrossRow_;  // one row resampled across
+    std::vector<double> sums_;     // shown rows x shown columns x 3
+    std::vector<double> rowWeights_;
+};
+
+}  // namespace quib

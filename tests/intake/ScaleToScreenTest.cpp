@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "intake/LoadPicture.h"
+#include "support/GifFixture.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+#include "zx/PictureMargin.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+constexpr Rgb kBlack = MakeRGB(0, 0, 0);
+constexpr Rgb kRed = MakeRGB(255, 0, 0);
+constexpr Rgb kBlue = MakeRGB(0, 0, 255);
+
+Raster Flat(int width, int height, Rgb color) { return Raster(width, height, color); }
+
+// Every pixel's colour tells its position: red = x, green = y.
+Raster Coordinates(int width, int height) {
+    Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, MakeRGB(x % 256, y % 256, 7));
+    return picture;
+}
+
+// The screen pixels of `area` that are not `color`, counted.
+int CountOther(const Raster& surface, const ScreenArea& area, Rgb color) {
+    int other = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) other += surface.pixel(x, y) != color;
+    return other;
+}
+
+// The screen pixels outside `area` that are not `color`, counted.
+int CountOtherInMargin(const Raster& surface, const ScreenArea& area, Rgb color) {
+    int other = 0;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) other += !area.contains(x, y) && surface.pixel(x, y) != color;
+    return other;
+}
+
+class ScaleToScreenTest : public ::testing::Test {
+protected:
+    LoadedPicture Load(const std::string& path, Fit fit) {
+        std::optional<LoadedPicture> loaded = LoadPicture(path, fit).loaded;
+        if (!loaded) {
+            ADD_FAILURE() << "not loaded: " << path;
+            return {};
+        }
+        return std::move(*loaded);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ScaleToScreenTest, FlatColourStaysExactlyThatColour) {
+    const Rgb teal = MakeRGB(13, 200, 77);
+    test::WritePng(dir / "flat.png", Flat(600, 400, teal));
+    for (const Fit fit : {Fit::Scale, Fit::Fill}) {
+        const LoadedPicture loaded = Load(dir / "flat.png", fit);
+        ASSERT_TRUE(loaded.picture.scaledArea);
+        const ScreenArea area = *loaded.picture.scaledArea;
+        const ScreenArea expected = fit == Fit::Scale ? ScreenArea{0, 10, 256, 171} : ScreenArea{0, 0, 256, 192};
+        EXPECT_EQ(area, expected);
+        EXPECT_EQ(CountOther(loaded.picture.frame, area, teal), 0);
+        // The whole screen counts as picture; its margin shows the proposed (white) background.
+        EXPECT_EQ(loaded.picture.width, 256);
+        EXPECT_EQ(loaded.picture.height, 192);
+        EXPECT_EQ(loaded.proposal, Background::White);
+        EXPECT_EQ(CountOtherInMargin(loaded.picture.frame, area, kWhite), 0);
+    }
+}
+
+TEST_F(ScaleToScreenTest, ShrinkingAveragesInLinearLight) {
+    // A checkerboard of black and white pixels shrunk to half: a mid grey as
+    // light mixes (188), not the average of the sRGB values (128). The edges,
+    // where the filter is cut short, stray a little further.
+    Raster board(512, 384);
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) board.setPixel(x, y, (x + y) % 2 ? kBlack : kWhite);
+    test::WritePng(dir / "board.png", board);
+    const LoadedPicture loaded = Load(dir / "board.png", Fit::Scale);
+    int worstInside = 0, worstAtEdges = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const Rgb p = loaded.picture.frame.pixel(x, y);
+            ASSERT_EQ(p, (p & 0xFF) * 0x010101u) << x << "," << y;
+            const bool edge = x < 2 || y < 2 || x >= 254 || y >= 190;
+            int& worst = edge ? worstAtEdges : worstInside;
+            worst = std::max(worst, std::abs(static_cast<int>(p & 0xFF) - 188));
+        }
+    EXPECT_LE(worstInside, 1);
+    EXPECT_LE(worstAtEdges, 3);
+}
+
+TEST_F(ScaleToScreenTest, PictureKeptAtItsOwnSizeIsPixelExact) {
+    test::WritePng(dir / "exact.png", Coordinates(256, 192));
+    test::WritePng(dir / "small.png", Coordinates(100, 50));
+    test::WritePng(dir / "wide.png", Coordinates(512, 192));
+    const Raster cropped = Load(dir / "exact.png", Fit::Crop).picture.frame;
+    for (const Fit fit : {Fit::Scale, Fit::Fill}) EXPECT_EQ(Load(dir / "exact.png", fit).picture.frame, cropped);
+    // Filling with a screen-high picture only cuts it, as the crop does.
+    EXPECT_EQ(Load(dir / "wide.png", Fit::Fill).picture.frame, Load(dir / "wide.png", Fit::Crop).picture.frame);
+
+    const LoadedPicture small = Load(dir / "small.png", Fit::Scale);
+    EXPECT_EQ(small.picture.scaledArea, (ScreenArea{78, 71, 100, 50}));
+    int differ = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) differ += small.picture.frame.pixel(78 + x, 71 + y) != MakeRGB(x, y, 7);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(ScaleToScreenTest, MarginShowsEitherBackgroundAndProposalComesFromThePicture) {
+    // A dark picture smaller than the screen: cropped, the white surface
+    // corner proposes white; scaled, the picture's own corner proposes black.
+    const Rgb navy = MakeRGB(0, 0, 90);
+    test::WritePng(dir / "dark.png", Flat(100, 50, navy));
+    EXPECT_EQ(Load(dir / "dark.png", Fit::Crop).proposal, Background::White);
+
+    LoadedPicture loaded = Load(dir / "dark.png", Fit::Scale);
+    EXPECT_EQ(loaded.proposal, Background::Black);
+    ScreenPicture& picture = loaded.picture;
+    const ScreenArea area = *picture.scaledArea;
+    for (const Background background : {Background::Black, Background::White, Background::White, Background::Black}) {
+        ShowBackgroundAroundPicture(picture, background);
+        const Rgb margin = background == Background::Black ? kBlack : kWhite;
+        EXPECT_EQ(CountOtherInMargin(picture.frame, area, margin), 0);
+        EXPECT_EQ(CountOtherInMargin(picture.flashFrame, area, margin), 0);
+        EXPECT_EQ(CountOther(picture.frame, area, navy), 0);
+        EXPECT_EQ(CountOther(picture.flashFrame, area, kWhite), 0);
+        EXPECT_EQ(ProposeBackground(picture), Background::Black);
+    }
+
+    // A cropped picture keeps its white.
+    LoadedPicture cropped = Load(dir / "dark.png", Fit::Crop);
+    const Raster before = cropped.picture.frame;
+    ShowBackgroundAroundPicture(cropped.picture, Background::Black);
+    EXPECT_EQ(cropped.picture.frame, before);
+}
+
+TEST_F(ScaleToScreenTest, FlashPairScalesBothFramesAtTheCorner) {
+    // The second image, a patch placed elsewhere, lands at the picture's
+    // corner as the crop draws it; both frames shrink by the same factor.
+    test::GifFixture gif;
+    gif.width = 512;
+    gif.height = 384;
+    gif.globalTable = {kRed, kBlue};
+    test::GifFixture::Image first;
+    first.width = 512;
+    first.height = 384;
+    first.pixels.assign(512 * 384, 0);
+    test::GifFixture::Image second;
+    second.left = 200;
+    second.top = 100;
+    second.width = 256;
+    second.height = 192;
+    second.pixels.assign(256 * 192, 1);
+    gif.images = {first, second};
+    test::WriteBytes(dir / "pair.gif", gif.bytes());
+
+    const LoadedPicture loaded = Load(dir / "pair.gif", Fit::Scale);
+    ASSERT_TRUE(loaded.picture.hasFlash);
+    EXPECT_EQ(CountOther(loaded.picture.frame, {0, 0, 256, 192}, kRed), 0);
+    EXPECT_EQ(CountOther(loaded.picture.flashFrame, {0, 0, 120, 88}, kBlue), 0);
+    EXPECT_EQ(CountOther(loaded.picture.flashFrame, {136, 0, 120, 192}, kWhite), 0);
+    EXPECT_EQ(CountOther(loaded.picture.flashFrame, {0, 104, 256, 88}, kWhite), 0);
+}
+
+TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
+    // One image on the right half of the logical screen, its top half of
+    // the transparent index (black in the table).
+    test::GifFixture gif;
+    gif.width = 512;
+    gif.height = 384;
+    gif.globalTable = {kBlack, kRed};
+    test::GifFixture::Image image;
+    image.left = 256;
+    image.width = 256;
+    image.height = 384;
+    image.transparentIndex = 0;
+    image.pixels.assign(256 * 192, 0);
+    image.pixels.resize(256 * 384, 1);
+    gif.images = {image};
+    test::WriteBytes(dir / "transparent.gif", gif.bytes());
+
+    const LoadedPicture loaded = Load(dir / "transparent.gif", Fit::Scale);
+    EXPECT_EQ(CountOther(loaded.picture.frame, {0, 0, 120, 192}, kWhite), 0);
+    EXPECT_EQ(CountOther(loaded.picture.frame, {136, 0, 120, 88}, kWhite), 0);
+    EXPECT_EQ(CountOther(loaded.picture.frame, {136, 104, 120, 88}, kRed), 0);
+}
+
+}  // namespace
+}  // namespace quib
