@@ -100,5 +100,18 @@ void BM_ConvertPng(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertPng)->Args({256, 192})->Args({4000, 3000})->Unit(benchmark::kMicrosecond);
 
+// Loading alone, fitted by crop (0), scale (1) or fill (2).
+void BM_LoadPictureFitted(benchmark::State& state) {
+    const std::string& path = PhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Fit fit = static_cast<Fit>(state.range(2));
+    for (auto _ : state) benchmark::DoNotOptimize(LoadPicture(path, fit).loaded.value().picture.frame.row(0));
+}
+BENCHMARK(BM_LoadPictureFitted)
+    ->Args({4000, 3000, 0})
+    ->Args({4000, 3000, 1})
+    ->Args({4000, 3000, 2})
+    ->Args({640, 480, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace quib

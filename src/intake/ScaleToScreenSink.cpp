@@ -31,12 +31,15 @@ std::uint32_t SrgbLevel(double linear) {
 }  // namespace
 
 void ScaleToScreenSink::begin(const PictureShape& shape) {
+    picture_.hasFlash = shape.frameCount == 2;
+    // A GIF whose images hold no pixels: nothing to scale, a white screen
+    // as the crop leaves it.
+    if (shape.width <= 0 || shape.height <= 0) return;
     const FitPlacement place = PlaceOnScreen(shape.width, shape.height, fit_);
     const AxisResampling& across = across_.emplace(shape.width, place.width, place.left, kScreenWidth);
     const AxisResampling& down = down_.emplace(shape.height, place.height, place.top, kScreenHeight);
     picture_.width = kScreenWidth;
     picture_.height = kScreenHeight;
-    picture_.hasFlash = shape.frameCount == 2;
     picture_.scaledArea = ScreenArea{across.shownBegin(), down.shownBegin(), across.shownCount(), down.shownCount()};
 
     firstTap_.clear();
@@ -57,6 +60,7 @@ void ScaleToScreenSink::begin(const PictureShape& shape) {
 }
 
 RowWindow ScaleToScreenSink::beginFrame(const FrameShape& frame) {
+    if (!across_) return {};
     Raster* target = nullptr;
     if (picture_.hasFlash) {
         target = frame.index == 0 ? &picture_.frame : &picture_.flashFrame;

@@ -191,5 +191,23 @@ TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
     EXPECT_EQ(CountOther(loaded.picture.frame, {136, 104, 120, 88}, kRed), 0);
 }
 
+TEST_F(ScaleToScreenTest, PictureOfNoPixelsLeavesTheScreenWhite) {
+    test::GifFixture gif;
+    gif.width = 0;
+    gif.height = 0;
+    gif.globalTable = {kRed, kBlue};
+    test::GifFixture::Image empty;
+    empty.width = 0;
+    empty.height = 0;
+    gif.images = {empty};
+    test::WriteBytes(dir / "empty.gif", gif.bytes());
+    for (const Fit fit : {Fit::Scale, Fit::Fill}) {
+        const LoadedPicture loaded = Load(dir / "empty.gif", fit);
+        EXPECT_FALSE(loaded.picture.scaledArea);
+        EXPECT_EQ(loaded.picture.frame, Raster(256, 192));
+        EXPECT_EQ(loaded.proposal, Background::White);
+    }
+}
+
 }  // namespace
 }  // namespace quib
