@@ -42,5 +42,8 @@ enum class EmbeddedProfile {
 // PictureError. A profile that cannot be used is ignored, never an error.
 PictureLoad LoadPicture(const std::string& path, Fit fit = Fit::Crop,
                         EmbeddedProfile profile = EmbeddedProfile::Ignore);
+inline PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
+    return LoadPicture(path, Fit::Crop, profile);
+}
 
 }  // namespace quib
