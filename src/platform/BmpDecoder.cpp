@@ -136,7 +136,7 @@ void DecodeBmp(std::span<const std::uint8_t> file, std::string_view name, RowSin
     RequireAllowedSize(header.width, header.height, name);
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
-    sink.begin({width, height, 1});
+    sink.begin({width, height, 1, header.colorProfile});
     const FrameShape frame{0, 0, 0, width, height};
     const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
     if (!window.empty()) HandPixels(file, header, window, sink);

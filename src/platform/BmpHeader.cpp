@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/PictureError.h"
+#include "platform/PictureLimits.h"
 
 namespace quib {
 
@@ -26,6 +27,17 @@ std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 bool IsOs2Version2(std::uint32_t infoSize) { return infoSize == 16 || infoSize == 64; }
+
+// The profile a 124-byte info header embeds: its colour space type is
+// "MBED", and the profile's place is counted from the start of that header.
+std::span<const std::uint8_t> EmbeddedProfile(std::span<const std::uint8_t> file, std::span<const std::uint8_t> info) {
+    constexpr std::uint32_t kEmbedded = 'M' << 24 | 'B' << 16 | 'E' << 8 | 'D';
+    if (info.size() != 124 || Le32(info, 56) != kEmbedded) return {};
+    const std::uint64_t offset = kFileHeaderSize + std::uint64_t{Le32(info, 112)};
+    const std::uint64_t size = Le32(info, 116);
+    if (size > kMaxColorProfileBytes || offset + size > file.size()) return {};
+    return file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+}
 
 bool BitCountFits(BmpCompression compression, int bitCount) {
     switch (compression) {
@@ -127,6 +139,7 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file, std::string_view nam
         entries = (header.offBits - header.tableOffset) / header.tableEntrySize;
     }
     header.tableEntries = static_cast<std::size_t>(entries);
+    header.colorProfile = EmbeddedProfile(file, info);
     return header;
 }
 

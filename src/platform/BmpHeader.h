@@ -26,6 +26,10 @@ struct BmpHeader {
     std::size_t tableOffset = 0;     // where the colour table starts
     std::size_t tableEntries = 0;    // at most 256
     std::size_t tableEntrySize = 4;  // 3 with the 12-byte header
+    // An ICC profile embedded by a 124-byte header, within the file; empty
+    // when there is none, or when it lies outside the file or is larger than
+    // kMaxColorProfileBytes. A linked profile (a file name) is never read.
+    std::span<const std::uint8_t> colorProfile{};
 
     // Bytes of one stored row of uncompressed pixels, padded to 32 bits.
     std::uint64_t rowStride() const;

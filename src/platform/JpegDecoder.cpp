@@ -18,7 +18,6 @@
 #include "platform/ExifOrientation.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
-#include "platform/SrgbTransform.h"
 
 namespace quib {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ inline constexpr std::int64_t kMaxFramePixels = std::int64_t{1} << 30;
 // Decoders hold a few whole rows (libpng two, of up to 8 bytes a pixel), so
 // the width bounds their memory.
 inline constexpr std::int64_t kMaxFrameWidth = 1'000'000;
+
+// Embedded colour profiles larger than this are ignored. Real ones are a few
+// hundred bytes (matrix profiles) to a few hundred kilobytes (printer
+// tables); decoders check a profile's declared size against this before
+// holding it.
+inline constexpr std::size_t kMaxColorProfileBytes = std::size_t{4} << 20;
 
 inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxFrameWidth && height <= kMaxFramePixels &&

@@ -16,7 +16,6 @@
 #include "platform/PackedRows.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
-#include "platform/SrgbTransform.h"
 
 namespace quib {
 namespace {

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 
+#include "platform/PictureLimits.h"
 #include "platform/Raster.h"
 
 namespace quib {
-
-// Embedded profiles larger than this are ignored. Real ones are a few
-// hundred bytes (matrix profiles) to a few hundred kilobytes (printer
-// tables); decoders check a profile's declared size against this before
-// holding it.
-inline constexpr std::size_t kMaxColorProfileBytes = std::size_t{4} << 20;
 
 // Converts colours described by an embedded ICC profile into sRGB, through
 // Little CMS. RGB profiles go through a full transform; a grey profile's tone

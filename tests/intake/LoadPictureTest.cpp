@@ -7,7 +7,7 @@
 
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
-#include "platform/SrgbTransform.h"
+#include "support/BmpFixture.h"
 #include "support/ColorProfiles.h"
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
@@ -321,8 +321,8 @@ TEST_F(LoadPictureTest, PngTransparencyRules) {
     EXPECT_EQ(key.picture.frame.pixel(1, 0), kRed);
 }
 
-// Pictures that embed a colour profile: PNG (RGB and grey) and JPEG.
-enum class ProfiledFormat { Png, GreyPng, Jpeg };
+// Pictures that embed a colour profile: PNG (RGB and grey), JPEG and BMP.
+enum class ProfiledFormat { Png, GreyPng, Jpeg, Bmp };
 
 struct ProfiledFile {
     ProfiledFormat format;
@@ -335,6 +335,7 @@ protected:
     static constexpr int kHeight = 16;
 
     bool grey() const { return GetParam().format == ProfiledFormat::GreyPng; }
+    bool png() const { return GetParam().format == ProfiledFormat::Png || grey(); }
 
     // The picture's file with `profile` embedded (none when empty), as libpng
     // and libjpeg write it.
@@ -346,6 +347,18 @@ protected:
             jpeg.picture = picture;
             jpeg.colorProfile = profile;
             test::WriteBytes(path, jpeg.bytes());
+            return path;
+        }
+        if (GetParam().format == ProfiledFormat::Bmp) {
+            test::BmpFixture bmp;
+            bmp.infoSize = 124;
+            bmp.width = kWidth;
+            bmp.height = -kHeight;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    for (int shift : {16, 8, 0}) bmp.pixels.push_back(static_cast<std::uint8_t>(picture.pixel(x, y) >> shift));
+            bmp.colorProfile = profile;
+            test::WriteBytes(path, bmp.bytes());
             return path;
         }
         test::PngFixture png;
@@ -362,7 +375,7 @@ protected:
     }
     // The same, with these bytes stored as the profile whatever they are.
     std::string writeRaw(const char* stem, const std::vector<std::uint8_t>& bytes) {
-        if (GetParam().format == ProfiledFormat::Jpeg) return write(stem, bytes);
+        if (!png()) return write(stem, bytes);
         const std::string path = write(stem, profile());
         test::WriteBytes(path, test::PngFixture::WithChunkData(test::ReadBytes(path), "iCCP",
                                                                test::PngFixture::ProfileChunkData(bytes)));
@@ -430,7 +443,7 @@ TEST_P(EmbeddedProfileTest, UnusableProfileIsIgnored) {
         {"large", test::PaddedTo(valid, kMaxColorProfileBytes + 1)},
     };
     // libpng checks a profile's declared size before inflating it.
-    if (GetParam().format != ProfiledFormat::Jpeg) cases.push_back({"huge", test::WithDeclaredSize(valid, 0x80000000u)});
+    if (png()) cases.push_back({"huge", test::WithDeclaredSize(valid, 0x80000000u)});
     for (const Case& c : cases)
         EXPECT_EQ(load(writeRaw(c.what, c.bytes), EmbeddedProfile::ConvertToSrgb), stored) << c.what;
     EXPECT_NE(load(writeRaw("limit", test::PaddedTo(valid, kMaxColorProfileBytes)), EmbeddedProfile::ConvertToSrgb),
@@ -440,11 +453,16 @@ TEST_P(EmbeddedProfileTest, UnusableProfileIsIgnored) {
 INSTANTIATE_TEST_SUITE_P(Formats, EmbeddedProfileTest,
                          ::testing::Values(ProfiledFile{ProfiledFormat::Png, ".png"},
                                            ProfiledFile{ProfiledFormat::GreyPng, ".grey.png"},
-                                           ProfiledFile{ProfiledFormat::Jpeg, ".jpg"}),
+                                           ProfiledFile{ProfiledFormat::Jpeg, ".jpg"},
+                                           ProfiledFile{ProfiledFormat::Bmp, ".bmp"}),
                          [](const auto& info) {
-                             return std::string(info.param.format == ProfiledFormat::Png       ? "Png"
-                                                : info.param.format == ProfiledFormat::GreyPng ? "GreyPng"
-                                                                                               : "Jpeg");
+                             switch (info.param.format) {
+                                 case ProfiledFormat::Png: return "Png";
+                                 case ProfiledFormat::GreyPng: return "GreyPng";
+                                 case ProfiledFormat::Jpeg: return "Jpeg";
+                                 case ProfiledFormat::Bmp: return "Bmp";
+                             }
+                             return "";
                          });
 
 }  // namespace

@@ -26,6 +26,7 @@ struct BmpFixture {
     std::size_t gap = 0;                     // filler bytes between the colour table and the pixels
     std::optional<std::uint32_t> offBits{};  // default: where the pixels really start
     std::vector<std::uint8_t> pixels{};      // exactly as stored
+    std::vector<std::uint8_t> colorProfile{};  // with a 124-byte header: embedded after the pixels
 
     std::vector<std::uint8_t> bytes() const;
 
