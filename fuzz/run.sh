@@ -42,6 +42,15 @@ for target in "${targets[@]}"; do
       cp "$file" "$seeds/seed-$(sha1sum <"$file" | cut -c1-16)"
     done < <(find "$corpus" -type f -iname "*.$format" -size -"$max_len"c -print0)
   fi
+  # Seeds that embed a colour profile, which the loader converts through:
+  # ImageMagick adds one to a few of the corpus's colour PNG files.
+  profile=$corpus/gif/pygif/test-suite/sRGB.icc
+  if { [ "$format" = png ] || [ "$format" = jpeg ]; } && [ -f "$profile" ] && [ -x /usr/bin/convert ]; then
+    while IFS= read -r -d '' file; do
+      /usr/bin/convert "$file" -profile "$profile" "$format:$seeds/tmp" 2>/dev/null || continue
+      mv "$seeds/tmp" "$seeds/seed-$(sha1sum <"$seeds/tmp" | cut -c1-16)"
+    done < <(find "$corpus" -type f -iname "*n2c08.png" -print0 | sort -z | head -z -n 4)
+  fi
   # The conformance corpus holds no JPEG: ImageMagick makes seeds of each
   # kind (baseline, progressive, grey, CMYK, restart markers, turned by EXIF)
   # from a few of its PNG files.

@@ -9,6 +9,7 @@
 #include "platform/PictureLimits.h"
 #include "support/BmpFixture.h"
 #include "support/ColorProfiles.h"
+#include "support/Corpus.h"
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
@@ -464,6 +465,32 @@ INSTANTIATE_TEST_SUITE_P(Formats, EmbeddedProfileTest,
                              }
                              return "";
                          });
+
+// The BMP suite's profile pictures: one embeds an sRGB profile, the other
+// stores red and green swapped with a profile that swaps them back, whose
+// plain 2.2 tone curve parts from sRGB's by up to 9 in dark colours.
+// Converted, both show the suite's plain picture.
+TEST(EmbeddedProfileCorpus, BmpSuiteProfilePicturesShowThePlainPicture) {
+    const std::filesystem::path suite = test::CorpusDir() / "bmp/bmpsuite";
+    if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no corpus";
+    const Raster plain = LoadPicture(suite / "g/rgb24.bmp").loaded.value().picture.frame;
+    struct Case {
+        const char* name;
+        int tolerance;
+    };
+    for (const Case& c : {Case{"q/rgb24prof.bmp", 1}, Case{"q/rgb24prof2.bmp", 9}}) {
+        const Raster converted = LoadPicture(suite / c.name, EmbeddedProfile::ConvertToSrgb).loaded.value().picture.frame;
+        int farthest = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                for (int shift : {0, 8, 16})
+                    farthest = std::max(farthest, std::abs(static_cast<int>((converted.pixel(x, y) >> shift) & 0xFF) -
+                                                           static_cast<int>((plain.pixel(x, y) >> shift) & 0xFF)));
+        EXPECT_LE(farthest, c.tolerance) << c.name;
+    }
+    // As stored, red and green are swapped.
+    EXPECT_NE(LoadPicture(suite / "q/rgb24prof2.bmp").loaded.value().picture.frame, plain);
+}
 
 }  // namespace
 }  // namespace quib
