@@ -1,14 +1,47 @@
 #include "platform/SrgbTransform.h"
 
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
 #include <array>
+#include <cstdlib>
 #include <type_traits>
 
 namespace quib {
 namespace {
 
 void DropMessage(cmsContext, cmsUInt32Number, const char*) {}
+
+// Little CMS allocates a colour table at the size its header declares before
+// reading it, and only then finds the data missing: a profile of a few
+// hundred bytes may declare a 255-point table of 15 channels, half a
+// gigabyte. No single block of a real profile's transform comes near this:
+// a profile of at most kMaxColorProfileBytes holds tables of at most twice
+// its size once widened to 16 bits.
+constexpr cmsUInt32Number kMaxBlockBytes = 16 * 1024 * 1024;
+
+void* AllocateBounded(cmsContext, cmsUInt32Number size) {
+    return size <= kMaxBlockBytes ? std::malloc(size) : nullptr;
+}
+void* ReallocateBounded(cmsContext, void* block, cmsUInt32Number size) {
+    return size <= kMaxBlockBytes ? std::realloc(block, size) : nullptr;
+}
+void Release(cmsContext, void* block) { std::free(block); }
+
+// Installed in each transform's own context.
+void* BoundedMemory() {
+    static cmsPluginMemHandler handler = [] {
+        cmsPluginMemHandler plugin{};
+        plugin.base.Magic = cmsPluginMagicNumber;
+        plugin.base.ExpectedVersion = LCMS_VERSION;
+        plugin.base.Type = cmsPluginMemHandlerSig;
+        plugin.MallocPtr = AllocateBounded;
+        plugin.FreePtr = Release;
+        plugin.ReallocPtr = ReallocateBounded;
+        return plugin;
+    }();
+    return &handler;
+}
 
 struct ContextCloser {
     void operator()(cmsContext context) const { cmsDeleteContext(context); }
@@ -48,7 +81,7 @@ SrgbTransform::~SrgbTransform() = default;
 std::unique_ptr<SrgbTransform> SrgbTransform::FromIccProfile(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > kMaxColorProfileBytes) return nullptr;
     auto handles = std::make_unique<Handles>();
-    handles->context.reset(cmsCreateContext(nullptr, nullptr));
+    handles->context.reset(cmsCreateContext(BoundedMemory(), nullptr));
     cmsContext context = handles->context.get();
     if (context == nullptr) return nullptr;
     cmsSetLogErrorHandlerTHR(context, DropMessage);

@@ -80,6 +80,7 @@ TEST(SrgbTransform, ProfilesThatCannotServeGiveNoTransform) {
                           Case{"header only", {valid.begin(), valid.begin() + 128}},
                           Case{"not a profile", std::vector<std::uint8_t>(600, 0x5A)},
                           Case{"no device colours", test::LabProfile()},
+                          Case{"a table larger than it holds", test::ProfileDeclaringAHugeTable()},
                           Case{"over the size limit", test::PaddedTo(valid, kMaxColorProfileBytes + 1)}}) {
         EXPECT_EQ(SrgbTransform::FromIccProfile(c.bytes), nullptr) << c.what;
     }

@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "zx/ZXColors.h"
@@ -41,6 +43,27 @@ std::vector<std::uint8_t> GreyProfile(double gamma) {
 }
 
 std::vector<std::uint8_t> LabProfile() { return Saved(cmsCreateLab4Profile(nullptr)); }
+
+std::vector<std::uint8_t> ProfileDeclaringAHugeTable() {
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);  // tables stored as lut16Type
+    cmsSetDeviceClass(profile, cmsSigInputClass);
+    cmsSetColorSpace(profile, cmsSigRgbData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* table = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 3, nullptr));
+    cmsWriteTag(profile, cmsSigAToB0Tag, table);
+    cmsPipelineFree(table);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    std::vector<std::uint8_t> bytes = Saved(profile);
+    // lut16Type: its signature, 4 reserved bytes, then the numbers of input
+    // and output channels and of points a side.
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin("mft2"), std::end("mft2") - 1);
+    if (at == bytes.end()) throw std::runtime_error("no table");
+    at[9] = 15;
+    at[10] = 255;
+    return bytes;
+}
 
 std::vector<Rgb> ToSrgbThroughLittleCms(const std::vector<std::uint8_t>& profile, const std::vector<Rgb>& colors) {
     cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));

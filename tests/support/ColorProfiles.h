@@ -18,6 +18,9 @@ std::vector<std::uint8_t> SrgbProfile();
 std::vector<std::uint8_t> GreyProfile(double gamma);
 // Lab as a colour space: a valid profile that describes no device colours.
 std::vector<std::uint8_t> LabProfile();
+// An RGB profile of a few hundred bytes whose colour table declares 255
+// points a side and 15 channels: half a gigabyte it does not hold.
+std::vector<std::uint8_t> ProfileDeclaringAHugeTable();
 
 // The colours in sRGB, through Little CMS with the perceptual intent (a grey
 // profile reads each colour's green).
