@@ -1,7 +1,9 @@
 // A whole picture conversion against the bare PNG decode it starts with.
 
 #include <benchmark/benchmark.h>
+#include <lcms2.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 
 #include "intake/LoadPicture.h"
 #include "platform/MappedFile.h"
+#include "platform/SrgbTransform.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenWriter.h"
 
@@ -112,6 +115,83 @@ BENCHMARK(BM_LoadPictureFitted)
     ->Args({4000, 3000, 2})
     ->Args({640, 480, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Adobe RGB's primaries and tone curve, as a camera embeds them.
+std::vector<std::uint8_t> WideGamutProfile() {
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// The photograph-like PNG with the wide-gamut profile in an iCCP chunk right
+// after its header.
+const std::string& ProfiledPhotoPng(int width, int height) {
+    static std::map<std::pair<int, int>, std::string> paths;
+    auto& path = paths[{width, height}];
+    if (!path.empty()) return path;
+    const MappedFile plain(PhotoPng(width, height));
+    const std::span<const std::uint8_t> bytes = plain.bytes();
+    const std::vector<std::uint8_t> profile = WideGamutProfile();
+    std::vector<std::uint8_t> chunk = {'i', 'C', 'C', 'P', 'i', 'c', 'c', 0, 0};
+    uLongf packedSize = compressBound(static_cast<uLong>(profile.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, profile.data(), static_cast<uLong>(profile.size()));
+    chunk.insert(chunk.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    constexpr std::size_t kAfterHeader = 8 + 25;  // signature, IHDR
+    std::vector<std::uint8_t> file(bytes.begin(), bytes.begin() + kAfterHeader);
+    PutBigEndian32(file, static_cast<std::uint32_t>(chunk.size() - 4));
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    PutBigEndian32(file, static_cast<std::uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
+    file.insert(file.end(), bytes.begin() + kAfterHeader, bytes.end());
+    path = (std::filesystem::temp_directory_path() /
+            ("quibscr-bench-profiled-" + std::to_string(width) + "x" + std::to_string(height) + ".png"))
+               .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    return path;
+}
+
+// Loading a PNG that embeds a wide-gamut profile: the profile ignored (0), as
+// the exact conversion loads it, or its colours converted to sRGB (1), as the
+// quality conversion does.
+void BM_LoadProfiledPng(benchmark::State& state) {
+    const std::string& path = ProfiledPhotoPng(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const EmbeddedProfile use = state.range(2) != 0 ? EmbeddedProfile::ConvertToSrgb : EmbeddedProfile::Ignore;
+    for (auto _ : state) benchmark::DoNotOptimize(LoadPicture(path, use).loaded.value().picture.frame.pixel(0, 0));
+}
+BENCHMARK(BM_LoadProfiledPng)
+    ->Args({256, 192, 0})->Args({256, 192, 1})->Args({4000, 3000, 0})->Args({4000, 3000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Converting rows to sRGB through the wide-gamut profile, pixels a second:
+// what a sink that keeps every row of a picture (scaling) pays on top.
+void BM_ConvertRowToSrgb(benchmark::State& state) {
+    const auto transform = SrgbTransform::FromIccProfile(WideGamutProfile());
+    std::vector<Rgb> row(4000), converted(row.size());
+    std::mt19937 random(1);
+    for (Rgb& color : row) color = random() & 0xFFFFFF;
+    for (auto _ : state) {
+        transform->convert(row, converted);
+        benchmark::DoNotOptimize(converted.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(row.size()));
+}
+BENCHMARK(BM_ConvertRowToSrgb);
 
 }  // namespace
 }  // namespace quib
