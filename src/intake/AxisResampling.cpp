@@ -65,8 +65,8 @@ int AxisResampling::reachEnd(std::int64_t x) const {
     return s;
 }
 
-double AxisResampling::weight(int s, std::int64_t x) const {
-    return Lanczos((static_cast<double>(x) - centre(s)) / widen_);
+double AxisResampling::weight(int s, double x) const {
+    return Lanczos((x - centre(s)) / widen_);
 }
 
 }  // namespace quib

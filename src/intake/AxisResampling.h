@@ -32,9 +32,12 @@ public:
     int reachBegin(std::int64_t x) const;
     int reachEnd(std::int64_t x) const;
 
-    // The weight of source pixel x in screen pixel s, not normalised: the
-    // weights of a screen pixel's taps sum to some positive value.
-    double weight(int s, std::int64_t x) const;
+    // The weight of a source pixel at x (or of a run of pixels centred
+    // there) in screen pixel s, not normalised: the weights of a screen
+    // pixel's taps sum to some positive value.
+    double weight(int s, double x) const;
+    // Source pixels per screen pixel when shrinking, else 1.
+    double shrink() const { return widen_; }
 
 private:
     double centre(int s) const;  // in source pixels

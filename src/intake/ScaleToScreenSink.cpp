@@ -42,18 +42,32 @@ void ScaleToScreenSink::begin(const PictureShape& shape) {
     picture_.height = kScreenHeight;
     picture_.scaledArea = ScreenArea{across.shownBegin(), down.shownBegin(), across.shownCount(), down.shownCount()};
 
+    // Shrinking strongly, runs a quarter of a screen pixel wide are summed
+    // first and weighted at their centre: far less work and memory for a
+    // very wide picture, through a box too narrow to show.
+    group_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(across.shrink() / 4));
+    const std::int64_t base = across.sourceBegin(), span = across.sourceEnd() - base;
+    const auto runLength = [&](std::int64_t k) { return std::min(group_, span - k * group_); };
     firstTap_.clear();
     weightStart_.assign(1, 0);
     weights_.clear();
+    std::vector<double> columnWeights;
     for (int s = across.shownBegin(); s < across.shownEnd(); ++s) {
-        const std::int64_t first = across.tapsBegin(s), end = across.tapsEnd(s);
+        const std::int64_t first = (across.tapsBegin(s) - base) / group_;
+        const std::int64_t last = (across.tapsEnd(s) - 1 - base) / group_;
+        columnWeights.clear();
         double total = 0;
-        for (std::int64_t x = first; x < end; ++x) total += across.weight(s, x);
-        for (std::int64_t x = first; x < end; ++x) weights_.push_back(static_cast<float>(across.weight(s, x) / total));
-        firstTap_.push_back(static_cast<std::size_t>(first - across.sourceBegin()));
+        for (std::int64_t k = first; k <= last; ++k) {
+            const double centre = static_cast<double>(base + k * group_) + static_cast<double>(runLength(k) - 1) / 2;
+            columnWeights.push_back(across.weight(s, centre));
+            total += columnWeights.back() * static_cast<double>(runLength(k));
+        }
+        for (const double weight : columnWeights) weights_.push_back(static_cast<float>(weight / total));
+        firstTap_.push_back(static_cast<std::size_t>(first));
         weightStart_.push_back(weights_.size());
     }
-    linearRow_.resize(static_cast<std::size_t>(across.sourceEnd() - across.sourceBegin()));
+    runSums_.resize(static_cast<std::size_t>((span + group_ - 1) / group_));
+    runWhites_.resize(runSums_.size());
     acrossRow_.resize(static_cast<std::size_t>(across.shownCount()));
     sums_.resize(acrossRow_.size() * 3 * static_cast<std::size_t>(down.shownCount()));
     rowWeights_.resize(static_cast<std::size_t>(down.shownCount()));
@@ -91,7 +105,15 @@ RowWindow ScaleToScreenSink::beginFrame(const FrameShape& frame) {
     if (window.empty()) window = {};
     windowLeft_ = window.left;
 
-    std::fill(linearRow_.begin(), linearRow_.end(), Rgbf{1, 1, 1});
+    // Each run's pixels outside the frame's window stay white.
+    const std::int64_t base = across.sourceBegin(), span = across.sourceEnd() - base;
+    const std::int64_t windowFrom = frameX_ + window.left - base, windowTo = frameX_ + window.right - base;
+    for (std::size_t k = 0; k < runSums_.size(); ++k) {
+        const std::int64_t from = static_cast<std::int64_t>(k) * group_, to = std::min(from + group_, span);
+        const std::int64_t inside = std::max<std::int64_t>(0, std::min(to, windowTo) - std::max(from, windowFrom));
+        runWhites_[k] = static_cast<float>(to - from - inside);
+        runSums_[k] = {runWhites_[k], runWhites_[k], runWhites_[k]};
+    }
     const std::vector<Rgbf> white(acrossRow_.size(), Rgbf{1, 1, 1});
     for (std::int64_t y = down.sourceBegin(); y < std::min(down.sourceEnd(), frameY_ + window.top); ++y)
         addRow(y, white.data());
@@ -102,22 +124,34 @@ RowWindow ScaleToScreenSink::beginFrame(const FrameShape& frame) {
 
 void ScaleToScreenSink::row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) {
     const std::array<float, 256>& linear = LinearOfSrgbTable();
-    Rgbf* target = linearRow_.data() + (frameX_ + windowLeft_ - across_->sourceBegin());
+    const std::int64_t from = frameX_ + windowLeft_ - across_->sourceBegin();
+    std::size_t run = static_cast<std::size_t>(from / group_);
+    for (std::size_t k = run; k <= static_cast<std::size_t>((from + std::ssize(pixels) - 1) / group_); ++k)
+        runSums_[k] = {runWhites_[k], runWhites_[k], runWhites_[k]};
+    std::int64_t leftInRun = group_ - from % group_;
     for (std::size_t x = 0; x < pixels.size(); ++x) {
         const Rgb p = opaque_ || drawn.empty() || drawn[x] ? pixels[x] : kWhite;
-        target[x] = {linear[p & 0xFF], linear[(p >> 8) & 0xFF], linear[(p >> 16) & 0xFF]};
+        Rgbf& sum = runSums_[run];
+        sum.r += linear[p & 0xFF];
+        sum.g += linear[(p >> 8) & 0xFF];
+        sum.b += linear[(p >> 16) & 0xFF];
+        if (--leftInRun == 0) {
+            ++run;
+            leftInRun = group_;
+        }
     }
     for (std::size_t c = 0; c < acrossRow_.size(); ++c) {
         const float* weight = weights_.data() + weightStart_[c];
         const std::size_t taps = weightStart_[c + 1] - weightStart_[c];
-        const Rgbf* source = linearRow_.data() + firstTap_[c];
-        float r = 0, g = 0, b = 0;
+        const Rgbf* source = runSums_.data() + firstTap_[c];
+        // Two sums a channel, so that the additions need not wait on each other.
+        float r[2] = {}, g[2] = {}, b[2] = {};
         for (std::size_t k = 0; k < taps; ++k) {
-            r += weight[k] * source[k].r;
-            g += weight[k] * source[k].g;
-            b += weight[k] * source[k].b;
+            r[k & 1] += weight[k] * source[k].r;
+            g[k & 1] += weight[k] * source[k].g;
+            b[k & 1] += weight[k] * source[k].b;
         }
-        acrossRow_[c] = {r, g, b};
+        acrossRow_[c] = {r[0] + r[1], g[0] + g[1], b[0] + b[1]};
     }
     addRow(frameY_ + y, acrossRow_.data());
 }

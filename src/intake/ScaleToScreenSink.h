@@ -44,18 +44,22 @@ private:
     Fit fit_;
     std::optional<AxisResampling> across_;
     std::optional<AxisResampling> down_;
-    // For each shown screen column, its first tap in linearRow_ and where
-    // its weights start in weights_ (one more entry marks the end).
+    // Across, the picture's columns the screen takes are read in runs of
+    // group_ pixels (runs of 1 unless shrinking strongly). For each shown
+    // screen column, its first run and where its weights start in weights_
+    // (one more entry marks the end).
+    std::int64_t group_ = 1;
     std::vector<std::size_t> firstTap_;
     std::vector<std::size_t> weightStart_;
-    std::vector<float> weights_;  // normalised per column
+    std::vector<float> weights_;  // per run, normalised per column
 
     Raster* surface_ = nullptr;  // of the frame being scaled, until put
     std::int64_t frameX_ = 0;    // where the frame's pixel (0, 0) lies in the picture
     std::int64_t frameY_ = 0;
     int windowLeft_ = 0;
     bool opaque_ = false;
-    std::vector<Rgbf> linearRow_;  // the picture's columns the screen takes
+    std::vector<Rgbf> runSums_;      // of one row, in linear light
+    std::vector<float> runWhites_;   // pixels of each run outside the frame
     std::vector<Rgbf> acrossRow_;  // one row resampled across
     std::vector<double> sums_;     // shown rows x shown columns x 3
     std::vector<double> rowWeights_;

@@ -57,8 +57,14 @@ protected:
 
 TEST_F(ScaleToScreenTest, FlatColourStaysExactlyThatColour) {
     const Rgb teal = MakeRGB(13, 200, 77);
+    // Shrunk a little, and strongly enough to be summed in runs first (the
+    // last run shorter).
     test::WritePng(dir / "flat.png", Flat(600, 400, teal));
+    test::WritePng(dir / "wide.png", Flat(4103, 2000, teal));
     for (const Fit fit : {Fit::Scale, Fit::Fill}) {
+        const LoadedPicture wide = Load(dir / "wide.png", fit);
+        EXPECT_EQ(CountOther(wide.picture.frame, *wide.picture.scaledArea, teal), 0);
+
         const LoadedPicture loaded = Load(dir / "flat.png", fit);
         ASSERT_TRUE(loaded.picture.scaledArea);
         const ScreenArea area = *loaded.picture.scaledArea;
@@ -170,25 +176,29 @@ TEST_F(ScaleToScreenTest, FlashPairScalesBothFramesAtTheCorner) {
 
 TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
     // One image on the right half of the logical screen, its top half of
-    // the transparent index (black in the table).
-    test::GifFixture gif;
-    gif.width = 512;
-    gif.height = 384;
-    gif.globalTable = {kBlack, kRed};
-    test::GifFixture::Image image;
-    image.left = 256;
-    image.width = 256;
-    image.height = 384;
-    image.transparentIndex = 0;
-    image.pixels.assign(256 * 192, 0);
-    image.pixels.resize(256 * 384, 1);
-    gif.images = {image};
-    test::WriteBytes(dir / "transparent.gif", gif.bytes());
+    // the transparent index (black in the table); shrunk by 2, and by 10
+    // with the image's edge inside a run of summed pixels.
+    for (const int factor : {2, 10}) {
+        test::GifFixture gif;
+        gif.width = 256 * factor;
+        gif.height = 192 * factor;
+        gif.globalTable = {kBlack, kRed};
+        test::GifFixture::Image image;
+        image.left = 128 * factor - 1;
+        image.width = gif.width - image.left;
+        image.height = gif.height;
+        image.transparentIndex = 0;
+        const std::size_t half = static_cast<std::size_t>(image.width) * (gif.height / 2);
+        image.pixels.assign(half, 0);
+        image.pixels.resize(2 * half, 1);
+        gif.images = {image};
+        test::WriteBytes(dir / "transparent.gif", gif.bytes());
 
-    const LoadedPicture loaded = Load(dir / "transparent.gif", Fit::Scale);
-    EXPECT_EQ(CountOther(loaded.picture.frame, {0, 0, 120, 192}, kWhite), 0);
-    EXPECT_EQ(CountOther(loaded.picture.frame, {136, 0, 120, 88}, kWhite), 0);
-    EXPECT_EQ(CountOther(loaded.picture.frame, {136, 104, 120, 88}, kRed), 0);
+        const LoadedPicture loaded = Load(dir / "transparent.gif", Fit::Scale);
+        EXPECT_EQ(CountOther(loaded.picture.frame, {0, 0, 120, 192}, kWhite), 0) << factor;
+        EXPECT_EQ(CountOther(loaded.picture.frame, {136, 0, 120, 88}, kWhite), 0) << factor;
+        EXPECT_EQ(CountOther(loaded.picture.frame, {136, 104, 120, 88}, kRed), 0) << factor;
+    }
 }
 
 TEST_F(ScaleToScreenTest, PictureOfNoPixelsLeavesTheScreenWhite) {
