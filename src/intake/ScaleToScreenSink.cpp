@@ -128,17 +128,31 @@ void ScaleToScreenSink::row(int y, std::span<const Rgb> pixels, std::span<const 
     std::size_t run = static_cast<std::size_t>(from / group_);
     for (std::size_t k = run; k <= static_cast<std::size_t>((from + std::ssize(pixels) - 1) / group_); ++k)
         runSums_[k] = {runWhites_[k], runWhites_[k], runWhites_[k]};
+    // Each run summed in two halves, so that the additions need not wait on each other.
+    const auto colorAt = [&](std::size_t x) { return opaque_ || drawn.empty() || drawn[x] ? pixels[x] : kWhite; };
+    std::size_t x = 0;
     std::int64_t leftInRun = group_ - from % group_;
-    for (std::size_t x = 0; x < pixels.size(); ++x) {
-        const Rgb p = opaque_ || drawn.empty() || drawn[x] ? pixels[x] : kWhite;
-        Rgbf& sum = runSums_[run];
-        sum.r += linear[p & 0xFF];
-        sum.g += linear[(p >> 8) & 0xFF];
-        sum.b += linear[(p >> 16) & 0xFF];
-        if (--leftInRun == 0) {
-            ++run;
-            leftInRun = group_;
+    while (x < pixels.size()) {
+        const std::size_t end = std::min(pixels.size(), x + static_cast<std::size_t>(leftInRun));
+        Rgbf even{0, 0, 0}, odd{0, 0, 0};
+        for (; x + 1 < end; x += 2) {
+            const Rgb p = colorAt(x), q = colorAt(x + 1);
+            even.r += linear[p & 0xFF];
+            even.g += linear[(p >> 8) & 0xFF];
+            even.b += linear[(p >> 16) & 0xFF];
+            odd.r += linear[q & 0xFF];
+            odd.g += linear[(q >> 8) & 0xFF];
+            odd.b += linear[(q >> 16) & 0xFF];
         }
+        if (x < end) {
+            const Rgb p = colorAt(x++);
+            even.r += linear[p & 0xFF];
+            even.g += linear[(p >> 8) & 0xFF];
+            even.b += linear[(p >> 16) & 0xFF];
+        }
+        Rgbf& sum = runSums_[run++];
+        sum = {sum.r + even.r + odd.r, sum.g + even.g + odd.g, sum.b + even.b + odd.b};
+        leftInRun = group_;
     }
     for (std::size_t c = 0; c < acrossRow_.size(); ++c) {
         const float* weight = weights_.data() + weightStart_[c];
