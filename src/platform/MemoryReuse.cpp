@@ -1,5 +1,9 @@
 #include "platform/MemoryReuse.h"
 
+// Any C library header defines __GLIBC__ for the test below; without one it
+// is never defined and the setting silently does nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
