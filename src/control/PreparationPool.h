@@ -10,6 +10,7 @@
 
 #include "control/ConvertFile.h"
 #include "control/Session.h"
+#include "platform/FileHold.h"
 
 namespace quib {
 
@@ -18,6 +19,11 @@ namespace quib {
 // in queue order. Everything a person could see (outputs, their names, the
 // lines printed) still happens on the batch's own thread in queue order, so
 // the batch ends exactly as it would on one thread.
+//
+// The workers also let go of the outputs the batch replaced: the pool holds
+// each output a picture will replace from its preparation until the batch
+// has moved on to the next picture, so freeing the old file, which can wait
+// for the disk, happens on a worker and not in the batch's turn.
 class PreparationPool {
 public:
     // Starts `threads` workers on `paths`, at most 2 x threads pictures
@@ -38,6 +44,7 @@ public:
 
 private:
     void work();
+    void releaseUpTo(std::size_t end);
 
     const std::vector<std::string> paths_;
     const UnaskedBatch batch_;
@@ -47,6 +54,9 @@ private:
     std::condition_variable prepared_;  // a picture is ready
     std::condition_variable room_;      // a picture was taken, or the pool stops
     std::vector<std::optional<PreparedConversion>> ready_;
+    std::vector<FileHold> replaced_;    // by picture: what its output replaces
+    std::vector<FileHold> toRelease_;   // of pictures whose turn is over
+    std::size_t released_ = 0;          // pictures before it handed to toRelease_
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     bool stopping_ = false;
