@@ -7,7 +7,9 @@ namespace quib {
 PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads)
     : paths_(std::move(paths)), batch_(std::move(batch)),
       ahead_(2 * static_cast<std::size_t>(std::max(1, threads))), ready_(paths_.size()), replaced_(paths_.size()) {
-    for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { work(); });
+    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { prepare(); });
+    // One for each picture that can be prepared ahead, so that all their syncs wait together.
+    for (std::size_t i = 0; i < ahead_; ++i) threads_.emplace_back([this] { waitForDisk(); });
 }
 
 PreparationPool::~PreparationPool() {
@@ -17,33 +19,26 @@ PreparationPool::~PreparationPool() {
         stopping_ = true;
     }
     room_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    diskWork_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 int PreparationPool::ThreadsForThisMachine() { return static_cast<int>(std::max(4u, std::thread::hardware_concurrency())); }
 
-// Hands the outputs replaced by the pictures before `end` to the workers.
+// Hands the files replaced by the pictures before `end` to the disk threads.
 void PreparationPool::releaseUpTo(std::size_t end) {
     for (; released_ < end; ++released_)
         if (replaced_[released_].holds()) toRelease_.push_back(std::move(replaced_[released_]));
+    if (!toRelease_.empty()) diskWork_.notify_all();
 }
 
-void PreparationPool::work() {
+void PreparationPool::prepare() {
     std::unique_lock lock(mutex_);
     for (;;) {
         room_.wait(lock, [this] {
-            return stopping_ || !toRelease_.empty() ||
-                   (nextToStart_ < paths_.size() && nextToStart_ < nextToTake_ + ahead_);
+            return stopping_ || nextToStart_ >= paths_.size() || nextToStart_ < nextToTake_ + ahead_;
         });
-        if (!toRelease_.empty()) {
-            FileHold done = std::move(toRelease_.back());
-            toRelease_.pop_back();
-            lock.unlock();
-            done = FileHold();
-            lock.lock();
-            continue;
-        }
-        if (stopping_) return;
+        if (stopping_ || nextToStart_ >= paths_.size()) return;
         const std::size_t index = nextToStart_++;
         lock.unlock();
         // Held before the picture is handed out, so before the batch can replace it.
@@ -53,8 +48,39 @@ void PreparationPool::work() {
         PreparedConversion prepared = PrepareConversion(paths_[index], batch_);
         lock.lock();
         replaced_[index] = std::move(replaced);
-        ready_[index] = std::move(prepared);
-        prepared_.notify_all();
+        if (prepared.staged.syncPending()) {
+            toSync_.emplace_back(index, std::move(prepared));
+            diskWork_.notify_one();
+        } else {
+            ready_[index] = std::move(prepared);
+            prepared_.notify_all();
+        }
+    }
+}
+
+void PreparationPool::waitForDisk() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        diskWork_.wait(lock, [this] { return stopping_ || !toSync_.empty() || !toRelease_.empty(); });
+        if (stopping_) toSync_.clear();  // nobody takes them any more
+        if (!toSync_.empty()) {
+            // The earliest first: the batch takes them in order.
+            auto [index, prepared] = std::move(toSync_.front());
+            toSync_.pop_front();
+            lock.unlock();
+            prepared.staged.makeDurable();
+            lock.lock();
+            ready_[index] = std::move(prepared);
+            prepared_.notify_all();
+        } else if (!toRelease_.empty()) {
+            FileHold done = std::move(toRelease_.back());
+            toRelease_.pop_back();
+            lock.unlock();
+            done = FileHold();
+            lock.lock();
+        } else {
+            return;
+        }
     }
 }
 
@@ -64,7 +90,6 @@ std::optional<PreparedConversion> PreparationPool::take(const std::string& path)
     const std::size_t index = nextToTake_;
     // The batch asks for this picture once it is done with the one before.
     releaseUpTo(index);
-    room_.notify_all();
     prepared_.wait(lock, [&] { return ready_[index].has_value(); });
     std::optional<PreparedConversion> taken = std::move(ready_[index]);
     ready_[index].reset();

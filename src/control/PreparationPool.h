@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "control/ConvertFile.h"
@@ -20,30 +22,32 @@ namespace quib {
 // lines printed) still happens on the batch's own thread in queue order, so
 // the batch ends exactly as it would on one thread.
 //
-// The workers also let go of the outputs the batch replaced: the pool holds
-// each output a picture will replace from its preparation until the batch
-// has moved on to the next picture, so freeing the old file, which can wait
-// for the disk, happens on a worker and not in the batch's turn.
+// The waits for the disk happen on threads of their own, so the workers
+// only compute: every screen staged ahead is synced there, all of them at
+// once (syncs that wait together share the disk's flushes), and so is
+// letting go of the files the batch replaced. The pool holds each output a
+// picture will replace from its preparation until the batch has moved on to
+// the next picture, because freeing the old file can wait for the disk too.
 class PreparationPool {
 public:
     // Starts `threads` workers on `paths`, at most 2 x threads pictures
-    // prepared beyond the last one taken.
+    // prepared beyond the last one taken, and as many threads for the disk.
     PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads);
     ~PreparationPool();
     PreparationPool(const PreparationPool&) = delete;
     PreparationPool& operator=(const PreparationPool&) = delete;
 
-    // The next picture in queue order, once it is prepared; nothing when
-    // `path` is not the next one (the batch then converts it itself).
+    // The next picture in queue order, once it is prepared and its screen on
+    // disk; nothing when `path` is not the next one (the batch then converts
+    // it itself).
     std::optional<PreparedConversion> take(const std::string& path);
 
-    // Enough threads to give every core work, and a few more: staging an
-    // output waits for the disk, not the processor, and syncs that wait
-    // together share one commit of the file system.
+    // Enough workers to give every core work, and a few more.
     static int ThreadsForThisMachine();
 
 private:
-    void work();
+    void prepare();
+    void waitForDisk();
     void releaseUpTo(std::size_t end);
 
     const std::vector<std::string> paths_;
@@ -53,14 +57,16 @@ private:
     std::mutex mutex_;
     std::condition_variable prepared_;  // a picture is ready
     std::condition_variable room_;      // a picture was taken, or the pool stops
+    std::condition_variable diskWork_;  // something to sync or let go, or the pool stops
     std::vector<std::optional<PreparedConversion>> ready_;
-    std::vector<FileHold> replaced_;    // by picture: what its output replaces
-    std::vector<FileHold> toRelease_;   // of pictures whose turn is over
-    std::size_t released_ = 0;          // pictures before it handed to toRelease_
+    std::deque<std::pair<std::size_t, PreparedConversion>> toSync_;  // prepared, screen not yet on disk
+    std::vector<FileHold> replaced_;   // by picture: the file its output replaces
+    std::vector<FileHold> toRelease_;  // of pictures whose turn is over
+    std::size_t released_ = 0;         // pictures before it handed to toRelease_
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace quib

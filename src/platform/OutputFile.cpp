@@ -69,7 +69,7 @@ StagedOutput StagedOutput::Stage(const std::string& path, std::span<const std::u
         if (written <= 0) break;
         done += static_cast<std::size_t>(written);
     }
-    if (done < bytes.size() || fdatasync(staged.descriptor_) != 0) {
+    if (done < bytes.size()) {
         close(std::exchange(staged.descriptor_, -1));
         return staged;
     }
@@ -77,18 +77,27 @@ StagedOutput StagedOutput::Stage(const std::string& path, std::span<const std::u
     return staged;
 }
 
+void StagedOutput::makeDurable() {
+    if (descriptor_ < 0 || durable_) return;
+    if (fdatasync(descriptor_) == 0)
+        durable_ = true;
+    else
+        close(std::exchange(descriptor_, -1));
+}
+
 StagedOutput::~StagedOutput() {
     if (descriptor_ >= 0) close(descriptor_);
 }
 
 StagedOutput::StagedOutput(StagedOutput&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), folder_(std::move(other.folder_)),
-      bytes_(std::move(other.bytes_)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), durable_(std::exchange(other.durable_, false)),
+      folder_(std::move(other.folder_)), bytes_(std::move(other.bytes_)) {}
 
 StagedOutput& StagedOutput::operator=(StagedOutput&& other) noexcept {
     if (this != &other) {
         if (descriptor_ >= 0) close(descriptor_);
         descriptor_ = std::exchange(other.descriptor_, -1);
+        durable_ = std::exchange(other.durable_, false);
         folder_ = std::move(other.folder_);
         bytes_ = std::move(other.bytes_);
     }
@@ -158,7 +167,7 @@ bool OutputFile::openNamedTemporary() {
 }
 
 // Takes the staged file in place of the fresh unnamed one open() made, when
-// it holds these bytes in the same folder: written and on disk already.
+// it is on disk and holds these bytes in the same folder.
 bool OutputFile::adopt(StagedOutput& staged, std::span<const std::uint8_t> bytes) {
     if (!staged.ready() || !temporary_.empty() || staged.folder_ != Folder(target_) ||
         !std::equal(bytes.begin(), bytes.end(), staged.bytes_.begin(), staged.bytes_.end()))

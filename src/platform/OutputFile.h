@@ -9,26 +9,33 @@
 
 namespace quib {
 
-// Bytes already written and on disk in an unnamed file of the folder a path
-// is in, ready to take that name. Writing and syncing a file is what takes
-// most of a batch's time, and syncs from several threads share the file
-// system's commits, so a batch stages its outputs ahead on worker threads;
-// the output file of each then only names it, in the batch's order.
+// Bytes written ahead into an unnamed file of the folder a path is in,
+// ready to take that name once they are on disk. A batch stages its outputs
+// on worker threads and syncs them on others, many at a time: syncs that
+// wait together share the disk's flushes, where one after another each
+// waits for its own. The output file of each then only names it, in the
+// batch's order.
 class StagedOutput {
 public:
     StagedOutput() = default;
-    // Empty when the folder cannot hold an unnamed file or writing fails:
-    // the output is then written as usual. Safe on any thread.
+    // Nothing staged when the folder cannot hold an unnamed file or writing
+    // fails: the output is then written as usual. Safe on any thread.
     static StagedOutput Stage(const std::string& path, std::span<const std::uint8_t> bytes);
     ~StagedOutput();
     StagedOutput(StagedOutput&& other) noexcept;
     StagedOutput& operator=(StagedOutput&& other) noexcept;
 
-    bool ready() const { return descriptor_ >= 0; }
+    // Waits until the bytes are on disk; a failure drops what was staged.
+    void makeDurable();
+    // Staged, on disk, and not yet taken by an output file.
+    bool ready() const { return descriptor_ >= 0 && durable_; }
+    // Staged and not yet on disk.
+    bool syncPending() const { return descriptor_ >= 0 && !durable_; }
 
 private:
     friend class OutputFile;
     int descriptor_ = -1;
+    bool durable_ = false;
     std::string folder_;
     std::vector<std::uint8_t> bytes_;
 };

@@ -138,9 +138,10 @@ TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named),
                          [](const auto& info) { return info.param == Staging::Named ? "Named" : "Unnamed"; });
 
-// An output staged ahead (on another thread, in a batch) takes its name
-// with the mode the name calls for; a staged file that holds other bytes or
-// lives in another folder is not taken, and nothing of it is left.
+// An output staged ahead (on another thread, in a batch) takes its name,
+// with the mode the name calls for, only once it is on disk; a staged file
+// that holds other bytes or lives in another folder is not taken, and
+// nothing of it is left.
 TEST(OutputFile, TakesAStagedFileOnlyWhenItFits) {
     test::TempDir dir;
     fs::create_directories(dir.path() / "other");
@@ -150,13 +151,17 @@ TEST(OutputFile, TakesAStagedFileOnlyWhenItFits) {
     struct Case {
         std::string name;
         StagedOutput staged;
+        bool synced = true;
     };
     Case cases[] = {{"new.scr", StagedOutput::Stage(dir / "new.scr", kBytes)},
                     {"old.scr", StagedOutput::Stage(dir / "old.scr", kBytes)},
                     {"wrong-bytes.scr", StagedOutput::Stage(dir / "wrong-bytes.scr", otherBytes)},
-                    {"wrong-folder.scr", StagedOutput::Stage(dir / "other/wrong-folder.scr", kBytes)}};
+                    {"wrong-folder.scr", StagedOutput::Stage(dir / "other/wrong-folder.scr", kBytes)},
+                    {"not-synced.scr", StagedOutput::Stage(dir / "not-synced.scr", kBytes), false}};
     for (Case& c : cases) {
-        ASSERT_TRUE(c.staged.ready()) << c.name;
+        ASSERT_TRUE(c.staged.syncPending()) << c.name;
+        if (c.synced) c.staged.makeDurable();
+        EXPECT_EQ(c.staged.ready(), c.synced) << c.name;
         OutputFile output;
         ASSERT_TRUE(output.open(dir / c.name));
         output.write(kBytes, &c.staged);
@@ -164,12 +169,13 @@ TEST(OutputFile, TakesAStagedFileOnlyWhenItFits) {
     }
     EXPECT_FALSE(cases[0].staged.ready());  // taken
     EXPECT_TRUE(cases[2].staged.ready());   // not taken
+    EXPECT_TRUE(cases[4].staged.syncPending());  // not taken before it is on disk
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(fs::status(dir / "new.scr").permissions() & fs::perms::all, static_cast<fs::perms>(0666 & ~mask));
     EXPECT_EQ(fs::status(dir / "old.scr").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ExpectOnly(dir.path(), {"new.scr", "old.scr", "other", "wrong-bytes.scr", "wrong-folder.scr"});
+    ExpectOnly(dir.path(), {"new.scr", "not-synced.scr", "old.scr", "other", "wrong-bytes.scr", "wrong-folder.scr"});
     ExpectOnly(dir.path() / "other", {});
 }
 
