@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process timings of the console batch (no display), medians:
+# Whole-process timings of the console batch (no display), mean +- standard
+# deviation:
 #  - one 256x192 PNG converted by a cold process;
-#  - 100 photographs of 256x192 converted by one command, as PNG and as JPEG,
-#    on one thread and on every core, beside ImageMagick's mogrify decoding
-#    the same 100 files to PPM in the same hyperfine run.
+#  - 100 photographs of 256x192 converted by one command, as PNG and as JPEG:
+#    the exact conversion on one thread and on every core, and the photo
+#    quality conversion on every core, beside ImageMagick's mogrify decoding
+#    the same 100 files to PPM in the same hyperfine run; each line also
+#    gives its time as a multiple of mogrify's.
+# The screens are written (and synced) in a temporary folder under $TMPDIR
+# (default /tmp): the file system it is on is printed, since syncing costs
+# nothing on tmpfs and a few milliseconds a file on a disk.
 # The photographs are the photo set of bench/make-photos.sh when that script
 # is there (repeated to 100), else fractal plasma pictures.
 # Usage: bench/cli.sh [path/to/quibscr]
@@ -32,23 +38,34 @@ cp "$work/pics/photo000.png" "$work/one.png"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# Prints the median of each command of one hyperfine run in milliseconds.
-medians() {
-  local warmup=$1 runs=$2
-  shift 2
+# Prints mean +- standard deviation of each command of one hyperfine run in
+# milliseconds, and the ratio of its mean to that of the command matching
+# the regular expression $1 (none when empty).
+timings() {
+  local base=$1 warmup=$2 runs=$3
+  shift 3
   hyperfine -N --warmup "$warmup" --runs "$runs" --export-json timing.json "$@" >/dev/null
-  python3 -c '
-import json
-for r in json.load(open("timing.json"))["results"]:
-    print("  %8.1f ms  %s" % (r["median"] * 1000, r["command"][:90]))'
+  python3 - "$base" <<'PY'
+import json, re, sys
+results = json.load(open("timing.json"))["results"]
+base = [r["mean"] for r in results if sys.argv[1] and re.search(sys.argv[1], r["command"])]
+for r in results:
+    ratio = "  %5.2f x" % (r["mean"] / base[0]) if base else ""
+    print("  %7.1f ms +- %5.1f%s  %s" % (r["mean"] * 1000, r["stddev"] * 1000, ratio, r["command"][:80]))
+PY
 }
+echo "outputs on: $(df --output=fstype,source . | tail -1 | tr -s " "), $(uptime | sed 's/.*load/load/')"
 echo "one picture, cold process:"
-medians 3 30 "$binary -ao one.png one.scr"
+timings "" 3 30 "$binary -ao one.png one.scr"
+quality_works=no
+"$binary" --console --quality -ao one.png one.scr 2>/dev/null && quality_works=yes
 for format in png jpg; do
   folder=pics
   [ "$format" = jpg ] && folder=jpegs
-  echo "100 $kind as $format, one command (1 thread, every core) beside mogrify -format ppm:"
-  medians 2 10 "$binary --console --threads=1 -ao '$folder/*.$format' out/" \
-    "$binary --console -ao '$folder/*.$format' out/" \
-    "/usr/bin/mogrify -path ppm -format ppm $(echo $folder/*.$format)"
+  commands=("$binary --console --threads=1 -ao '$folder/*.$format' out/"
+            "$binary --console -ao '$folder/*.$format' out/")
+  [ "$quality_works" = yes ] && commands+=("$binary --console --quality -ao '$folder/*.$format' out/")
+  echo "100 $kind as $format, one command (exact on 1 thread, exact and quality on every core) beside mogrify -format ppm:"
+  timings mogrify 2 10 "${commands[@]}" "/usr/bin/mogrify -path ppm -format ppm $(echo $folder/*.$format)"
 done
+echo "load at the end: $(uptime | sed 's/.*load average: //')"
