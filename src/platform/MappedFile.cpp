@@ -75,6 +75,11 @@ MappedFile::MappedFile(const std::string& path) {
         status_ = Status::NotRegularFile;
         return;
     }
+    if (info.st_size > 0 && info.st_size <= kReadRatherThanMap) {
+        if (!ReadAll(file.fd, static_cast<std::size_t>(info.st_size))) return;
+        status_ = Status::Mapped;
+        return;
+    }
     if (info.st_size > 0) {
         void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file.fd, 0);
         if (data == MAP_FAILED) {
@@ -88,8 +93,28 @@ MappedFile::MappedFile(const std::string& path) {
     status_ = Status::Mapped;
 }
 
+// Reads the file's `size` bytes; a file that turns out shorter gives what it has.
+bool MappedFile::ReadAll(int fd, std::size_t size) {
+    copy_.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, copy_.data() + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            problem_ = std::strerror(errno);
+            return false;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    copy_.resize(done);
+    data_ = copy_.data();
+    size_ = done;
+    return true;
+}
+
 MappedFile::~MappedFile() {
-    if (data_ == nullptr) return;
+    if (data_ == nullptr || !copy_.empty()) return;
     Unregister(data_);
     munmap(const_cast<std::uint8_t*>(data_), size_);
 }

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quib {
 
 // A regular file's bytes, mapped read-only: nothing is copied, and the
-// system reads in only the pages that are looked at. Anything else with that
-// name (a FIFO, a device) is never read: it is opened, if at all, without
-// waiting, only to see what it is.
+// system reads in only the pages that are looked at. A small file is read
+// instead: mapping and unmapping it costs more than copying it, most of all
+// in a process with threads on other cores, which unmapping interrupts.
+// Anything else with that name (a FIFO, a device) is never read: it is
+// opened, if at all, without waiting, only to see what it is.
 class MappedFile {
 public:
     enum class Status { Mapped, NotRegularFile, CannotOpen };
@@ -26,10 +29,14 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
 private:
+    static constexpr long kReadRatherThanMap = 1 << 20;
+    bool ReadAll(int fd, std::size_t size);
+
     Status status_ = Status::CannotOpen;
     std::string problem_;
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    std::vector<std::uint8_t> copy_;  // of a small file, read
 };
 
 // Gives the resident pages under `passed` back to the system when they
