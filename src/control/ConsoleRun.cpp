@@ -43,6 +43,11 @@ const char* const kUsage =
     "             colours closest to the picture, spread by error diffusion\n"
     "  --dither=none|ordered|diffusion\n"
     "             the photo quality conversion with this dithering\n"
+    "  --fit=crop|scale|fill\n"
+    "             how a picture is fitted onto the 256x192 screen: crop (the\n"
+    "             default) keeps its size, cutting a larger one to its middle; scale\n"
+    "             shrinks a larger one to fit whole, the margin in the background\n"
+    "             colour; fill scales it to cover the screen, cutting the overflow\n"
     "  --help     print this text\n"
     "  --version  print the program's version\n"
     "\n"
@@ -58,6 +63,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     KeepFreedMemoryForReuse();
     Session session;
     session.conversion = options.conversion.value_or(ConversionChoice{});
+    session.fit = options.fit.value_or(Fit::Crop);
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -70,7 +76,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     if (threads > 1 && session.queue.size() > 1) {
         pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
                      UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
-                                  session.conversion},
+                                  session.conversion, session.fit},
                      threads);
         batch.prepareAheadWith(*pool);
     }

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
+#include "zx/PictureMargin.h"
 
 namespace quib {
 namespace {
@@ -87,8 +88,8 @@ std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
 
 // The quality conversion sees a picture's colours as its embedded profile
 // means them; the exact one sees the stored values, as it always has.
-PictureLoad LoadForConversion(const std::string& path, const ConversionChoice& conversion) {
-    return LoadPicture(path, conversion.quality ? EmbeddedProfile::ConvertToSrgb : EmbeddedProfile::Ignore);
+PictureLoad LoadForConversion(const std::string& path, const ConversionChoice& conversion, Fit fit) {
+    return LoadPicture(path, fit, conversion.quality ? EmbeddedProfile::ConvertToSrgb : EmbeddedProfile::Ignore);
 }
 
 }  // namespace
@@ -104,12 +105,13 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch) {
     PreparedConversion prepared;
     try {
-        prepared.load = LoadForConversion(path, batch.conversion);
+        prepared.load = LoadForConversion(path, batch.conversion, batch.fit);
         if (!prepared.load.loaded) return prepared;
-        const LoadedPicture& loaded = *prepared.load.loaded;
+        LoadedPicture& loaded = *prepared.load.loaded;
         prepared.background = batch.batchBackground == BatchBackground::AllBlack   ? Background::Black
                               : batch.batchBackground == BatchBackground::AllWhite ? Background::White
                                                                                    : loaded.proposal;
+        ShowBackgroundAroundPicture(loaded.picture, prepared.background);
         prepared.screen = ConvertToScreen(loaded.picture, prepared.background, batch.conversion);
         // An output that is there now is most likely skipped at its turn.
         const std::string outputPath = OutputPathFor(path, batch.outputDir, batch.outputName);
@@ -125,10 +127,10 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view, PreparedConversion* prepared) {
     if (prepared && prepared->failure) std::rethrow_exception(prepared->failure);
-    PictureLoad load = prepared ? std::move(prepared->load) : LoadForConversion(path, session.conversion);
+    PictureLoad load = prepared ? std::move(prepared->load) : LoadForConversion(path, session.conversion, session.fit);
     if (!load.loaded) return {Outcome::NotAPicture, {}, WhyNotLoaded(path, load.reason)};
     std::optional<LoadedPicture>& loaded = load.loaded;
-    const ScreenPicture& picture = loaded->picture;
+    ScreenPicture& picture = loaded->picture;
     session.blackBackground = loaded->proposal == Background::Black;
     view.showPicture(picture);
     view.setCaption("Quib.SCR - " + FileNamePart(path));
@@ -138,6 +140,7 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.blackBackground ? Background::Black : Background::White;
+    ShowBackgroundAroundPicture(picture, background);
     const bool preparedFits = prepared && prepared->background == background;
     if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 

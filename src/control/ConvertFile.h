@@ -26,6 +26,7 @@ struct UnaskedBatch {
     std::string outputDir;
     std::string outputName;
     ConversionChoice conversion;
+    Fit fit = Fit::Crop;
 };
 
 // The part of a conversion that asks nobody and names nothing: the picture

@@ -29,6 +29,11 @@ bool ReadDither(ProgramOptions& options, std::string_view value) {
     return true;
 }
 
+bool ReadFit(ProgramOptions& options, std::string_view value) {
+    options.fit = FitNamed(value);
+    return options.fit.has_value();
+}
+
 }  // namespace
 
 const std::vector<LongOption> kLongOptions = {
@@ -40,6 +45,7 @@ const std::vector<LongOption> kLongOptions = {
     {"threads", true, ReadThreads},
     {"quality", false, ReadQuality},
     {"dither", true, ReadDither},
+    {"fit", true, ReadFit},
 };
 
 bool IsLongOption(const std::string& argument) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
 namespace quib {
@@ -20,6 +21,7 @@ struct ProgramOptions {
     // --quality, --dither=none|ordered|diffusion (the quality conversion with
     // that dithering); nothing when neither is given.
     std::optional<ConversionChoice> conversion;
+    std::optional<Fit> fit;  // --fit=crop|scale|fill: how pictures are fitted onto the screen
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

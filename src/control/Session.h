@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
 namespace quib {
@@ -22,6 +23,7 @@ struct Session {
     std::string outputDir;   // ends in '/' when set
     std::string outputName;
     ConversionChoice conversion;  // how every picture of the run is converted
+    Fit fit = Fit::Crop;          // and fitted onto the screen
 
     std::deque<std::string> queue;  // pending input paths, head first
     std::string loneFilePath;          // the path a lone picked or dropped file is converted from

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "intake/CropToScreenSink.h"
+#include "platform/NameTable.h"
 #include "zx/ScreenGeometry.h"
 
 namespace quib {
@@ -17,7 +18,17 @@ std::int64_t ScaledSide(std::int64_t length, std::int64_t numerator, std::int64_
 // below, an odd pixel cut goes from the right or the bottom.
 std::int64_t Centred(std::int64_t length, int screenLength) { return (screenLength - length) / 2; }
 
+constexpr NameTable<Fit, 3> kFitNames = {{
+    {Fit::Crop, "crop"},
+    {Fit::Scale, "scale"},
+    {Fit::Fill, "fill"},
+}};
+
 }  // namespace
+
+std::string_view NameOf(Fit fit) { return NameIn(kFitNames, fit); }
+
+std::optional<Fit> FitNamed(std::string_view name) { return ValueNamedIn(kFitNames, name); }
 
 FitPlacement PlaceOnScreen(std::int64_t width, std::int64_t height, Fit fit) {
     if (fit == Fit::Crop) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace quib {
 
@@ -10,6 +12,10 @@ enum class Fit {
     Scale,  // the whole picture, shrunk to fit when larger, centred; a margin around it
     Fill,   // scaled up or down to cover the screen, centred and cut
 };
+
+// The names the command line and the settings use: "crop", "scale", "fill".
+std::string_view NameOf(Fit fit);
+std::optional<Fit> FitNamed(std::string_view name);
 
 // Where a picture lands on the screen: its size once scaled (its own size
 // when cropped) and the screen position of its top-left pixel, negative

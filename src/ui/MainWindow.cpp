@@ -149,7 +149,8 @@ void MainWindow::buildContextMenu() {
 }
 
 // The conversion choices: a choice of dithering is one of the quality
-// conversion, so it also turns that on.
+// conversion, so it also turns that on. The fit holds for the pictures
+// loaded after it is chosen.
 void MainWindow::buildConversionMenu(QMenu* menu) {
     auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
         QAction* action = menu->addAction(text, this, [this, change] {
@@ -175,6 +176,23 @@ void MainWindow::buildConversionMenu(QMenu* menu) {
     noDitheringAction = addDithering(QStringLiteral("No dithering"), Dithering::None);
     orderedDitheringAction = addDithering(QStringLiteral("Ordered dithering"), Dithering::Ordered);
     diffusionAction = addDithering(QStringLiteral("Error diffusion"), Dithering::Diffusion);
+    menu->addSeparator();
+    auto* fits = new QActionGroup(this);
+    auto addFit = [&](const QString& text, Fit fit) {
+        QAction* action = menu->addAction(text, this, [this, fit] { chooseFit(fit); });
+        action->setCheckable(true);
+        fits->addAction(action);
+        return action;
+    };
+    cropAction = addFit(QStringLiteral("Crop to the screen"), Fit::Crop);
+    scaleAction = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
+    fillAction = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
+    showConversion();
+}
+
+void MainWindow::chooseFit(Fit fit) {
+    session_.fit = fit;
+    SaveFit(fit);
     showConversion();
 }
 
@@ -192,6 +210,9 @@ void MainWindow::showConversion() {
     noDitheringAction->setChecked(conversion.dithering == Dithering::None);
     orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
     diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
+    cropAction->setChecked(session_.fit == Fit::Crop);
+    scaleAction->setChecked(session_.fit == Fit::Scale);
+    fillAction->setChecked(session_.fit == Fit::Fill);
     views_.setConversion(conversion);
 }
 

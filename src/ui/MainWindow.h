@@ -55,6 +55,8 @@ public:
     // Converts with `conversion` from now on, shows it in the screen views and
     // remembers it for the next run.
     void chooseConversion(const ConversionChoice& conversion);
+    // Fits the pictures loaded from now on as `fit` says, and remembers it.
+    void chooseFit(Fit fit);
 
     // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
@@ -100,6 +102,9 @@ public:
     QAction* noDitheringAction;
     QAction* orderedDitheringAction;
     QAction* diffusionAction;
+    QAction* cropAction;
+    QAction* scaleAction;
+    QAction* fillAction;
     QAction* openScreenAction;
     QAction* saveViewAction;
     QFileDialog* screenDialog;

@@ -19,6 +19,7 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     std::string unread;
     ReadLongOptions(programArguments, options, unread);
     session.conversion = options.conversion.value_or(SavedConversion());
+    session.fit = options.fit.value_or(SavedFit());
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();

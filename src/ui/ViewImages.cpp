@@ -1,6 +1,7 @@
 #include "ui/ViewImages.h"
 
 #include "ui/RasterImage.h"
+#include "zx/PictureMargin.h"
 #include "zx/ScreenRaster.h"
 
 namespace quib {
@@ -9,15 +10,19 @@ void ViewImages::setPicture(const ScreenPicture& picture, Background background)
     hasContent_ = true;
     fromScreenFile_ = false;
     picture_ = picture;
-    background_ = background;
-    pictureImages_[0] = RasterImage(picture.frame);
-    pictureImages_[1] = picture.hasFlash ? RasterImage(picture.flashFrame) : QImage();
-    forgetScreen();
+    showBackground(background);
 }
 
 void ViewImages::setBackground(Background background) {
     if (fromScreenFile_ || background == background_) return;
+    showBackground(background);
+}
+
+void ViewImages::showBackground(Background background) {
     background_ = background;
+    ShowBackgroundAroundPicture(picture_, background);
+    pictureImages_[0] = RasterImage(picture_.frame);
+    pictureImages_[1] = picture_.hasFlash ? RasterImage(picture_.flashFrame) : QImage();
     forgetScreen();
 }
 

@@ -23,7 +23,8 @@ public:
 
     // A picture being converted, its screen on `background`.
     void setPicture(const ScreenPicture& picture, Background background);
-    // Another background for the picture's screen; a screen file keeps its own.
+    // Another background for the picture's screen and a scaled picture's
+    // margin; a screen file keeps its own.
     void setBackground(Background background);
     // Another conversion for the picture's screen; a screen file keeps its own.
     void setConversion(const ConversionChoice& conversion);
@@ -40,6 +41,8 @@ public:
 
 private:
     void makeScreen();
+    // The picture on `background`: a scaled picture's margin shows it.
+    void showBackground(Background background);
     void forgetScreen();
 
     bool hasContent_ = false;

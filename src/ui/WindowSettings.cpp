@@ -8,8 +8,15 @@ namespace {
 constexpr const char* kViewKey = "window/view";
 constexpr const char* kQualityKey = "conversion/quality";
 constexpr const char* kDitheringKey = "conversion/dithering";
+constexpr const char* kFitKey = "conversion/fit";
 
 QSettings Settings() { return QSettings(QStringLiteral("QuibSCR"), QStringLiteral("QuibSCR")); }
+
+std::string SavedName(const char* key) { return Settings().value(key).toString().toStdString(); }
+
+void SaveName(const char* key, std::string_view name) {
+    Settings().setValue(key, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
 
 QString NameOf(WindowView view) {
     switch (view) {
@@ -32,20 +39,19 @@ WindowView SavedView() {
 void SaveView(WindowView view) { Settings().setValue(kViewKey, NameOf(view)); }
 
 ConversionChoice SavedConversion() {
-    const QSettings settings = Settings();
     ConversionChoice conversion;
-    conversion.quality = settings.value(kQualityKey, false).toBool();
-    const QByteArray dithering = settings.value(kDitheringKey).toString().toUtf8();
-    conversion.dithering = DitheringNamed(std::string_view(dithering.constData(), dithering.size()))
-                               .value_or(conversion.dithering);
+    conversion.quality = Settings().value(kQualityKey, false).toBool();
+    conversion.dithering = DitheringNamed(SavedName(kDitheringKey)).value_or(conversion.dithering);
     return conversion;
 }
 
 void SaveConversion(const ConversionChoice& conversion) {
-    QSettings settings = Settings();
-    settings.setValue(kQualityKey, conversion.quality);
-    const std::string_view dithering = NameOf(conversion.dithering);
-    settings.setValue(kDitheringKey, QString::fromUtf8(dithering.data(), static_cast<qsizetype>(dithering.size())));
+    Settings().setValue(kQualityKey, conversion.quality);
+    SaveName(kDitheringKey, NameOf(conversion.dithering));
 }
+
+Fit SavedFit() { return FitNamed(SavedName(kFitKey)).value_or(Fit::Crop); }
+
+void SaveFit(Fit fit) { SaveName(kFitKey, NameOf(fit)); }
 
 }  // namespace quib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/WindowView.h"
+#include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
 namespace quib {
@@ -13,5 +14,9 @@ void SaveView(WindowView view);
 // exact conversion until one is chosen.
 ConversionChoice SavedConversion();
 void SaveConversion(const ConversionChoice& conversion);
+
+// The fit the user chose last in the window; crop until one is chosen.
+Fit SavedFit();
+void SaveFit(Fit fit);
 
 }  // namespace quib

@@ -1,14 +1,12 @@
 #include "zx/ScreenConversion.h"
 
-#include <array>
-#include <utility>
-
+#include "platform/NameTable.h"
 #include "zx/QualityConversion.h"
 
 namespace quib {
 namespace {
 
-constexpr std::array<std::pair<Dithering, std::string_view>, 3> kDitheringNames = {{
+constexpr NameTable<Dithering, 3> kDitheringNames = {{
     {Dithering::None, "none"},
     {Dithering::Ordered, "ordered"},
     {Dithering::Diffusion, "diffusion"},
@@ -16,17 +14,9 @@ constexpr std::array<std::pair<Dithering, std::string_view>, 3> kDitheringNames 
 
 }  // namespace
 
-std::string_view NameOf(Dithering dithering) {
-    for (const auto& [known, name] : kDitheringNames)
-        if (known == dithering) return name;
-    return {};
-}
+std::string_view NameOf(Dithering dithering) { return NameIn(kDitheringNames, dithering); }
 
-std::optional<Dithering> DitheringNamed(std::string_view name) {
-    for (const auto& [dithering, known] : kDitheringNames)
-        if (known == name) return dithering;
-    return std::nullopt;
-}
+std::optional<Dithering> DitheringNamed(std::string_view name) { return ValueNamedIn(kDitheringNames, name); }
 
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress) {

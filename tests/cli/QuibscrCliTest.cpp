@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/ExportScreens.h"
+#include "intake/LoadPicture.h"
 #include "intake/LoadScreen.h"
 #include "platform/GifDecoder.h"
 #include "platform/PngDecoder.h"
@@ -23,6 +24,7 @@
 #include "support/PictureFiles.h"
 #include "support/RowCollector.h"
 #include "support/TempDir.h"
+#include "zx/PictureMargin.h"
 #include "zx/ScreenConversion.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenWriter.h"
@@ -247,7 +249,8 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 3u);
 
-    for (const char* wrong : {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd"}) {
+    for (const char* wrong : {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd",
+                              "--fit=stretch"}) {
         run = Quibscr(root, {wrong, "-a", "pics/b.png"});
         EXPECT_EQ(run.status, 2) << wrong;
         EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos) << wrong;
@@ -264,21 +267,22 @@ TEST_F(QuibscrCli, LongOptions) {
 // picture of the batch, in any order and on any number of threads; without
 // them the exact conversion stays.
 TEST_F(QuibscrCli, ConversionOptions) {
-    Raster gradient(256, 192);
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) gradient.setPixel(x, y, MakeRGB(x, y + 32, (x + y) / 2));
+    // Wider than the screen, and lower: each fit places it differently.
+    Raster gradient(400, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 400; ++x) gradient.setPixel(x, y, MakeRGB(x * 255 / 400, y + 32, (x / 2 + y) / 2));
     test::WritePng(dir / "pics/c.png", gradient);
-    ScreenPicture picture;
-    picture.frame = gradient;
-    picture.width = 256;
-    picture.height = 192;
-    auto expected = [&](const ConversionChoice& conversion) {
-        const ScreenBytes bytes = ConvertToScreen(picture, Background::White, conversion);
+    // The program's own loader, margin and conversion make the expected screen.
+    auto expected = [&](const ConversionChoice& conversion, Fit fit = Fit::Crop) {
+        ScreenPicture fitted = LoadPicture(dir / "pics/c.png", fit).loaded->picture;
+        ShowBackgroundAroundPicture(fitted, Background::White);
+        const ScreenBytes bytes = ConvertToScreen(fitted, Background::White, conversion);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     };
     struct Case {
         std::vector<std::string> options;
         ConversionChoice conversion;
+        Fit fit = Fit::Crop;
     };
     const Case cases[] = {
         {{}, {}},
@@ -286,6 +290,9 @@ TEST_F(QuibscrCli, ConversionOptions) {
         {{"--dither=none"}, {true, Dithering::None}},
         {{"--dither=ordered", "--quality"}, {true, Dithering::Ordered}},
         {{"--quality", "--dither=diffusion", "--threads=1"}, {true, Dithering::Diffusion}},
+        {{"--fit=scale"}, {}, Fit::Scale},
+        {{"--fit=fill", "--quality"}, {true, Dithering::Diffusion}, Fit::Fill},
+        {{"--fit=crop"}, {}, Fit::Crop},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.options;
@@ -293,12 +300,13 @@ TEST_F(QuibscrCli, ConversionOptions) {
         const ProcessRun run = Quibscr(root, arguments);
         const std::string what = c.options.empty() ? "no option" : c.options[0];
         EXPECT_EQ(run.status, 0) << what << run.errors;
-        EXPECT_EQ(Bytes("out/c.scr"), expected(c.conversion)) << what;
+        EXPECT_EQ(Bytes("out/c.scr"), expected(c.conversion, c.fit)) << what;
         if (!c.conversion.quality) {
             EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kWhite));
         }
     }
     EXPECT_NE(expected({true, Dithering::None}), expected({}));
+    EXPECT_NE(expected({}, Fit::Scale), expected({}));
 }
 
 // A batch killed at any moment leaves the screens it finished and no

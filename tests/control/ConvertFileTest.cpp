@@ -289,7 +289,7 @@ TEST_F(ConvertFileTest, OnlyTheQualityConversionReadsAColorProfile) {
         EXPECT_EQ(plain == wide, !quality) << quality;
     }
     const ScreenBytes expected = ConvertToScreen(
-        LoadPicture(dir / "wide.jpg", EmbeddedProfile::ConvertToSrgb).loaded->picture, Background::Black, {true});
+        LoadPicture(dir / "wide.jpg", Fit::Crop, EmbeddedProfile::ConvertToSrgb).loaded->picture, Background::Black, {true});
     EXPECT_EQ(test::ReadBytes(dir / "wide.scr"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 

@@ -34,10 +34,11 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --dither= --gif --help --png --quality --threads= --version ' quibscr --
-expect '--console --dither= --gif --help --png --quality --threads= --version -a -b -o -platform -style -w ' quibscr -
+expect '--console --dither= --fit= --gif --help --png --quality --threads= --version ' quibscr --
+expect '--console --dither= --fit= --gif --help --png --quality --threads= --version -a -b -o -platform -style -w ' quibscr -
 expect 'diffusion none ordered ' quibscr --dither=
 expect 'ordered ' quibscr --dither=or
+expect 'crop fill scale ' quibscr --fit=
 expect 'offscreen ' quibscr -platform off
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr ''
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr -a a.png ''

@@ -260,7 +260,9 @@ TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
     const QMenu* menu = form.contextMenu->actions().at(4)->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion"}));
+    EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion", "",
+                                  "Crop to the screen", "Scale to fit", "Scale to fill"}));
+    EXPECT_TRUE(form.cropAction->isChecked());
     EXPECT_TRUE(form.exactAction->isChecked());
     EXPECT_TRUE(form.diffusionAction->isChecked());
 
@@ -293,6 +295,45 @@ TEST_F(ScreenViews, TheConversionMenu) {
         EXPECT_EQ(form.preview->image(), screenOf(c.chosen)) << what.toStdString();
     }
     EXPECT_NE(screenOf({true, Dithering::None}), screenOf({}));
+
+    for (QAction* action : {form.fillAction, form.scaleAction, form.cropAction}) {
+        action->trigger();
+        const Fit fit = action == form.fillAction ? Fit::Fill : action == form.scaleAction ? Fit::Scale : Fit::Crop;
+        EXPECT_EQ(session.fit, fit);
+        EXPECT_EQ(SavedFit(), fit);
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+// A scaled picture's margin shows the background, in every view, and
+// follows the swatch while the background dialog is open.
+TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
+    ScreenPicture picture;
+    picture.width = 256;
+    picture.height = 192;
+    picture.scaledArea = ScreenArea{0, 48, 256, 96};
+    for (int y = 48; y < 144; ++y)
+        for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, ZXPalette[2]);
+    const QRgb kWhite = Qt(MakeRGB(255, 255, 255));
+    session.blackBackground = true;
+    form.showPicture(picture);
+    EXPECT_EQ(Shown(10, 10), Qt(ZXPalette[0]));
+    EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
+    form.chooseView(WindowView::Screen);
+    EXPECT_EQ(Shown(10, 10), Display(0));
+
+    ModalAnswer answer([&](QWidget* window) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+        QApplication::sendEvent(window, &press);
+        EXPECT_EQ(Shown(10, 10), kWhite);  // bright white paper
+        test::ClickButton(window, QStringLiteral("OK"));
+    });
+    form.askBackground(session.blackBackground, session.batchBackground);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_FALSE(session.blackBackground);
+    form.chooseView(WindowView::Picture);
+    EXPECT_EQ(Shown(10, 10), kWhite);
+    EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
 }
 
 }  // namespace
