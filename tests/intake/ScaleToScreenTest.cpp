@@ -7,6 +7,10 @@
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 #include "zx/PictureMargin.h"
+#include "zx/QualityConversion.h"
+#include "zx/ScreenRaster.h"
+#include "zx/ScreenReader.h"
+#include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
 
 namespace quib {
@@ -144,6 +148,26 @@ TEST_F(ScaleToScreenTest, MarginShowsEitherBackgroundAndProposalComesFromThePict
     const Raster before = cropped.picture.frame;
     ShowBackgroundAroundPicture(cropped.picture, Background::Black);
     EXPECT_EQ(cropped.picture.frame, before);
+}
+
+TEST_F(ScaleToScreenTest, ScreensShowTheMarginInTheBackground) {
+    // A picture whose edges cut through cells, converted on either background.
+    test::WritePng(dir / "dark.png", Flat(100, 50, MakeRGB(40, 90, 200)));
+    LoadedPicture loaded = Load(dir / "dark.png", Fit::Scale);
+    ScreenPicture& picture = loaded.picture;
+    const ScreenArea area = *picture.scaledArea;
+    for (const Background background : {Background::Black, Background::White}) {
+        ShowBackgroundAroundPicture(picture, background);
+        const Rgb margin = background == Background::Black ? kBlack : kWhite;
+        const Raster exact = ScreenRaster(ReadScreen(WriteScreen(picture.frame, BuildAttributes(picture, background))), 0);
+        EXPECT_EQ(CountOtherInMargin(exact, area, margin), 0);
+        // The quality screen shows the palette's black or bright white.
+        const Rgb shown = ZXPalette[background == Background::Black ? 0 : 15];
+        for (const Dithering dithering : {Dithering::None, Dithering::Ordered, Dithering::Diffusion}) {
+            const QualityScreen quality = ConvertQuality(picture, background, dithering);
+            EXPECT_EQ(CountOtherInMargin(quality.screen, area, shown), 0) << static_cast<int>(dithering);
+        }
+    }
 }
 
 TEST_F(ScaleToScreenTest, FlashPairScalesBothFramesAtTheCorner) {
