@@ -2,8 +2,8 @@
 # Peak resident memory (and wall time) of whole console runs of quibscr:
 # every BMP, GIF and PNG of the corpus (the largest peak is printed), small
 # pictures padded to 1 GB (sparse files), and a valid 30000 x 30000 PNG made
-# on the spot; then whole loads scaled to the screen of that PNG and of a
-# 1000000 x 1000 one. Work files go to a temporary folder, never the checkout.
+# on the spot, cropped and scaled, and a 1000000 x 1000 one cropped, scaled
+# and filled. Work files go to a temporary folder, never the checkout.
 # Usage: bench/memory.sh [path/to/quibscr] [corpus folder]
 set -euo pipefail
 binary=$(realpath "${1:-build/src/quibscr}")
@@ -12,9 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# Prints "peak-KB seconds" of one conversion.
+# Prints "peak-KB seconds" of one conversion; options may follow the picture.
 measure() {
-  /usr/bin/time -f '%M %e' -o "$work/time" "$binary" -ao "$1" "$work/out.scr" >/dev/null 2>&1 || true
+  /usr/bin/time -f '%M %e' -o "$work/time" "$binary" -ao "${@:2}" "$1" "$work/out.scr" >/dev/null 2>&1 || true
   cat "$work/time" | tail -1
 }
 
@@ -58,26 +58,13 @@ make_png 30000 30000 "$work/huge.png"
 read -r peak seconds < <(measure "$work/huge.png")
 echo "30000 x 30000 RGB PNG ($(stat -c %s "$work/huge.png") bytes): peak $peak kB, $seconds s"
 
-# Scaled rather than cropped, a picture of any size keeps one row and the
-# screen's running sums. Measured through bench's load_fitted (one load in a
-# process of its own), which sits beside the program in a build tree.
-loader=${LOADER:-$(dirname "$binary")/../bench/load_fitted}
-if [ -x "$loader" ]; then
-  # Prints "peak-KB seconds" of one load fitted as asked.
-  measure_load() {
-    /usr/bin/time -f '%M %e' -o "$work/time" "$loader" "$1" "$2" >/dev/null 2>&1 || true
-    tail -1 "$work/time"
-  }
-  for fit in crop scale; do
-    read -r peak seconds < <(measure_load $fit "$work/huge.png")
-    echo "30000 x 30000 RGB PNG, load_fitted $fit: peak $peak kB, $seconds s"
-  done
-  rm -f "$work/huge.png"
-  make_png 1000000 1000 "$work/wide.png"
-  for fit in crop scale fill; do
-    read -r peak seconds < <(measure_load $fit "$work/wide.png")
-    echo "1000000 x 1000 RGB PNG, load_fitted $fit: peak $peak kB, $seconds s"
-  done
-else
-  echo "no $loader: fitted loads not measured"
-fi
+# Scaled rather than cropped, a picture of any size keeps one row's runs and
+# the screen's running sums.
+read -r peak seconds < <(measure "$work/huge.png" --fit=scale)
+echo "30000 x 30000 RGB PNG, --fit=scale: peak $peak kB, $seconds s"
+rm -f "$work/huge.png"
+make_png 1000000 1000 "$work/wide.png"
+for fit in crop scale fill; do
+  read -r peak seconds < <(measure "$work/wide.png" --fit=$fit)
+  echo "1000000 x 1000 RGB PNG, --fit=$fit: peak $peak kB, $seconds s"
+done
