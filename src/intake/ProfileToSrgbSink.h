@@ -16,6 +16,7 @@ class ProfileToSrgbSink : public RowSink {
 public:
     explicit ProfileToSrgbSink(RowSink& target) : target_(target) {}
 
+    int acceptedReduction(const PictureShape& picture) override { return target_.acceptedReduction(picture); }
     void begin(const PictureShape& picture) override;
     RowWindow beginFrame(const FrameShape& frame) override { return target_.beginFrame(frame); }
     void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) override;

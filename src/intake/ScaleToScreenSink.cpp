@@ -30,12 +30,24 @@ std::uint32_t SrgbLevel(double linear) {
 
 }  // namespace
 
+int ScaleToScreenSink::acceptedReduction(const PictureShape& shape) {
+    if (shape.width <= 0 || shape.height <= 0) return 1;
+    // The placement stays that of the full size, whatever the rounding of
+    // the shrunk one.
+    const FitPlacement place = fullSizePlacement_.emplace(PlaceOnScreen(shape.width, shape.height, fit_));
+    int reduction = 1;
+    while (reduction < 8 && shape.width / (2 * reduction) >= kDetailKeptByReduction * place.width &&
+           shape.height / (2 * reduction) >= kDetailKeptByReduction * place.height)
+        reduction *= 2;
+    return reduction;
+}
+
 void ScaleToScreenSink::begin(const PictureShape& shape) {
     picture_.hasFlash = shape.frameCount == 2;
     // A GIF whose images hold no pixels: nothing to scale, a white screen
     // as the crop leaves it.
     if (shape.width <= 0 || shape.height <= 0) return;
-    const FitPlacement place = PlaceOnScreen(shape.width, shape.height, fit_);
+    const FitPlacement place = fullSizePlacement_.value_or(PlaceOnScreen(shape.width, shape.height, fit_));
     const AxisResampling& across = across_.emplace(shape.width, place.width, place.left, kScreenWidth);
     const AxisResampling& down = down_.emplace(shape.height, place.height, place.top, kScreenHeight);
     picture_.width = kScreenWidth;

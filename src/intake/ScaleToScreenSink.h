@@ -25,6 +25,15 @@ public:
     // `picture` must hold white surfaces.
     ScaleToScreenSink(ScreenPicture& picture, Fit fit) : picture_(picture), fit_(fit) {}
 
+    // Shrinking a large picture, a decoder may divide its sides by a power of
+    // two first while every screen pixel still takes at least
+    // kDetailKeptByReduction source pixels each way. libjpeg shrinks by
+    // averaging in sRGB, not in linear light: kept at four, grainy 4000 x
+    // 3000 and 6000 x 4500 photographs scaled to 256 x 192 stay within 5 of
+    // 255 levels of the whole decode's (57 dB PSNR) for half the work; at
+    // two, shrinking by 8 strayed by 76 levels (38 dB).
+    static constexpr int kDetailKeptByReduction = 4;
+    int acceptedReduction(const PictureShape& shape) override;
     void begin(const PictureShape& shape) override;
     RowWindow beginFrame(const FrameShape& frame) override;
     void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) override;
@@ -42,6 +51,7 @@ private:
 
     ScreenPicture& picture_;
     Fit fit_;
+    std::optional<FitPlacement> fullSizePlacement_;  // of a picture a decoder shrinks
     std::optional<AxisResampling> across_;
     std::optional<AxisResampling> down_;
     // Across, the picture's columns the screen takes are read in runs of

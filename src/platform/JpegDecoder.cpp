@@ -80,6 +80,7 @@ struct JpegJob {
     int width = 0;
     int height = 0;
     int orientationTag = 1;
+    int reduction = 1;          // the sides divided by this while decoding (1, 2, 4 or 8)
     bool cmyk = false;          // CMYK or YCCK: decoded to CMYK, turned into RGB here
     bool invertedCmyk = false;  // Adobe's writers store CMYK inverted (0 = full ink)
     JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd by libjpeg
@@ -204,8 +205,13 @@ void DecodeRect(JpegJob& job) {
     jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
     jpeg_read_header(&job.info, TRUE);
     job.info.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    job.info.scale_num = 1;
+    job.info.scale_denom = static_cast<unsigned int>(job.reduction);
     jpeg_start_decompress(&job.info);
     if (job.info.output_components != 4) ERREXIT(&job.info, JERR_CONVERSION_NOTIMPL);
+    if (job.info.output_width != static_cast<JDIMENSION>(job.width) ||
+        job.info.output_height != static_cast<JDIMENSION>(job.height))
+        ERREXIT(&job.info, JERR_NOTIMPL);
     const int left = std::max(0, job.rect.left - kMargin);
     const int right = std::min(job.width, job.rect.right + kMargin);
     JDIMENSION firstColumn = static_cast<JDIMENSION>(left);
@@ -357,8 +363,19 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
     RequireAllowedSize(job.width, job.height, name);
 
     const Orientation turn = Orientation::FromExifTag(job.orientationTag);
-    const FrameShape frame{0, 0, 0, turn.swapAxes ? job.height : job.width, turn.swapAxes ? job.width : job.height};
-    sink.begin({frame.width, frame.height, 1, {job.colorProfile, job.colorProfileSize}});
+    const auto shown = [&](int along, int across) { return turn.swapAxes ? across : along; };
+    const std::span<const std::uint8_t> profile(job.colorProfile, job.colorProfileSize);
+    const int reduction = sink.acceptedReduction({shown(job.width, job.height), shown(job.height, job.width), 1, profile});
+    for (const int factor : {8, 4, 2})
+        if (reduction >= factor) {
+            // libjpeg's output size: each side divided, rounded up.
+            job.reduction = factor;
+            job.width = (job.width + factor - 1) / factor;
+            job.height = (job.height + factor - 1) / factor;
+            break;
+        }
+    const FrameShape frame{0, 0, 0, shown(job.width, job.height), shown(job.height, job.width)};
+    sink.begin({frame.width, frame.height, 1, profile});
     const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
 
     std::vector<std::uint8_t> scanline(static_cast<std::size_t>(job.width) * 4);

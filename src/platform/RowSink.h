@@ -74,6 +74,12 @@ class RowSink {
 public:
     virtual ~RowSink() = default;
 
+    // Asked first by a decoder that can shrink a picture while decoding it
+    // (JPEG, by 2, 4 or 8 at a fraction of the work), with the picture's
+    // full size: the factor the sink accepts, 1 for none. The decoder then
+    // tells begin() and delivers the picture with its sides divided by that
+    // factor, rounded up, or by a smaller one.
+    virtual int acceptedReduction(const PictureShape&) { return 1; }
     virtual void begin(const PictureShape& picture) = 0;
     virtual RowWindow beginFrame(const FrameShape& frame) = 0;
     virtual void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) = 0;

@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "intake/LoadPicture.h"
+#include "intake/ScaleToScreenSink.h"
+#include "platform/JpegDecoder.h"
 #include "support/GifFixture.h"
+#include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
+#include "support/WindowSink.h"
 #include "zx/PictureMargin.h"
 #include "zx/QualityConversion.h"
 #include "zx/ScreenRaster.h"
@@ -241,6 +245,41 @@ TEST_F(ScaleToScreenTest, PictureOfNoPixelsLeavesTheScreenWhite) {
         EXPECT_EQ(loaded.picture.frame, Raster(256, 192));
         EXPECT_EQ(loaded.proposal, Background::White);
     }
+}
+
+// A decoder may shrink a picture by a power of two first only while every
+// screen pixel still takes at least four source pixels each way, and a
+// shrunk JPEG scales to nearly what the whole one gives.
+TEST_F(ScaleToScreenTest, JpegShrunkWhileDecodingWhereDetailAllows) {
+    struct Case {
+        int width, height;
+        Fit fit;
+        int reduction;
+    };
+    for (const Case& c : {Case{4000, 3000, Fit::Scale, 2}, Case{8192, 6144, Fit::Scale, 8}, Case{2000, 1500, Fit::Scale, 1},
+                          Case{2048, 1536, Fit::Scale, 2}, Case{4000, 1000, Fit::Scale, 2}, Case{4000, 1000, Fit::Fill, 1},
+                          Case{200, 100, Fit::Fill, 1}, Case{100000, 100, Fit::Scale, 8}}) {
+        ScreenPicture picture;
+        ScaleToScreenSink sink(picture, c.fit);
+        EXPECT_EQ(sink.acceptedReduction({c.width, c.height, 1, {}}), c.reduction)
+            << c.width << " x " << c.height << " " << NameOf(c.fit);
+    }
+
+    test::JpegFixture jpeg;
+    jpeg.picture = test::PhotoLikePicture(2048, 384);  // 256 x 48 on the screen: shrunk by 2
+    test::WriteBytes(dir / "photo.jpg", jpeg.bytes());
+    test::WindowSink whole;
+    DecodeJpeg(jpeg.bytes(), "photo.jpg", whole);
+    test::WritePng(dir / "decoded.png", whole.pixels);
+    const Raster shrunk = Load(dir / "photo.jpg", Fit::Scale).picture.frame;
+    const Raster full = Load(dir / "decoded.png", Fit::Scale).picture.frame;
+    int largest = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (const int shift : {0, 8, 16})
+                largest = std::max(largest, std::abs(static_cast<int>((shrunk.pixel(x, y) >> shift) & 0xFF) -
+                                                     static_cast<int>((full.pixel(x, y) >> shift) & 0xFF)));
+    EXPECT_LE(largest, 8);
 }
 
 }  // namespace

@@ -45,13 +45,14 @@ bool Near(Rgb a, Rgb b, int tolerance) {
     return true;
 }
 
-// The middle pixel of every 16 x 16 block, against the block's colour.
-void ExpectBlocks(const Raster& decoded, int columns, int rows, int tolerance = 12) {
-    ASSERT_EQ(decoded.width(), columns * 16);
-    ASSERT_EQ(decoded.height(), rows * 16);
+// The middle pixel of every block (16 x 16, or smaller when the picture was
+// shrunk), against the block's colour.
+void ExpectBlocks(const Raster& decoded, int columns, int rows, int tolerance = 12, int size = 16) {
+    ASSERT_EQ(decoded.width(), columns * size);
+    ASSERT_EQ(decoded.height(), rows * size);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            const Rgb got = decoded.pixel(column * 16 + 8, row * 16 + 8);
+            const Rgb got = decoded.pixel(column * size + size / 2, row * size + size / 2);
             EXPECT_TRUE(Near(got, BlockColor(column, row), tolerance))
                 << "block " << column << ", " << row << ": " << std::hex << got << " for " << BlockColor(column, row);
         }
@@ -120,6 +121,35 @@ TEST_P(JpegOrientation, ComesOutUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jpeg, JpegOrientation, ::testing::Range(1, 9));
+
+// A sink that takes the picture shrunk while it is decoded.
+class ShrinkingSink : public WindowSink {
+public:
+    explicit ShrinkingSink(int reduction) : reduction_(reduction) {}
+    int acceptedReduction(const PictureShape& full) override {
+        asked = full;
+        return reduction_;
+    }
+    PictureShape asked;
+
+private:
+    int reduction_;
+};
+
+// Shrunk by 2, 4 or 8 while decoding, every orientation still comes out the
+// right way up, the sink asked with the full upright size.
+TEST_P(JpegOrientation, ShrinksWhileDecodingTheRightWayUp) {
+    const Raster upright = BlockPicture(3, 2);
+    JpegFixture jpeg{.orientationTag = GetParam()};
+    jpeg.picture = StoredFor(upright, GetParam());
+    for (const int reduction : {2, 4, 8}) {
+        ShrinkingSink sink(reduction);
+        DecodeJpeg(jpeg.bytes(), "fixture.jpg", sink);
+        EXPECT_EQ(sink.asked.width, 48);
+        EXPECT_EQ(sink.asked.height, 32);
+        ExpectBlocks(sink.pixels, 3, 2, 16, 16 / reduction);
+    }
+}
 
 // --- Only the window: the same pixels as the whole decode -------------------
 
