@@ -1,7 +1,6 @@
 // A whole picture conversion against the bare PNG decode it starts with.
 
 #include <benchmark/benchmark.h>
-#include <lcms2.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -18,6 +17,7 @@
 #include "intake/LoadPicture.h"
 #include "platform/MappedFile.h"
 #include "platform/SrgbTransform.h"
+#include "support/ColorProfiles.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenWriter.h"
 
@@ -116,23 +116,6 @@ BENCHMARK(BM_LoadPictureFitted)
     ->Args({640, 480, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// Adobe RGB's primaries and tone curve, as a camera embeds them.
-std::vector<std::uint8_t> WideGamutProfile() {
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    cmsFreeToneCurve(curve);
-    return bytes;
-}
-
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -145,7 +128,7 @@ const std::string& ProfiledPhotoPng(int width, int height) {
     if (!path.empty()) return path;
     const MappedFile plain(PhotoPng(width, height));
     const std::span<const std::uint8_t> bytes = plain.bytes();
-    const std::vector<std::uint8_t> profile = WideGamutProfile();
+    const std::vector<std::uint8_t> profile = test::WideGamutProfile();
     std::vector<std::uint8_t> chunk = {'i', 'C', 'C', 'P', 'i', 'c', 'c', 0, 0};
     uLongf packedSize = compressBound(static_cast<uLong>(profile.size()));
     std::vector<std::uint8_t> packed(packedSize);
@@ -181,7 +164,7 @@ BENCHMARK(BM_LoadProfiledPng)
 // Converting rows to sRGB through the wide-gamut profile, pixels a second:
 // what a sink that keeps every row of a picture (scaling) pays on top.
 void BM_ConvertRowToSrgb(benchmark::State& state) {
-    const auto transform = SrgbTransform::FromIccProfile(WideGamutProfile());
+    const auto transform = SrgbTransform::FromIccProfile(test::WideGamutProfile());
     std::vector<Rgb> row(4000), converted(row.size());
     std::mt19937 random(1);
     for (Rgb& color : row) color = random() & 0xFFFFFF;
