@@ -73,33 +73,55 @@ float SharpError(const EntryDistances& distances, const Srgb& average, int first
     return sum + kAverageWeight * kPixels * drift;
 }
 
-// Sum over the pixels of the squared sRGB distance to the segment between
-// entries a and b.
-float MixError(const CellPixels& pixels, int a, int b) {
-    const Srgb& ca = PaletteInSrgb()[a];
-    const Srgb& cb = PaletteInSrgb()[b];
-    const float ur = cb.red - ca.red, ug = cb.green - ca.green, ub = cb.blue - ca.blue;
-    const float inverseLength = 1 / (ur * ur + ug * ug + ub * ub);
-    Lanes sums = {};
-    for (int p = 0; p < kPixels; p += kLanes) {
-        const Lanes dr = Load(pixels.red + p) - ca.red, dg = Load(pixels.green + p) - ca.green,
-                    db = Load(pixels.blue + p) - ca.blue;
-        Lanes t = (dr * ur + dg * ug + db * ub) * inverseLength;
-        t = t < 0 ? Lanes{} : t;
-        t = t > 1 ? Lanes{} + 1 : t;
-        const Lanes er = dr - t * ur, eg = dg - t * ug, eb = db - t * ub;
-        sums += er * er + eg * eg + eb * eb;
+constexpr int kBlocks = 16;
+
+// Sum over the blocks of the squared distance to the segment between
+// entries a and b, plus the grain of the mix.
+// The block sums run over 8 blocks at a time: one AVX register where the
+// processor has AVX2 (see ChooseMixedCell), two SSE registers otherwise,
+// with the same result.
+constexpr int kWide = 8;
+using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
+
+// By reference: an AVX value passed or returned would change the calling
+// convention between the two versions.
+void LoadWide(Wide& v, const float* p) { __builtin_memcpy(&v, p, sizeof v); }
+
+float Total(const Wide& lanes) {
+    float sum = 0;
+    for (int l = 0; l < kWide; ++l) sum += lanes[l];
+    return sum;
+}
+
+// The block components from p on, less `from`.
+void Differences(const CellBlocks& blocks, int p, const Tone& from, Wide& d0, Wide& d1, Wide& d2) {
+    LoadWide(d0, blocks.grey + p), LoadWide(d1, blocks.redGreen + p), LoadWide(d2, blocks.yellowBlue + p);
+    d0 -= from.grey, d1 -= from.redGreen, d2 -= from.yellowBlue;
+}
+
+float MixError(const CellBlocks& blocks, const Tone& ca, const Tone& cb) {
+    const float u0 = cb.grey - ca.grey, u1 = cb.redGreen - ca.redGreen, u2 = cb.yellowBlue - ca.yellowBlue;
+    const float squaredLength = u0 * u0 + u1 * u1 + u2 * u2, inverseLength = 1 / squaredLength;
+    const float grain = kMixGrain * squaredLength;
+    Wide sums = {};
+    for (int p = 0; p < kBlocks; p += kWide) {
+        Wide d0, d1, d2;
+        Differences(blocks, p, ca, d0, d1, d2);
+        Wide t = (d0 * u0 + d1 * u1 + d2 * u2) * inverseLength;
+        t = t < 0 ? Wide{} : t;
+        t = t > 1 ? Wide{} + 1 : t;
+        const Wide e0 = d0 - t * u0, e1 = d1 - t * u1, e2 = d2 - t * u2;
+        sums += e0 * e0 + e1 * e1 + e2 * e2 + grain * t * (1 - t);
     }
     return Total(sums);
 }
 
-float UniformError(const CellPixels& pixels, int entry) {
-    const Srgb& c = PaletteInSrgb()[entry];
-    Lanes sums = {};
-    for (int p = 0; p < kPixels; p += kLanes) {
-        const Lanes dr = Load(pixels.red + p) - c.red, dg = Load(pixels.green + p) - c.green,
-                    db = Load(pixels.blue + p) - c.blue;
-        sums += dr * dr + dg * dg + db * db;
+float UniformError(const CellBlocks& blocks, const Tone& c) {
+    Wide sums = {};
+    for (int p = 0; p < kBlocks; p += kWide) {
+        Wide d0, d1, d2;
+        Differences(blocks, p, c, d0, d1, d2);
+        sums += d0 * d0 + d1 * d1 + d2 * d2;
     }
     return Total(sums);
 }
@@ -133,6 +155,15 @@ const std::array<Oklab, 16>& PaletteInOklab() {
     return palette;
 }
 
+const std::array<Tone, 16>& PaletteInTone() {
+    static const std::array<Tone, 16> palette = [] {
+        std::array<Tone, 16> p{};
+        for (int i = 0; i < 16; ++i) p[i] = ToneOf(DisplayColor(CodeOfEntry(i)));
+        return p;
+    }();
+    return palette;
+}
+
 const std::array<Srgb, 16>& PaletteInSrgb() {
     static const std::array<Srgb, 16> palette = [] {
         std::array<Srgb, 16> p{};
@@ -145,6 +176,14 @@ const std::array<Srgb, 16>& PaletteInSrgb() {
 Srgb SrgbOf(Rgb color) {
     return {static_cast<float>(color & 0xFF) / 255, static_cast<float>((color >> 8) & 0xFF) / 255,
             static_cast<float>((color >> 16) & 0xFF) / 255};
+}
+
+Tone ToneOf(Rgb color) {
+    const Srgb c = SrgbOf(color);
+    // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
+    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight, kYellowBlue = 0.40824829f * kColorWeight;
+    return {kGrey * (c.red + c.green + c.blue), kRedGreen * (c.red - c.green),
+            kYellowBlue * (c.red + c.green - 2 * c.blue)};
 }
 
 float SharpCellError(const CellPixels& pixels, CellColors colors) {
@@ -160,8 +199,11 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
     return Least([&](int a, int b) { return SharpError(distances, average, a, b); });
 }
 
-CellColors ChooseMixedCell(const CellPixels& pixels) {
-    return Least([&](int a, int b) { return a == b ? UniformError(pixels, a) : MixError(pixels, a, b); });
+[[gnu::target_clones("avx2", "default"), gnu::flatten]] CellColors ChooseMixedCell(const CellBlocks& blocks) {
+    const auto& palette = PaletteInTone();
+    return Least([&](int a, int b) {
+        return a == b ? UniformError(blocks, palette[a]) : MixError(blocks, palette[a], palette[b]);
+    });
 }
 
 }  // namespace quib

@@ -18,8 +18,8 @@ struct CellColors {
     bool operator==(const CellColors&) const = default;
 };
 
-// A color as gamma-encoded sRGB, each component 0-1: the space in which a
-// dithered pattern's average is matched to the picture.
+// A color as gamma-encoded sRGB, each component 0-1: the space in which an
+// undithered cell's average is kept close to the picture's.
 struct Srgb {
     float red, green, blue;
 };
@@ -31,10 +31,31 @@ inline float SquaredDistance(const Srgb& p, const Srgb& q) {
     return dr * dr + dg * dg + db * db;
 }
 
+// A color as a dithered pattern is matched in: gamma-encoded sRGB (0-1)
+// turned onto a grey axis and two color-difference axes, the latter
+// weighted by kColorWeight. A cell mixes its two colors in this space as
+// the eye does from a little way off; the weight makes a color cast cost
+// more than the same difference in lightness, closer to how far apart the
+// colors look (measured on photographs against no weight: about 0.3 less
+// mean CIEDE2000 for about 0.1 dB less PSNR).
+struct Tone {
+    float grey, redGreen, yellowBlue;
+};
+
+inline constexpr float kColorWeight = 1.5f;
+
+Tone ToneOf(Rgb color);
+
+inline float SquaredDistance(const Tone& p, const Tone& q) {
+    const float d0 = p.grey - q.grey, d1 = p.redGreen - q.redGreen, d2 = p.yellowBlue - q.yellowBlue;
+    return d0 * d0 + d1 * d1 + d2 * d2;
+}
+
 // The colour the screen shows for each palette entry (DisplayColor), in
-// either space: what the choices and the dithering match the picture with.
+// each space: what the choices and the dithering match the picture with.
 const std::array<Oklab, 16>& PaletteInOklab();
 const std::array<Srgb, 16>& PaletteInSrgb();
+const std::array<Tone, 16>& PaletteInTone();
 
 // A cell's pixels, row by row, in both spaces, one array per component so
 // that the searches below run over 64 values at a time.
@@ -63,9 +84,26 @@ float SharpCellError(const CellPixels& pixels, CellColors colors);
 // pair; one color wins ties with two, and earlier entries win otherwise.
 CellColors ChooseSharpCell(const CellPixels& pixels);
 
-// The colors whose mixes (sRGB averages of the two) come closest to the
-// cell's pixels: the least sum of squared distances from each pixel to the
-// segment between the two colors. For dithered cells.
-CellColors ChooseMixedCell(const CellPixels& pixels);
+// A cell for dithering: the average Tone of each 2 x 2 pixels, row by row.
+// A dithered pattern cannot follow finer detail, and the averages make the
+// choice below four times cheaper.
+struct CellBlocks {
+    alignas(16) float grey[16], redGreen[16], yellowBlue[16];
+
+    void set(int i, const Tone& tone) { grey[i] = tone.grey, redGreen[i] = tone.redGreen, yellowBlue[i] = tone.yellowBlue; }
+};
+
+// Weight of a mix's grain against its distance from the picture: a 2 x 2
+// block shown as the mix t of two colors a distance d apart costs
+// kMixGrain x t(1 - t) x d^2 on top, the part of the pattern's noise that
+// the eye still sees. Without it, far-apart pairs (black and white for a
+// grey) win as often as near ones and the picture turns grainy.
+inline constexpr float kMixGrain = 0.02f;
+
+// The colors whose mixes come closest to the cell for dithering: the least
+// sum over the blocks of the squared Tone distance to the segment between
+// the two colors plus the grain above; one color wins ties with two, and
+// earlier entries win otherwise.
+CellColors ChooseMixedCell(const CellBlocks& blocks);
 
 }  // namespace quib

@@ -1,5 +1,7 @@
 #include "zx/Dithering.h"
 
+#include <algorithm>
+
 namespace quib {
 namespace {
 
@@ -19,55 +21,66 @@ constexpr int kBayer[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21}};
 
 // Where a color lies between a and b (0 at a, 1 at b), unclamped.
-float Position(const Srgb& color, const Srgb& a, const Srgb& b) {
-    const float ur = b.red - a.red, ug = b.green - a.green, ub = b.blue - a.blue;
-    const float length = ur * ur + ug * ug + ub * ub;
+float Position(const Tone& color, const Tone& a, const Tone& b) {
+    const float u0 = b.grey - a.grey, u1 = b.redGreen - a.redGreen, u2 = b.yellowBlue - a.yellowBlue;
+    const float length = u0 * u0 + u1 * u1 + u2 * u2;
     if (length == 0) return 0;
-    return ((color.red - a.red) * ur + (color.green - a.green) * ug + (color.blue - a.blue) * ub) / length;
+    return ((color.grey - a.grey) * u0 + (color.redGreen - a.redGreen) * u1 + (color.yellowBlue - a.yellowBlue) * u2) / length;
 }
 
 void Ordered(const CellArea& area, std::vector<std::uint8_t>& second) {
-    const auto& palette = PaletteInSrgb();
+    const auto& palette = PaletteInTone();
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * area.width() + x;
             const CellColors& c = area.cellOf(x, y);
-            second[i] = Position(area.srgb[i], palette[c.first], palette[c.second]) * 64 > kBayer[y % 8][x % 8] + 0.5f;
+            second[i] = Position(area.tone[i], palette[c.first], palette[c.second]) * 64 > kBayer[y % 8][x % 8] + 0.5f;
         }
 }
 
-// Error that crosses into another cell is halved: the neighbour has its own
-// colors, and a full share makes errors run on across cells that cannot
-// show them.
-constexpr float kCrossCellShare = 0.5f;
+// Error that crosses into another cell is cut to three quarters: the
+// neighbour has its own colors, and a full share makes errors run on across
+// cells that cannot show them. Measured on photographs as the start for
+// ImproveDithering (a half was best without it).
+constexpr float kCrossCellShare = 0.75f;
 
 void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
-    const auto& palette = PaletteInSrgb();
+    const auto& palette = PaletteInTone();
     const int width = area.width(), height = area.height();
-    std::vector<Srgb> work = area.srgb;
-    auto spread = [&](int x, int y, int toX, int toY, float weight, const Srgb& error) {
-        if (toX < 0 || toX >= width || toY >= height) return;
-        if (toX / 8 != x / 8 || toY / 8 != y / 8) weight *= kCrossCellShare;
-        Srgb& target = work[static_cast<std::size_t>(toY) * width + toX];
-        target.red += weight * error.red, target.green += weight * error.green, target.blue += weight * error.blue;
+    // The error carried into this row and into the next.
+    std::vector<Tone> here(width, Tone{0, 0, 0}), below(width, Tone{0, 0, 0});
+    auto add = [](Tone& target, float weight, const Tone& error) {
+        target.grey += weight * error.grey, target.redGreen += weight * error.redGreen,
+            target.yellowBlue += weight * error.yellowBlue;
     };
     for (int y = 0; y < height; ++y) {
         const int step = y % 2 ? -1 : 1;  // serpentine
+        const bool lastRow = y + 1 == height;
+        const bool cellEdgeBelow = (y + 1) % 8 == 0;
         for (int n = 0; n < width; ++n) {
             const int x = step > 0 ? n : width - 1 - n;
             const std::size_t i = static_cast<std::size_t>(y) * width + x;
             const CellColors& c = area.cellOf(x, y);
-            const Srgb& wanted = work[i];
-            const bool showSecond =
-                SquaredDistance(wanted, palette[c.second]) < SquaredDistance(wanted, palette[c.first]);
+            const Tone& first = palette[c.first];
+            const Tone& secondColor = palette[c.second];
+            const Tone& pixel = area.tone[i];
+            const Tone wanted{pixel.grey + here[x].grey, pixel.redGreen + here[x].redGreen,
+                              pixel.yellowBlue + here[x].yellowBlue};
+            const bool showSecond = SquaredDistance(wanted, secondColor) < SquaredDistance(wanted, first);
             second[i] = showSecond;
-            const Srgb& shown = palette[showSecond ? c.second : c.first];
-            const Srgb error{wanted.red - shown.red, wanted.green - shown.green, wanted.blue - shown.blue};
+            const Tone& shown = showSecond ? secondColor : first;
+            const Tone error{wanted.grey - shown.grey, wanted.redGreen - shown.redGreen, wanted.yellowBlue - shown.yellowBlue};
             // Sierra Lite: 2/4 ahead, 1/4 below behind, 1/4 below.
-            spread(x, y, x + step, y, 0.5f, error);
-            spread(x, y, x - step, y + 1, 0.25f, error);
-            spread(x, y, x, y + 1, 0.25f, error);
+            const int ahead = x + step, behind = x - step;
+            const bool cellEdgeAhead = (ahead & 7) == (step > 0 ? 0 : 7);
+            if (ahead >= 0 && ahead < width) add(here[ahead], cellEdgeAhead ? 0.5f * kCrossCellShare : 0.5f, error);
+            if (lastRow) continue;
+            add(below[x], cellEdgeBelow ? 0.25f * kCrossCellShare : 0.25f, error);
+            const bool cellEdgeBehind = cellEdgeBelow || (behind & 7) == (step > 0 ? 7 : 0);
+            if (behind >= 0 && behind < width) add(below[behind], cellEdgeBehind ? 0.25f * kCrossCellShare : 0.25f, error);
         }
+        here.swap(below);
+        std::fill(below.begin(), below.end(), Tone{0, 0, 0});
     }
 }
 

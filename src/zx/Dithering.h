@@ -14,11 +14,13 @@ namespace quib {
 enum class Dithering { None, Ordered, Diffusion };
 
 // A picture area of whole cells, `columns` x `rows`, with its pixels and the
-// two colors chosen for each cell.
+// two colors chosen for each cell. Pixels are per pixel, row by row, 8 x
+// columns wide, in the space their dithering matches them in: Oklab
+// without dithering, Tone with.
 struct CellArea {
     int columns = 0, rows = 0;
-    std::vector<Oklab> oklab;  // per pixel, row by row, 8 x columns wide
-    std::vector<Srgb> srgb;
+    std::vector<Oklab> oklab;
+    std::vector<Tone> tone;
     std::vector<CellColors> colors;  // per cell, row by row
 
     int width() const { return 8 * columns; }
@@ -29,7 +31,8 @@ struct CellArea {
 // Per pixel, row by row: 1 where the pixel shows its cell's second color.
 // None: the nearer color (Oklab). Ordered: an 8 x 8 Bayer threshold on
 // where the pixel lies between the two colors. Diffusion: Sierra Lite,
-// serpentine, in sRGB, half of the error crossing into a neighbouring cell.
+// serpentine, three quarters of the error crossing into a neighbouring
+// cell (the start that ImproveDithering works from).
 std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering);
 
 }  // namespace quib

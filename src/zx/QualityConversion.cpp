@@ -1,5 +1,6 @@
 #include "zx/QualityConversion.h"
 
+#include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
@@ -14,43 +15,66 @@ Rgb ShownColor(ColorCode pixel, std::uint8_t attribute) {
     return ZXPalette[base + (attribute & kBrightFlag ? 8 : 0)];
 }
 
-void ShowAsExact(const Raster& surface, QualityScreen& result) {
+// The screen outside the area of `columns` x `rows` cells as the exact
+// conversion shows it.
+void ShowAsExact(const Raster& surface, int columns, int rows, QualityScreen& result) {
     ColorCode codes[kScreenWidth];
     for (int y = 0; y < kScreenHeight; ++y) {
-        NearestZXColors(surface.row(y), kScreenWidth, codes);
+        const int start = y < 8 * rows ? 8 * columns : 0;
+        NearestZXColors(surface.row(y) + start, kScreenWidth - start, codes + start);
         const std::uint8_t* attributes = result.attributes.data() + kCellColumns * (y / 8);
         Rgb* row = result.screen.row(y);
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = ShownColor(codes[x], attributes[x / 8]);
+        for (int x = start; x < kScreenWidth; ++x) row[x] = ShownColor(codes[x], attributes[x / 8]);
     }
+}
+
+std::size_t IndexIn(const CellArea& area, int x, int y) { return static_cast<std::size_t>(y) * area.width() + x; }
+
+CellColors ChooseSharp(const Raster& surface, const CellArea& area, int cx, int cy) {
+    CellPixels cell;
+    for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx) {
+            const int x = 8 * cx + dx, y = 8 * cy + dy;
+            cell.set(8 * dy + dx, area.oklab[IndexIn(area, x, y)], SrgbOf(surface.pixel(x, y)));
+        }
+    return ChooseSharpCell(cell);
+}
+
+CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
+    CellBlocks blocks;
+    for (int by = 0; by < 4; ++by)
+        for (int bx = 0; bx < 4; ++bx) {
+            const int x = 8 * cx + 2 * bx, y = 8 * cy + 2 * by;
+            const Tone& a = area.tone[IndexIn(area, x, y)];
+            const Tone& b = area.tone[IndexIn(area, x + 1, y)];
+            const Tone& c = area.tone[IndexIn(area, x, y + 1)];
+            const Tone& d = area.tone[IndexIn(area, x + 1, y + 1)];
+            blocks.set(4 * by + bx, {(a.grey + b.grey + c.grey + d.grey) / 4, (a.redGreen + b.redGreen + c.redGreen + d.redGreen) / 4,
+                                     (a.yellowBlue + b.yellowBlue + c.yellowBlue + d.yellowBlue) / 4});
+        }
+    return ChooseMixedCell(blocks);
 }
 
 CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering dithering) {
     CellArea area;
     area.columns = columns;
     area.rows = rows;
+    const bool sharp = dithering == Dithering::None;
     const std::size_t pixels = static_cast<std::size_t>(area.width()) * area.height();
-    area.oklab.resize(pixels);
-    area.srgb.resize(pixels);
+    if (sharp) area.oklab.reserve(pixels);
+    else area.tone.reserve(pixels);
     for (int y = 0; y < area.height(); ++y) {
         const Rgb* row = surface.row(y);
         for (int x = 0; x < area.width(); ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * area.width() + x;
-            area.srgb[i] = SrgbOf(row[x]);
-            if (dithering == Dithering::None) area.oklab[i] = OklabOf(row[x]);
+            if (sharp) area.oklab.push_back(OklabOf(row[x]));
+            else area.tone.push_back(ToneOf(row[x]));
         }
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
     for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            CellPixels cell;
-            for (int dy = 0; dy < 8; ++dy)
-                for (int dx = 0; dx < 8; ++dx) {
-                    const std::size_t i = static_cast<std::size_t>(8 * cy + dy) * area.width() + 8 * cx + dx;
-                    cell.set(8 * dy + dx, area.oklab[i], area.srgb[i]);
-                }
+        for (int cx = 0; cx < columns; ++cx)
             area.colors[static_cast<std::size_t>(cy) * columns + cx] =
-                dithering == Dithering::None ? ChooseSharpCell(cell) : ChooseMixedCell(cell);
-        }
+                sharp ? ChooseSharp(surface, area, cx, cy) : ChooseMixed(area, cx, cy);
     return area;
 }
 
@@ -59,11 +83,12 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
 QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering) {
     QualityScreen result;
     result.attributes.fill(DefaultAttribute(background));
-    ShowAsExact(picture.frame, result);
-
     const int columns = (picture.width + 7) / 8, rows = (picture.height + 7) / 8;
-    const CellArea area = AreaOf(picture.frame, columns, rows, dithering);
-    const std::vector<std::uint8_t> second = ShowSecondColor(area, dithering);
+    ShowAsExact(picture.frame, columns, rows, result);
+    CellArea area = AreaOf(picture.frame, columns, rows, dithering);
+    std::vector<std::uint8_t> second = ShowSecondColor(area, dithering);
+    // The diffusion is where the search for the best screen starts.
+    if (dithering == Dithering::Diffusion) ImproveDithering(area, second);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             const CellColors& c = area.colors[static_cast<std::size_t>(cy) * columns + cx];
