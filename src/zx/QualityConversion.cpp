@@ -2,6 +2,7 @@
 
 #include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
+#include "zx/UnditheredCells.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
 
@@ -78,6 +79,34 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     return area;
 }
 
+// Without dithering, each cell's last choice (ChooseUndithered), the exact
+// conversion's cell one of the candidates.
+void FinishUndithered(const ScreenPicture& picture, Background background, CellArea& area,
+                      std::vector<std::uint8_t>& second) {
+    const AttrMap exact = BuildAttributes(picture, background);
+    for (int cy = 0; cy < area.rows; ++cy)
+        for (int cx = 0; cx < area.columns; ++cx) {
+            CellColors& colors = area.colors[static_cast<std::size_t>(cy) * area.columns + cx];
+            const std::uint8_t attribute = exact[kCellColumns * cy + cx];
+            const int bright = attribute & kBrightFlag ? 8 : 0;
+            Rgb pixels[64];
+            UnditheredCell nearest{colors}, exactCell{{(attribute & 7) + bright, ((attribute >> 3) & 7) + bright}};
+            for (int y = 0; y < 8; ++y) {
+                const Rgb* row = picture.frame.row(8 * cy + y) + 8 * cx;
+                ColorCode codes[8];
+                NearestZXColors(row, 8, codes);
+                for (int x = 0; x < 8; ++x) {
+                    pixels[8 * y + x] = row[x];
+                    nearest.second[8 * y + x] = second[IndexIn(area, 8 * cx + x, 8 * cy + y)];
+                    exactCell.second[8 * y + x] = !IsInkPixel(codes[x], attribute);
+                }
+            }
+            const UnditheredCell chosen = ChooseUndithered(pixels, nearest, exactCell);
+            colors = chosen.colors;
+            for (int p = 0; p < 64; ++p) second[IndexIn(area, 8 * cx + p % 8, 8 * cy + p / 8)] = chosen.second[p];
+        }
+}
+
 }  // namespace
 
 QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering) {
@@ -87,6 +116,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
     ShowAsExact(picture.frame, columns, rows, result);
     CellArea area = AreaOf(picture.frame, columns, rows, dithering);
     std::vector<std::uint8_t> second = ShowSecondColor(area, dithering);
+    if (dithering == Dithering::None) FinishUndithered(picture, background, area, second);
     // The diffusion is where the search for the best screen starts.
     if (dithering == Dithering::Diffusion) ImproveDithering(area, second);
     for (int cy = 0; cy < rows; ++cy)

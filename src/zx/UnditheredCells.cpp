@@ -1,0 +1,137 @@
+#include "zx/UnditheredCells.h"
+
+#include <algorithm>
+
+#include "zx/DisplayColors.h"
+
+namespace quib {
+namespace {
+
+// SSIM's stabilising constants for 8-bit values.
+constexpr double kC1 = (0.01 * 255) * (0.01 * 255), kC2 = (0.03 * 255) * (0.03 * 255);
+
+double Component(Rgb color, int c) { return static_cast<double>((color >> (8 * c)) & 0xFF); }
+
+double Luma(Rgb color) { return 0.299 * Component(color, 0) + 0.587 * Component(color, 1) + 0.114 * Component(color, 2); }
+
+int BlockOf(int p) { return 4 * (p / 16) + (p % 8) / 2; }
+
+// 1 - SSIM from the cell's luma statistics: means, sample variances and
+// covariance.
+double LostStructure(double meanX, double meanY, double varianceX, double varianceY, double covariance) {
+    const double luminance = (2 * meanX * meanY + kC1) / (meanX * meanX + meanY * meanY + kC1);
+    const double contrastAndShape = (2 * covariance + kC2) / (varianceX + varianceY + kC2);
+    return 1 - luminance * contrastAndShape;
+}
+
+}  // namespace
+
+double CellLooks::cost() const { return blocks + kStructureWeight * structure; }
+
+namespace {
+
+// What the measures need of the picture's cell, worked out once.
+struct CellPicture {
+    double component[64][3];
+    double luma[64], meanLuma = 0, lumaVariance = 0;
+
+    explicit CellPicture(const Rgb (&pixels)[64]) {
+        for (int p = 0; p < 64; ++p) {
+            for (int c = 0; c < 3; ++c) component[p][c] = Component(pixels[p], c);
+            luma[p] = Luma(pixels[p]);
+            meanLuma += luma[p];
+        }
+        meanLuma /= 64;
+        for (double x : luma) lumaVariance += (x - meanLuma) * (x - meanLuma);
+        lumaVariance /= 63;
+    }
+};
+
+CellLooks LooksOf(const CellPicture& picture, const UnditheredCell& cell) {
+    const Rgb colors[2] = {DisplayColor(CodeOfEntry(cell.colors.first)), DisplayColor(CodeOfEntry(cell.colors.second))};
+    double shown[2][3], shownLuma[2];
+    for (int i = 0; i < 2; ++i) {
+        for (int c = 0; c < 3; ++c) shown[i][c] = Component(colors[i], c);
+        shownLuma[i] = Luma(colors[i]);
+    }
+    CellLooks looks;
+    double difference[16][3] = {}, meanY = 0;
+    for (int p = 0; p < 64; ++p) {
+        const int s = cell.second[p];
+        for (int c = 0; c < 3; ++c) difference[BlockOf(p)][c] += picture.component[p][c] - shown[s][c];
+        meanY += shownLuma[s];
+    }
+    for (const auto& block : difference)
+        for (double d : block) looks.blocks += d * d / 4;  // (d / 4)^2 for each of the 4 pixels
+    meanY /= 64;
+    double varianceY = 0, covariance = 0;
+    for (int p = 0; p < 64; ++p) {
+        const double y = shownLuma[cell.second[p]] - meanY;
+        varianceY += y * y;
+        covariance += (picture.luma[p] - picture.meanLuma) * y;
+    }
+    looks.structure = LostStructure(picture.meanLuma, meanY, picture.lumaVariance, varianceY / 63, covariance / 63);
+    return looks;
+}
+
+}  // namespace
+
+CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell) { return LooksOf(CellPicture(pixels), cell); }
+
+UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact) {
+    const CellPicture picture(pixels);
+    UnditheredCell best = nearest;
+    double least = LooksOf(picture, nearest).cost();
+    const CellLooks exactLooks = LooksOf(picture, exact);
+    if (exactLooks.cost() < least) least = exactLooks.cost(), best = exact;
+
+    const CellColors colors = nearest.colors;
+    if (colors.first == colors.second) return best;
+    // The splits, k = 0 to 64, each from the one before: one more pixel, the
+    // next darkest, changes from the lighter color to the darker.
+    const Rgb first = DisplayColor(CodeOfEntry(colors.first)), second = DisplayColor(CodeOfEntry(colors.second));
+    const bool firstIsDarker = Luma(first) <= Luma(second);
+    const Rgb darker = firstIsDarker ? first : second, lighter = firstIsDarker ? second : first;
+    const double darkLuma = Luma(darker), lightLuma = Luma(lighter);
+
+    const double* x = picture.luma;
+    const double meanX = picture.meanLuma, varianceX = picture.lumaVariance;
+    int order[64];
+    for (int p = 0; p < 64; ++p) order[p] = p;
+    std::stable_sort(order, order + 64, [&](int a, int b) { return x[a] < x[b]; });
+
+    // Per block, the picture's color sum less the shown one, all lighter at k = 0.
+    double difference[16][3] = {};
+    for (int p = 0; p < 64; ++p)
+        for (int c = 0; c < 3; ++c) difference[BlockOf(p)][c] += picture.component[p][c] - Component(lighter, c);
+    auto blockTerm = [&](int b) {
+        double sum = 0;
+        for (double d : difference[b]) sum += d * d / 4;
+        return sum;
+    };
+    double blocks = 0;
+    for (int b = 0; b < 16; ++b) blocks += blockTerm(b);
+    double darkDeviation = 0;  // sum over the k darkest pixels of x - meanX
+    const double step = darkLuma - lightLuma;
+    for (int k = 0; k <= 64; ++k) {
+        if (k > 0) {
+            const int p = order[k - 1], b = BlockOf(p);
+            blocks -= blockTerm(b);
+            for (int c = 0; c < 3; ++c) difference[b][c] -= Component(darker, c) - Component(lighter, c);
+            blocks += blockTerm(b);
+            darkDeviation += x[p] - meanX;
+        }
+        if (blocks > exactLooks.blocks) continue;
+        const double meanY = lightLuma + step * k / 64;
+        const double varianceY = step * step * k * (64 - k) / 64 / 63;
+        const double covariance = step * darkDeviation / 63;
+        const double cost = blocks + kStructureWeight * LostStructure(meanX, meanY, varianceX, varianceY, covariance);
+        if (cost >= least) continue;
+        least = cost;
+        best.colors = colors;
+        for (int r = 0; r < 64; ++r) best.second[order[r]] = (r < k) == firstIsDarker ? 0 : 1;
+    }
+    return best;
+}
+
+}  // namespace quib
