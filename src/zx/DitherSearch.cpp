@@ -70,7 +70,7 @@ const Meeting& TheMeeting() {
 
 class Search {
 public:
-    Search(CellArea& area, std::vector<std::uint8_t>& second);
+    Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture);
 
     // One sweep over the area: each pixel flips if that lowers the difference.
     void flipPixels();
@@ -100,15 +100,23 @@ private:
     // last looked at it. Flips alone change the field too, but measured on
     // photographs a second look for those finds next to nothing.
     std::vector<std::uint8_t> changed_;
+    // Per cell: whether it keeps its screen (it shows part of a margin).
+    std::vector<std::uint8_t> fixed_;
 };
 
-Search::Search(CellArea& area, std::vector<std::uint8_t>& second)
+Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture)
     : area_(area),
       second_(second),
       width_(area.width()),
       height_(area.height()),
       stride_(area.width() + 2 * kReach),
-      changed_(area.colors.size(), 1) {
+      changed_(area.colors.size(), 1),
+      fixed_(area.colors.size(), 0) {
+    if (picture)
+        for (int cy = 0; cy < area.rows; ++cy)
+            for (int cx = 0; cx < area.columns; ++cx)
+                fixed_[static_cast<std::size_t>(cy) * area.columns + cx] =
+                    !picture->contains(8 * cx, 8 * cy) || !picture->contains(8 * cx + 7, 8 * cy + 7);
     // The field is the error blurred twice (the blur's autocorrelation):
     // across, row by row, then down; the margins stay zero.
     const std::size_t size = static_cast<std::size_t>(stride_) * (height_ + 2 * kReach);
@@ -158,8 +166,9 @@ void Search::add(int x, int y, const Vec& change) {
 void Search::flipPixels() {
     for (int y = 0; y < height_; ++y)
         for (int cx = 0; cx < area_.columns; ++cx) {
-            const CellColors& colors = area_.colors[static_cast<std::size_t>(y / 8) * area_.columns + cx];
-            if (colors.first == colors.second) continue;
+            const std::size_t cell = static_cast<std::size_t>(y / 8) * area_.columns + cx;
+            const CellColors& colors = area_.colors[cell];
+            if (colors.first == colors.second || fixed_[cell]) continue;
             const Vec toSecond = Minus(palette_[colors.second], palette_[colors.first]);
             const float selfCost = meeting_.self * Dot(toSecond, toSecond);
             for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
@@ -176,7 +185,7 @@ void Search::changeCells() {
     for (int cy = 0; cy < area_.rows; ++cy)
         for (int cx = 0; cx < area_.columns; ++cx) {
             std::uint8_t& changed = changed_[static_cast<std::size_t>(cy) * area_.columns + cx];
-            if (!changed) continue;
+            if (!changed || fixed_[static_cast<std::size_t>(cy) * area_.columns + cx]) continue;
             changed = 0;
             changeCell(cx, cy);
         }
@@ -298,8 +307,8 @@ void Search::changeCell(int cx, int cy) {
 
 }  // namespace
 
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second) {
-    Search search(area, second);
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture) {
+    Search search(area, second, picture);
     for (int round = 0; round < kRounds; ++round) {
         search.changeCells();
         search.flipPixels();

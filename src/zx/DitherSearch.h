@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zx/Dithering.h"
+#include "zx/ScreenPicture.h"
 
 namespace quib {
 
@@ -13,7 +15,9 @@ namespace quib {
 // difference summed in squares. Each step takes a change that lowers that
 // difference: one pixel flipped to its cell's other color, or a cell given
 // another pair of colors with its pixels re-spread. A few rounds over the
-// whole area; same input, same result.
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second);
+// whole area; same input, same result. Cells not wholly inside `picture`
+// (a scaled picture's place; none: everywhere) keep their screen, so that a
+// margin shows exactly its background.
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture);
 
 }  // namespace quib

@@ -118,7 +118,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
     std::vector<std::uint8_t> second = ShowSecondColor(area, dithering);
     if (dithering == Dithering::None) FinishUndithered(picture, background, area, second);
     // The diffusion is where the search for the best screen starts.
-    if (dithering == Dithering::Diffusion) ImproveDithering(area, second);
+    if (dithering == Dithering::Diffusion) ImproveDithering(area, second, picture.scaledArea);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             const CellColors& c = area.colors[static_cast<std::size_t>(cy) * columns + cx];

@@ -101,7 +101,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     const AreaCase& c = GetParam();
     Dithered d = PhotoLike(c.seed, c.columns, c.rows);
     const double before = BlurredDifference(d);
-    ImproveDithering(d.area, d.second);
+    ImproveDithering(d.area, d.second, std::nullopt);
     const double after = BlurredDifference(d);
     EXPECT_LE(after, c.atMost * before);
     for (const CellColors& colors : d.area.colors) {
@@ -110,7 +110,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     for (std::uint8_t s : d.second) EXPECT_LE(s, 1);
 
     Dithered again = PhotoLike(c.seed, c.columns, c.rows);
-    ImproveDithering(again.area, again.second);
+    ImproveDithering(again.area, again.second, std::nullopt);
     EXPECT_EQ(again.second, d.second) << "same picture, same screen";
     EXPECT_EQ(again.area.colors, d.area.colors);
 }
