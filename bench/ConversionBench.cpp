@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
@@ -31,10 +31,11 @@ std::string WritePhotoPng(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const double wave = std::sin(x * (0.011 + 0.004 * c) + y * 0.017 * (c + 1)) +
-                                    std::cos((x - y) * 0.007 * (3 - c));
+                const double wave =
+                    std::sin(x * (0.011 + 0.004 * c) + y * 0.017 * (c + 1)) + std::cos((x - y) * 0.007 * (3 - c));
                 const int value = static_cast<int>(128 + 60 * wave) + static_cast<int>(random() % 17) - 8;
-                rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<png_byte>(std::clamp(value, 0, 255));
+                rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
+                    static_cast<png_byte>(std::clamp(value, 0, 255));
             }
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("quibscr-bench-" + std::to_string(width) + "x" + std::to_string(height) + ".png"))
@@ -158,7 +159,10 @@ void BM_LoadProfiledPng(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LoadPicture(path, use).loaded.value().picture.frame.pixel(0, 0));
 }
 BENCHMARK(BM_LoadProfiledPng)
-    ->Args({256, 192, 0})->Args({256, 192, 1})->Args({4000, 3000, 0})->Args({4000, 3000, 1})
+    ->Args({256, 192, 0})
+    ->Args({256, 192, 1})
+    ->Args({4000, 3000, 0})
+    ->Args({4000, 3000, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // Converting rows to sRGB through the wide-gamut profile, pixels a second:

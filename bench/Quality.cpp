@@ -6,8 +6,8 @@
 // Usage: quality FOLDER [--each]   (--each: one line per picture as well)
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,11 +16,11 @@
 #include "QualityScores.h"
 #include "intake/LoadPicture.h"
 #include "zx/Attributes.h"
+#include "zx/DisplayColors.h"
 #include "zx/QualityConversion.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenReader.h"
 #include "zx/ScreenWriter.h"
-#include "zx/DisplayColors.h"
 #include "zx/ZXColors.h"
 
 namespace quib::bench {
@@ -133,12 +133,15 @@ int Run(const std::string& folder, bool each) {
         }
         const Raster& source = loaded->picture.frame;
         for (std::size_t s = 0; s < settings.size(); ++s) {
-            const Raster screen = settings[s].convert ? ScreenRaster(ReadScreen(settings[s].convert(*loaded)), 0) : Ceiling(source);
+            const Raster screen =
+                settings[s].convert ? ScreenRaster(ReadScreen(settings[s].convert(*loaded)), 0) : Ceiling(source);
             const double ms = settings[s].convert ? MillisecondsPerConversion(settings[s], *loaded) : 0;
-            scores[s].push_back({BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms});
+            scores[s].push_back(
+                {BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms});
             if (each)
-                std::printf("%-24s %-28s %7.2f dB %7.2f %7.4f %7.2f ms\n", file.filename().c_str(), settings[s].name.c_str(),
-                            scores[s].back().psnr, scores[s].back().ciede2000, scores[s].back().ssim, ms);
+                std::printf("%-24s %-28s %7.2f dB %7.2f %7.4f %7.2f ms\n", file.filename().c_str(),
+                            settings[s].name.c_str(), scores[s].back().psnr, scores[s].back().ciede2000,
+                            scores[s].back().ssim, ms);
         }
     }
     std::printf("%zu photographs\n", files.size());
@@ -157,8 +160,10 @@ int Run(const std::string& folder, bool each) {
                     ciede / n, worstCiede, ssim / n, worstSsim);
         int above = 0;  // pictures where this setting's PSNR beats the exact conversion's
         for (std::size_t i = 0; i < list.size(); ++i) above += list[i].psnr > scores[0][i].psnr;
-        if (settings[s].convert) std::printf(" %9.2f", ms);
-        else std::printf(" %9s", "-");
+        if (settings[s].convert)
+            std::printf(" %9.2f", ms);
+        else
+            std::printf(" %9s", "-");
         std::printf(" %9d/%zu\n", above, list.size());
     }
     return 0;

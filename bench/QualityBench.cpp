@@ -24,7 +24,8 @@ ScreenPicture PhotoLike() {
         for (int x = 0; x < kScreenWidth; ++x) {
             Rgb color = 0;
             for (int c = 0; c < 3; ++c) {
-                const double wave = std::sin(x * (0.011 + 0.004 * c) + y * 0.017 * (c + 1)) + std::cos((x - y) * 0.007 * (3 - c));
+                const double wave =
+                    std::sin(x * (0.011 + 0.004 * c) + y * 0.017 * (c + 1)) + std::cos((x - y) * 0.007 * (3 - c));
                 const int value = static_cast<int>(128 + 60 * wave) + static_cast<int>(random() % 17) - 8;
                 color |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
             }

@@ -49,7 +49,8 @@ Planes Blurred(const Planes& in) {
         for (int y = 0; y < in.height; ++y)
             for (int x = 0; x < in.width; ++x) {
                 double v = 0;
-                for (int i = -kRadius; i <= kRadius; ++i) v += kernel[i + kRadius] * in.at(c, Reflect(x + i, in.width), y);
+                for (int i = -kRadius; i <= kRadius; ++i)
+                    v += kernel[i + kRadius] * in.at(c, Reflect(x + i, in.width), y);
                 across.at(c, x, y) = v;
             }
         for (int y = 0; y < in.height; ++y)

@@ -26,7 +26,8 @@ std::pair<Raster, Raster> Pictures(bool far) {
             Rgb a = 0, b = 0;
             for (int c = 0; c < 3; ++c) {
                 const int s = (37 * x + 91 * y + 53 * c + 7 * x * y) % 256;
-                const int t = far ? (3 * s + 17 * y + 11 * x * c) % 256 : std::clamp(s + (13 * x * y + 5 * c) % 41 - 20, 0, 255);
+                const int t =
+                    far ? (3 * s + 17 * y + 11 * x * c) % 256 : std::clamp(s + (13 * x * y + 5 * c) % 41 - 20, 0, 255);
                 a |= static_cast<Rgb>(s) << (8 * c);
                 b |= static_cast<Rgb>(t) << (8 * c);
             }

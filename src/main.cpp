@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     switch (display.kind) {
         case quib::DisplayKind::Screen: break;
         case quib::DisplayKind::Invisible:
-            if (quib::NamesFiles(arguments.program)) return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
+            if (quib::NamesFiles(arguments.program))
+                return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
             break;
         case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
         case quib::DisplayKind::Unreachable:

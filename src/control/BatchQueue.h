@@ -56,8 +56,8 @@ private:
     ConversionQuestions& questions_;
     ConversionView& view_;
     BatchDriver& driver_;
-    bool running_ = false;   // the queue timer is enabled
-    bool busy_ = false;      // a tick or a question is under way
+    bool running_ = false;               // the queue timer is enabled
+    bool busy_ = false;                  // a tick or a question is under way
     bool commandLineFaults_ = false;     // a file of the command line was not written
     bool commandLineBatchDone_ = false;  // the command-line batch ran to its end
     PreparationPool* pool_ = nullptr;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "control/BatchQueue.h"
 #include "control/BatchDriver.h"
+#include "control/BatchQueue.h"
 #include "control/Session.h"
 #include "platform/Paths.h"
 

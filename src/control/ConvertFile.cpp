@@ -11,16 +11,16 @@ namespace {
 
 using Outcome = ConversionResult::Outcome;
 
-ConversionResult Skipped(std::string why) { return {Outcome::Skipped, {}, std::move(why)}; }
+ConversionResult Skipped(std::string why) {
+    return {Outcome::Skipped, {}, std::move(why)};
+}
 
 // Settles the background of the current picture; false when the picture is
 // not to be converted (the result says why).
 bool SettleBackground(Session& session, ConversionQuestions& questions, ConversionResult& result) {
     if (session.batchBackground == BatchBackground::Ask) {
         switch (questions.askBackground(session.blackBackground, session.batchBackground)) {
-            case BackgroundAnswer::CancelAll:
-                result = {Outcome::Cancelled, {}, "cancelled"};
-                return false;
+            case BackgroundAnswer::CancelAll: result = {Outcome::Cancelled, {}, "cancelled"}; return false;
             case BackgroundAnswer::Closed:
                 if (questions.backgroundOffersBatchChoices()) questions.revealBackgroundCancelAll();
                 result = Skipped("no background chosen");
@@ -42,12 +42,8 @@ bool SettleOverwrite(std::string& outputPath, Session& session, ConversionQuesti
         switch (questions.askOverwrite(outputPath)) {
             case OverwriteAnswer::Overwrite: return true;
             case OverwriteAnswer::OverwriteAll: session.overwriteAll = true; return true;
-            case OverwriteAnswer::Cancel:
-                result = Skipped(outputPath + " exists");
-                return false;
-            case OverwriteAnswer::CancelAll:
-                result = {Outcome::Cancelled, {}, "cancelled"};
-                return false;
+            case OverwriteAnswer::Cancel: result = Skipped(outputPath + " exists"); return false;
+            case OverwriteAnswer::CancelAll: result = {Outcome::Cancelled, {}, "cancelled"}; return false;
             case OverwriteAnswer::SetNew:
                 if (const auto chosen = questions.askSaveName()) {
                     outputPath = *chosen;
@@ -146,9 +142,9 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
 
     OutputFile output;
     if (!OpenOutput(outputPath, output, questions, view, result)) return result;
-    const ScreenBytes screen =
-        preparedFits ? prepared->screen
-                     : ConvertToScreen(picture, background, session.conversion, [&view](int slot) { view.showProgress(slot); });
+    const ScreenBytes screen = preparedFits ? prepared->screen
+                                            : ConvertToScreen(picture, background, session.conversion,
+                                                              [&view](int slot) { view.showProgress(slot); });
     try {
         output.write(screen, preparedFits ? &prepared->staged : nullptr);
     } catch (...) {

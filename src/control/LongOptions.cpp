@@ -58,7 +58,8 @@ bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& 
         if (!IsLongOption(argument)) continue;
         const std::string text = Dequote(argument);
         const std::size_t equals = text.find('=');
-        const std::string_view name = std::string_view(text).substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const std::string_view name =
+            std::string_view(text).substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const std::string_view value =
             equals == std::string::npos ? std::string_view() : std::string_view(text).substr(equals + 1);
         const LongOption* known = nullptr;
@@ -69,8 +70,8 @@ bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& 
             return false;
         }
         if (known->takesValue != (equals != std::string::npos)) {
-            error = "option '" + text + (known->takesValue ? "' needs a value (--" + std::string(name) + "=...)"
-                                                             : "' takes no value");
+            error = "option '" + text +
+                    (known->takesValue ? "' needs a value (--" + std::string(name) + "=...)" : "' takes no value");
             return false;
         }
         if (!known->apply(options, value)) {

@@ -5,8 +5,8 @@
 namespace quib {
 
 PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads)
-    : paths_(std::move(paths)), batch_(std::move(batch)),
-      ahead_(2 * static_cast<std::size_t>(std::max(1, threads))), ready_(paths_.size()), replaced_(paths_.size()) {
+    : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))),
+      ready_(paths_.size()), replaced_(paths_.size()) {
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { prepare(); });
     // One for each picture that can be prepared ahead, so that all their syncs wait together.
     for (std::size_t i = 0; i < ahead_; ++i) threads_.emplace_back([this] { waitForDisk(); });
@@ -23,7 +23,9 @@ PreparationPool::~PreparationPool() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-int PreparationPool::ThreadsForThisMachine() { return static_cast<int>(std::max(4u, std::thread::hardware_concurrency())); }
+int PreparationPool::ThreadsForThisMachine() {
+    return static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+}
 
 // Hands the files replaced by the pictures before `end` to the disk threads.
 void PreparationPool::releaseUpTo(std::size_t end) {
@@ -35,9 +37,8 @@ void PreparationPool::releaseUpTo(std::size_t end) {
 void PreparationPool::prepare() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        room_.wait(lock, [this] {
-            return stopping_ || nextToStart_ >= paths_.size() || nextToStart_ < nextToTake_ + ahead_;
-        });
+        room_.wait(
+            lock, [this] { return stopping_ || nextToStart_ >= paths_.size() || nextToStart_ < nextToTake_ + ahead_; });
         if (stopping_ || nextToStart_ >= paths_.size()) return;
         const std::size_t index = nextToStart_++;
         lock.unlock();

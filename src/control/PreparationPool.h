@@ -60,9 +60,9 @@ private:
     std::condition_variable diskWork_;  // something to sync or let go, or the pool stops
     std::vector<std::optional<PreparedConversion>> ready_;
     std::deque<std::pair<std::size_t, PreparedConversion>> toSync_;  // prepared, screen not yet on disk
-    std::vector<FileHold> replaced_;   // by picture: the file its output replaces
-    std::vector<FileHold> toRelease_;  // of pictures whose turn is over
-    std::size_t released_ = 0;         // pictures before it handed to toRelease_
+    std::vector<FileHold> replaced_;                                 // by picture: the file its output replaces
+    std::vector<FileHold> toRelease_;                                // of pictures whose turn is over
+    std::size_t released_ = 0;                                       // pictures before it handed to toRelease_
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     bool stopping_ = false;

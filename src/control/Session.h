@@ -20,13 +20,13 @@ struct Session {
     bool commandLineMode = false;
     bool blackBackground = true;
     BatchBackground batchBackground = BatchBackground::Ask;
-    std::string outputDir;   // ends in '/' when set
+    std::string outputDir;  // ends in '/' when set
     std::string outputName;
     ConversionChoice conversion;  // how every picture of the run is converted
     Fit fit = Fit::Crop;          // and fitted onto the screen
 
     std::deque<std::string> queue;  // pending input paths, head first
-    std::string loneFilePath;          // the path a lone picked or dropped file is converted from
+    std::string loneFilePath;       // the path a lone picked or dropped file is converted from
 };
 
 }  // namespace quib

@@ -20,14 +20,13 @@ double Lanczos(double t) {
 
 AxisResampling::AxisResampling(std::int64_t sourceLength, std::int64_t scaledLength, std::int64_t offset,
                                int screenLength)
-    : sourceLength_(sourceLength),
-      offset_(offset),
-      step_(static_cast<double>(sourceLength) / static_cast<double>(scaledLength)),
-      widen_(std::max(1.0, step_)),
+    : sourceLength_(sourceLength), offset_(offset),
+      step_(static_cast<double>(sourceLength) / static_cast<double>(scaledLength)), widen_(std::max(1.0, step_)),
       // At its own size a side takes just the pixel under each centre.
       radius_(sourceLength == scaledLength ? 0.5 : kLobes * widen_),
       shownBegin_(static_cast<int>(std::clamp<std::int64_t>(offset, 0, screenLength))),
-      shownEnd_(static_cast<int>(std::clamp<std::int64_t>(offset + scaledLength, 0, screenLength))) {}
+      shownEnd_(static_cast<int>(std::clamp<std::int64_t>(offset + scaledLength, 0, screenLength))) {
+}
 
 double AxisResampling::centre(int s) const {
     return (static_cast<double>(s - offset_) + 0.5) * step_ - 0.5;

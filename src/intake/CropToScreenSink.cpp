@@ -35,8 +35,8 @@ RowWindow CropToScreenSink::beginFrame(const FrameShape& frame) {
         opaque_ = false;
     }
     // The frame pixels that land on the surface.
-    const RowWindow window{std::max(0, -frameX_), std::max(0, -frameY_),
-                           std::min(frame.width, kScreenWidth - frameX_), std::min(frame.height, kScreenHeight - frameY_)};
+    const RowWindow window{std::max(0, -frameX_), std::max(0, -frameY_), std::min(frame.width, kScreenWidth - frameX_),
+                           std::min(frame.height, kScreenHeight - frameY_)};
     windowLeft_ = window.left;
     return window;
 }

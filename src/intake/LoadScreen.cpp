@@ -14,12 +14,11 @@ SpectrumScreen LoadScreen(const std::string& path) {
             throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
         case MappedFile::Status::NotRegularFile:
             throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: not a regular file", path);
-        case MappedFile::Status::Mapped:
-            break;
+        case MappedFile::Status::Mapped: break;
     }
     if (const auto bytes = ScreenBytesOf(file.bytes())) return ReadScreen(*bytes);
-    throw PictureError(PictureError::Kind::Invalid, "not a Spectrum screen: " + std::to_string(file.bytes().size()) + " bytes",
-                       path);
+    throw PictureError(PictureError::Kind::Invalid,
+                       "not a Spectrum screen: " + std::to_string(file.bytes().size()) + " bytes", path);
 }
 
 }  // namespace quib

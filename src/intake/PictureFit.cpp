@@ -16,7 +16,9 @@ std::int64_t ScaledSide(std::int64_t length, std::int64_t numerator, std::int64_
 
 // Centred on a screen side; an odd extra pixel of margin goes right or
 // below, an odd pixel cut goes from the right or the bottom.
-std::int64_t Centred(std::int64_t length, int screenLength) { return (screenLength - length) / 2; }
+std::int64_t Centred(std::int64_t length, int screenLength) {
+    return (screenLength - length) / 2;
+}
 
 constexpr NameTable<Fit, 3> kFitNames = {{
     {Fit::Crop, "crop"},
@@ -26,9 +28,13 @@ constexpr NameTable<Fit, 3> kFitNames = {{
 
 }  // namespace
 
-std::string_view NameOf(Fit fit) { return NameIn(kFitNames, fit); }
+std::string_view NameOf(Fit fit) {
+    return NameIn(kFitNames, fit);
+}
 
-std::optional<Fit> FitNamed(std::string_view name) { return ValueNamedIn(kFitNames, name); }
+std::optional<Fit> FitNamed(std::string_view name) {
+    return ValueNamedIn(kFitNames, name);
+}
 
 FitPlacement PlaceOnScreen(std::int64_t width, std::int64_t height, Fit fit) {
     if (fit == Fit::Crop) {

@@ -68,10 +68,10 @@ private:
     std::int64_t frameY_ = 0;
     int windowLeft_ = 0;
     bool opaque_ = false;
-    std::vector<Rgbf> runSums_;      // of one row, in linear light
-    std::vector<float> runWhites_;   // pixels of each run outside the frame
-    std::vector<Rgbf> acrossRow_;  // one row resampled across
-    std::vector<double> sums_;     // shown rows x shown columns x 3
+    std::vector<Rgbf> runSums_;     // of one row, in linear light
+    std::vector<float> runWhites_;  // pixels of each run outside the frame
+    std::vector<Rgbf> acrossRow_;   // one row resampled across
+    std::vector<double> sums_;      // shown rows x shown columns x 3
     std::vector<double> rowWeights_;
 };
 

@@ -81,8 +81,7 @@ void HandRgb24(std::span<const std::uint8_t> data, const BmpHeader& header, cons
 }
 
 template <int Bytes>
-void HandMasked(std::span<const std::uint8_t> data, const BmpHeader& header, const RowWindow& window,
-                RowSink& sink) {
+void HandMasked(std::span<const std::uint8_t> data, const BmpHeader& header, const RowWindow& window, RowSink& sink) {
     const BmpChannel red(header.masks[0]);
     const BmpChannel green(header.masks[1]);
     const BmpChannel blue(header.masks[2]);
@@ -107,8 +106,7 @@ void HandRunLength(std::span<const std::uint8_t> data, const BmpHeader& header, 
     rows.handTo(handOff);
 }
 
-void HandPixels(std::span<const std::uint8_t> file, const BmpHeader& header, const RowWindow& window,
-                RowSink& sink) {
+void HandPixels(std::span<const std::uint8_t> file, const BmpHeader& header, const RowWindow& window, RowSink& sink) {
     const auto data = PixelData(file, header);
     if (header.bitCount <= 8) {
         const BmpPalette palette = ReadBmpPalette(file, header);
@@ -129,8 +127,7 @@ void HandPixels(std::span<const std::uint8_t> file, const BmpHeader& header, con
 
 }  // namespace
 
-void DecodeBmp(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink,
-               StoredImageSize storedSize) {
+void DecodeBmp(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink, StoredImageSize storedSize) {
     BmpHeader header = ReadBmpHeader(file, name);
     if (storedSize == StoredImageSize::Ignored) header.sizeImage = 0;
     RequireAllowedSize(header.width, header.height, name);

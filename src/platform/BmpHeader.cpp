@@ -26,7 +26,9 @@ std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return Le16(bytes, at) | Le16(bytes, at + 2) << 16;
 }
 
-bool IsOs2Version2(std::uint32_t infoSize) { return infoSize == 16 || infoSize == 64; }
+bool IsOs2Version2(std::uint32_t infoSize) {
+    return infoSize == 16 || infoSize == 64;
+}
 
 // The profile a 124-byte info header embeds: its colour space type is
 // "MBED", and the profile's place is counted from the start of that header.

@@ -39,8 +39,8 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
         const std::int64_t frameY = header.topDown ? y : height - 1 - y;
         if (rows.holds(static_cast<int>(frameY))) {
             PackedPixel* row = rows.row(static_cast<int>(frameY));
-            for (std::int64_t at = std::max<std::int64_t>(x, window.left); at < std::min<std::int64_t>(end, window.right);
-                 ++at)
+            for (std::int64_t at = std::max<std::int64_t>(x, window.left);
+                 at < std::min<std::int64_t>(end, window.right); ++at)
                 row[at - window.left] = palette[index(at - x)];
         }
         x = end;

@@ -12,9 +12,12 @@ public:
 
     bool readByteOrder() {
         if (bytes_.size() < 8) return false;
-        if (bytes_[0] == 'I' && bytes_[1] == 'I') bigEndian_ = false;
-        else if (bytes_[0] == 'M' && bytes_[1] == 'M') bigEndian_ = true;
-        else return false;
+        if (bytes_[0] == 'I' && bytes_[1] == 'I')
+            bigEndian_ = false;
+        else if (bytes_[0] == 'M' && bytes_[1] == 'M')
+            bigEndian_ = true;
+        else
+            return false;
         return u16(2) == 42;
     }
     bool has(std::size_t offset, std::size_t length) const {
@@ -54,8 +57,7 @@ Orientation Orientation::FromExifTag(int tag) {
 
 int ExifOrientationTag(std::span<const std::uint8_t> app1) {
     constexpr char kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
-    if (app1.size() < sizeof kExifHeader || std::memcmp(app1.data(), kExifHeader, sizeof kExifHeader) != 0)
-        return 1;
+    if (app1.size() < sizeof kExifHeader || std::memcmp(app1.data(), kExifHeader, sizeof kExifHeader) != 0) return 1;
     TiffReader tiff(app1.subspan(sizeof kExifHeader));
     if (!tiff.readByteOrder()) return 1;
     const std::size_t directory = tiff.u32(4);

@@ -7,13 +7,15 @@
 
 namespace quib {
 
-FileHold::FileHold(const std::string& path) : descriptor_(::open(path.c_str(), O_PATH | O_CLOEXEC)) {}
+FileHold::FileHold(const std::string& path) : descriptor_(::open(path.c_str(), O_PATH | O_CLOEXEC)) {
+}
 
 FileHold::~FileHold() {
     if (descriptor_ >= 0) close(descriptor_);
 }
 
-FileHold::FileHold(FileHold&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+FileHold::FileHold(FileHold&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {
+}
 
 FileHold& FileHold::operator=(FileHold&& other) noexcept {
     if (this != &other) {

@@ -6,9 +6,9 @@
 
 namespace quib {
 
-bool IsExistingFile(const std::string& path);        // exists and is not a directory
+bool IsExistingFile(const std::string& path);  // exists and is not a directory
 bool IsExistingDirectory(const std::string& path);
-std::string AbsolutePath(const std::string& path);   // relative to the current directory
+std::string AbsolutePath(const std::string& path);  // relative to the current directory
 
 // Names of the entries of `directory` that match `mask` (with * and ?) and
 // are not directories, in the order the system lists them.

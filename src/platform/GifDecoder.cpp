@@ -171,11 +171,12 @@ std::array<PackedPixel, 256> ColorLookup(const ColorMapObject* table, int transp
         const int count = std::min(table->ColorCount, 256);
         for (int i = 0; i < count; ++i) {
             const GifColorType& color = table->Colors[i];
-            lookup[static_cast<std::size_t>(i)] |= static_cast<Rgb>(color.Red) | static_cast<Rgb>(color.Green) << 8 |
-                                                   static_cast<Rgb>(color.Blue) << 16;
+            lookup[static_cast<std::size_t>(i)] |=
+                static_cast<Rgb>(color.Red) | static_cast<Rgb>(color.Green) << 8 | static_cast<Rgb>(color.Blue) << 16;
         }
     }
-    if (transparentIndex >= 0 && transparentIndex < 256) lookup[static_cast<std::size_t>(transparentIndex)] &= ~kDrawnFlag;
+    if (transparentIndex >= 0 && transparentIndex < 256)
+        lookup[static_cast<std::size_t>(transparentIndex)] &= ~kDrawnFlag;
     return lookup;
 }
 

@@ -80,9 +80,9 @@ struct JpegJob {
     int width = 0;
     int height = 0;
     int orientationTag = 1;
-    int reduction = 1;          // the sides divided by this while decoding (1, 2, 4 or 8)
-    bool cmyk = false;          // CMYK or YCCK: decoded to CMYK, turned into RGB here
-    bool invertedCmyk = false;  // Adobe's writers store CMYK inverted (0 = full ink)
+    int reduction = 1;               // the sides divided by this while decoding (1, 2, 4 or 8)
+    bool cmyk = false;               // CMYK or YCCK: decoded to CMYK, turned into RGB here
+    bool invertedCmyk = false;       // Adobe's writers store CMYK inverted (0 = full ink)
     JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd by libjpeg
     unsigned int colorProfileSize = 0;
 
@@ -93,7 +93,9 @@ struct JpegJob {
     bool readToEnd = false;  // check the data past the rect too, up to the end of the image
 };
 
-JpegJob& JobOf(j_common_ptr info) { return *reinterpret_cast<JpegJob*>(info->client_data); }
+JpegJob& JobOf(j_common_ptr info) {
+    return *reinterpret_cast<JpegJob*>(info->client_data);
+}
 
 // What a libjpeg message says about the file.
 PictureError::Kind KindOf(int messageCode) {
@@ -116,7 +118,9 @@ PictureError::Kind KindOf(int messageCode) {
     std::longjmp(job.jump, 1);
 }
 
-void OnJpegError(j_common_ptr info) { Fail(info); }
+void OnJpegError(j_common_ptr info) {
+    Fail(info);
+}
 
 // libjpeg carries on past damaged or missing data with grey blocks and a
 // warning. Those warnings end the decode here: a broken picture is an error,
@@ -268,7 +272,9 @@ private:
     throw PictureError(job.failure, std::string("JPEG: ") + job.message, name);
 }
 
-std::uint8_t Scale255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+std::uint8_t Scale255(unsigned a, unsigned b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
 
 // Decoded pixels (4 bytes each) to colours.
 void ToColors(const JpegJob& job, const std::uint8_t* bytes, int count, Rgb* out) {
@@ -337,10 +343,10 @@ FileRect StoredRect(const Orientation& turn, const RowWindow& window, int top, i
     const auto span = [](bool mirror, int from, int to, int extent) {
         return mirror ? std::pair{extent - to, extent - from} : std::pair{from, to};
     };
-    const auto [columnsFrom, columnsTo] = turn.swapAxes ? span(turn.mirrorX, top, bottom, width)
-                                                        : span(turn.mirrorX, window.left, window.right, width);
-    const auto [rowsFrom, rowsTo] = turn.swapAxes ? span(turn.mirrorY, window.left, window.right, height)
-                                                  : span(turn.mirrorY, top, bottom, height);
+    const auto [columnsFrom, columnsTo] =
+        turn.swapAxes ? span(turn.mirrorX, top, bottom, width) : span(turn.mirrorX, window.left, window.right, width);
+    const auto [rowsFrom, rowsTo] =
+        turn.swapAxes ? span(turn.mirrorY, window.left, window.right, height) : span(turn.mirrorY, top, bottom, height);
     return {columnsFrom, rowsFrom, columnsTo, rowsTo};
 }
 
@@ -365,7 +371,8 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
     const Orientation turn = Orientation::FromExifTag(job.orientationTag);
     const auto shown = [&](int along, int across) { return turn.swapAxes ? across : along; };
     const std::span<const std::uint8_t> profile(job.colorProfile, job.colorProfileSize);
-    const int reduction = sink.acceptedReduction({shown(job.width, job.height), shown(job.height, job.width), 1, profile});
+    const int reduction =
+        sink.acceptedReduction({shown(job.width, job.height), shown(job.height, job.width), 1, profile});
     for (const int factor : {8, 4, 2})
         if (reduction >= factor) {
             // libjpeg's output size: each side divided, rounded up.
@@ -387,7 +394,8 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
     if (window.empty() || (!turn.swapAxes && !turn.mirrorY)) {
         RowByRow rows(job, turn.mirrorX, window.empty() ? 0 : window.width(), sink);
         job.receiver = &rows;
-        job.rect = window.empty() ? FileRect{} : StoredRect(turn, window, window.top, window.bottom, job.width, job.height);
+        job.rect =
+            window.empty() ? FileRect{} : StoredRect(turn, window, window.top, window.bottom, job.width, job.height);
         if (!RunGuarded(job, DecodeRect)) ThrowJpegError(job, name);
         return;
     }

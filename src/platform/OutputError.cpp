@@ -23,6 +23,7 @@ OutputError::Kind KindOf(int systemError) {
 OutputError::OutputError(int systemError, std::string_view file)
     : std::runtime_error("Cannot write file: " + std::string(std::strerror(systemError)) + " (" + std::string(file) +
                          ")"),
-      kind_(KindOf(systemError)), file_(file) {}
+      kind_(KindOf(systemError)), file_(file) {
+}
 
 }  // namespace quib

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <random>
 #include <utility>
@@ -91,7 +91,8 @@ StagedOutput::~StagedOutput() {
 
 StagedOutput::StagedOutput(StagedOutput&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), durable_(std::exchange(other.durable_, false)),
-      folder_(std::move(other.folder_)), bytes_(std::move(other.bytes_)) {}
+      folder_(std::move(other.folder_)), bytes_(std::move(other.bytes_)) {
+}
 
 StagedOutput& StagedOutput::operator=(StagedOutput&& other) noexcept {
     if (this != &other) {
@@ -104,7 +105,9 @@ StagedOutput& StagedOutput::operator=(StagedOutput&& other) noexcept {
     return *this;
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+    discard();
+}
 
 bool OutputFile::open(const std::string& path) {
     discard();

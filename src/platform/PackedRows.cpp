@@ -6,7 +6,8 @@ namespace quib {
 
 RowHandOff::RowHandOff(RowSink& sink, int width, bool hasUndrawn)
     : sink_(sink), hasUndrawn_(hasUndrawn), pixels_(static_cast<std::size_t>(width)),
-      drawn_(hasUndrawn ? static_cast<std::size_t>(width) : 0) {}
+      drawn_(hasUndrawn ? static_cast<std::size_t>(width) : 0) {
+}
 
 void RowHandOff::hand(int y, const PackedPixel* packed) {
     const std::size_t width = pixels_.size();
@@ -20,7 +21,8 @@ void RowHandOff::hand(int y, const PackedPixel* packed) {
 WindowRows::WindowRows(const RowWindow& window)
     : window_(window),
       pixels_(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.bottom - window.top),
-              kWhite | kDrawnFlag) {}
+              kWhite | kDrawnFlag) {
+}
 
 void WindowRows::handTo(RowHandOff& handOff) const {
     const std::size_t width = static_cast<std::size_t>(window_.width());

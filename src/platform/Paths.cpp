@@ -10,9 +10,13 @@ std::size_t FileNameStart(std::string_view path) {
 
 }  // namespace
 
-std::string FileNamePart(std::string_view path) { return std::string(path.substr(FileNameStart(path))); }
+std::string FileNamePart(std::string_view path) {
+    return std::string(path.substr(FileNameStart(path)));
+}
 
-std::string DirectoryPart(std::string_view path) { return std::string(path.substr(0, FileNameStart(path))); }
+std::string DirectoryPart(std::string_view path) {
+    return std::string(path.substr(0, FileNameStart(path)));
+}
 
 std::string ExtensionOf(std::string_view path) {
     const std::string_view name = path.substr(FileNameStart(path));
@@ -33,6 +37,8 @@ bool HasPictureExtension(std::string_view path) {
            extension == ".JPEG";
 }
 
-bool HasScreenExtension(std::string_view path) { return UpperAscii(ExtensionOf(path)) == ".SCR"; }
+bool HasScreenExtension(std::string_view path) {
+    return UpperAscii(ExtensionOf(path)) == ".SCR";
+}
 
 }  // namespace quib

@@ -19,8 +19,8 @@ public:
     };
 
     PictureError(Kind kind, std::string_view problem, std::string_view file)
-        : std::runtime_error(std::string(problem) + " (" + std::string(file) + ")"),
-          kind_(kind), problem_(problem), file_(file) {}
+        : std::runtime_error(std::string(problem) + " (" + std::string(file) + ")"), kind_(kind), problem_(problem),
+          file_(file) {}
 
     Kind kind() const { return kind_; }
     const std::string& problem() const { return problem_; }

@@ -46,13 +46,13 @@ struct PngJob {
     png_uint_32 height = 0;
     int bitDepth = 0;
     int colorType = 0;
-    bool keyedColor = false;  // grey or RGB with a tRNS colour: its pixels stay undrawn
-    bool alphaByte = false;    // rows arrive with alpha (or key) in the fourth byte
+    bool keyedColor = false;                 // grey or RGB with a tRNS colour: its pixels stay undrawn
+    bool alphaByte = false;                  // rows arrive with alpha (or key) in the fourth byte
     const png_byte* colorProfile = nullptr;  // iCCP, inflated; held by libpng's info
     png_uint_32 colorProfileSize = 0;
 
-    RowWindow window;               // the rows and columns the sink wants
-    png_bytep wholeRow = nullptr;   // one row of the whole width
+    RowWindow window;                  // the rows and columns the sink wants
+    png_bytep wholeRow = nullptr;      // one row of the whole width
     WindowRows* windowRows = nullptr;  // interlaced: the window, combined over the passes
     RowHandOff* handOff = nullptr;     // sequential: where each window row goes at once
 };
@@ -63,7 +63,8 @@ void OnPngError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+void OnPngWarning(png_structp, png_const_charp) {
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));

@@ -3,8 +3,8 @@
 #include <png.h>
 
 #include <bit>
-#include <csetjmp>
 #include <cerrno>
+#include <csetjmp>
 #include <new>
 
 #include "platform/OutputError.h"
@@ -17,9 +17,12 @@ struct PngWriteState {
 };
 
 // Writing to memory fails only for want of it.
-void StopWriting(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void StopWriting(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp) {
+}
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
@@ -32,14 +35,15 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
     if (!stored) png_error(png, "out of memory");
 }
 
-void FlushNothing(png_structp) {}
+void FlushNothing(png_structp) {
+}
 
 // libpng's one seam: it may jump back here, so no object with a destructor
 // lives in this function.
 bool WritePng(png_structp png, png_infop info, int width, int height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(png, info, rows);
     // Each raster pixel is red, green, blue and an unused byte in memory.
     png_write_png(png, info, PNG_TRANSFORM_STRIP_FILLER_AFTER, nullptr);

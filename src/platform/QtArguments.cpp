@@ -13,17 +13,32 @@ struct QtOption {
 
 // QGuiApplication's and QApplication's documented options.
 constexpr std::array<QtOption, 16> kQtOptions = {{
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"reverse", false},
-    {"session", true},   {"display", true},            {"geometry", true},      {"style", true},
-    {"stylesheet", true}, {"widgetcount", false},      {"nograb", false},       {"dograb", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"reverse", false},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
 }};
 
 // The option Qt would read in `argument` ("-name" or "--name"), if any.
 const QtOption* QtOptionOf(std::string_view argument) {
-    if (argument.starts_with("--")) argument.remove_prefix(2);
-    else if (argument.starts_with("-")) argument.remove_prefix(1);
-    else return nullptr;
+    if (argument.starts_with("--"))
+        argument.remove_prefix(2);
+    else if (argument.starts_with("-"))
+        argument.remove_prefix(1);
+    else
+        return nullptr;
     for (const QtOption& option : kQtOptions)
         if (option.name == argument) return &option;
     return nullptr;

@@ -7,7 +7,8 @@ namespace quib {
 
 Raster::Raster(int width, int height, Rgb fill)
     : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill & 0xFFFFFF) {}
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill & 0xFFFFFF) {
+}
 
 void Raster::reset(int width, int height) {
     width_ = width;

@@ -9,7 +9,7 @@ namespace quib {
 
 // The whole picture, told before any frame.
 struct PictureShape {
-    int width = 0;       // a GIF's logical screen, enlarged to cover every image
+    int width = 0;  // a GIF's logical screen, enlarged to cover every image
     int height = 0;
     int frameCount = 1;  // images in the file: only a GIF holds more than one
     // The ICC colour profile the file embeds (a PNG's iCCP, a JPEG's APP2

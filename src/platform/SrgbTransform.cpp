@@ -10,7 +10,8 @@
 namespace quib {
 namespace {
 
-void DropMessage(cmsContext, cmsUInt32Number, const char*) {}
+void DropMessage(cmsContext, cmsUInt32Number, const char*) {
+}
 
 // Little CMS allocates a colour table at the size its header declares before
 // reading it, and only then finds the data missing: a profile of a few
@@ -26,7 +27,9 @@ void* AllocateBounded(cmsContext, cmsUInt32Number size) {
 void* ReallocateBounded(cmsContext, void* block, cmsUInt32Number size) {
     return size <= kMaxBlockBytes ? std::realloc(block, size) : nullptr;
 }
-void Release(cmsContext, void* block) { std::free(block); }
+void Release(cmsContext, void* block) {
+    std::free(block);
+}
 
 // Installed in each transform's own context.
 void* BoundedMemory() {
@@ -75,7 +78,8 @@ struct SrgbTransform::Handles {
     std::array<Rgb, 256> grey = {};  // a grey profile: the sRGB colour of each grey level
 };
 
-SrgbTransform::SrgbTransform(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+SrgbTransform::SrgbTransform(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {
+}
 SrgbTransform::~SrgbTransform() = default;
 
 std::unique_ptr<SrgbTransform> SrgbTransform::FromIccProfile(std::span<const std::uint8_t> bytes) {
@@ -103,7 +107,8 @@ std::unique_ptr<SrgbTransform> SrgbTransform::FromIccProfile(std::span<const std
             cmsCreateTransformTHR(context, source.get(), TYPE_GRAY_8, srgb.get(), TYPE_RGBA_8, INTENT_PERCEPTUAL, 0));
         if (!toSrgb) return nullptr;
         std::array<std::uint8_t, 256> levels;
-        for (int level = 0; level < 256; ++level) levels[static_cast<std::size_t>(level)] = static_cast<std::uint8_t>(level);
+        for (int level = 0; level < 256; ++level)
+            levels[static_cast<std::size_t>(level)] = static_cast<std::uint8_t>(level);
         cmsDoTransform(toSrgb.get(), levels.data(), handles->grey.data(), 256);
         for (Rgb& color : handles->grey) color &= 0xFFFFFF;
     } else {

@@ -4,7 +4,8 @@
 
 namespace quib {
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     // Taken here, so that a click on the label never also counts as a

@@ -6,7 +6,8 @@
 
 namespace quib {
 
-ErrorBoundaryApplication::ErrorBoundaryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ErrorBoundaryApplication::ErrorBoundaryApplication(int& argc, char** argv) : QApplication(argc, argv) {
+}
 
 bool ErrorBoundaryApplication::notify(QObject* receiver, QEvent* event) {
     // Qt cannot unwind through its event dispatch, so this is the last place

@@ -1,7 +1,6 @@
 #include "ui/MainWindow.h"
 
 #include <QActionGroup>
-#include <cerrno>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -16,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <iostream>
 
 #include "control/CommandLine.h"
@@ -25,20 +25,22 @@
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 #include "platform/PngEncoder.h"
+#include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormFont.h"
-#include "ui/PictureView.h"
 #include "ui/OverwriteDialog.h"
-#include "ui/BackgroundDialog.h"
+#include "ui/PictureView.h"
 #include "ui/StartScreen.h"
-#include "ui/WindowSettings.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowSettings.h"
 
 namespace quib {
 namespace {
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Screen files among the paths when there is nothing else to convert.
 std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
@@ -69,7 +71,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     openDialog->setOption(QFileDialog::DontUseNativeDialog);
     openDialog->setFileMode(QFileDialog::ExistingFiles);
     openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
-                                 QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
+                                QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
 
     homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);
     homePageLink->move(210, 320);
@@ -397,7 +399,8 @@ void MainWindow::revealBackgroundCancelAll() {
 }
 
 bool MainWindow::dialogOpen() const {
-    return overwriteDialog->isVisible() || backgroundDialog->isVisible() || saveDialog->isVisible() || openDialog->isVisible();
+    return overwriteDialog->isVisible() || backgroundDialog->isVisible() || saveDialog->isVisible() ||
+           openDialog->isVisible();
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "control/BatchQueue.h"
 #include "control/BatchDriver.h"
+#include "control/BatchQueue.h"
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"

@@ -5,7 +5,8 @@
 
 namespace quib {
 
-SwatchShape::SwatchShape(QColor outline, QWidget* parent) : QWidget(parent), outline_(outline) {}
+SwatchShape::SwatchShape(QColor outline, QWidget* parent) : QWidget(parent), outline_(outline) {
+}
 
 void SwatchShape::setFill(QColor fill) {
     fill_ = fill;

@@ -43,7 +43,8 @@ void ViewImages::setScreen(const SpectrumScreen& screen) {
     screen_ = std::make_unique<SpectrumScreen>(screen);
     lostDetail_.reset();
     picture_ = ScreenPicture{ScreenRaster(screen, 0), ScreenRaster(screen, 1), 0, 0, screen.hasFlash()};
-    for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(phase ? picture_.flashFrame : picture_.frame);
+    for (int phase = 0; phase < 2; ++phase)
+        screenImages_[phase] = RasterImage(phase ? picture_.flashFrame : picture_.frame);
     pictureImages_[0] = screenImages_[0];
     pictureImages_[1] = screenImages_[1];
 }
@@ -58,8 +59,8 @@ const LostDetail& ViewImages::lostDetail() {
     makeScreen();
     if (!lostDetail_) {
         // A screen file is its own picture: it is compared over no pixels.
-        lostDetail_ = std::make_unique<LostDetail>(
-            FindLostDetail(picture_.frame, picture_.width, picture_.height, *screen_));
+        lostDetail_ =
+            std::make_unique<LostDetail>(FindLostDetail(picture_.frame, picture_.width, picture_.height, *screen_));
         lostDetailImage_ = RasterImage(lostDetail_->view);
     }
     return *lostDetail_;

@@ -10,9 +10,13 @@ constexpr const char* kQualityKey = "conversion/quality";
 constexpr const char* kDitheringKey = "conversion/dithering";
 constexpr const char* kFitKey = "conversion/fit";
 
-QSettings Settings() { return QSettings(QStringLiteral("QuibSCR"), QStringLiteral("QuibSCR")); }
+QSettings Settings() {
+    return QSettings(QStringLiteral("QuibSCR"), QStringLiteral("QuibSCR"));
+}
 
-std::string SavedName(const char* key) { return Settings().value(key).toString().toStdString(); }
+std::string SavedName(const char* key) {
+    return Settings().value(key).toString().toStdString();
+}
 
 void SaveName(const char* key, std::string_view name) {
     Settings().setValue(key, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -36,7 +40,9 @@ WindowView SavedView() {
     return WindowView::Picture;
 }
 
-void SaveView(WindowView view) { Settings().setValue(kViewKey, NameOf(view)); }
+void SaveView(WindowView view) {
+    Settings().setValue(kViewKey, NameOf(view));
+}
 
 ConversionChoice SavedConversion() {
     ConversionChoice conversion;
@@ -50,8 +56,12 @@ void SaveConversion(const ConversionChoice& conversion) {
     SaveName(kDitheringKey, NameOf(conversion.dithering));
 }
 
-Fit SavedFit() { return FitNamed(SavedName(kFitKey)).value_or(Fit::Crop); }
+Fit SavedFit() {
+    return FitNamed(SavedName(kFitKey)).value_or(Fit::Crop);
+}
 
-void SaveFit(Fit fit) { SaveName(kFitKey, NameOf(fit)); }
+void SaveFit(Fit fit) {
+    SaveName(kFitKey, NameOf(fit));
+}
 
 }  // namespace quib

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/WindowView.h"
 #include "intake/PictureFit.h"
+#include "ui/WindowView.h"
 #include "zx/ScreenConversion.h"
 
 namespace quib {

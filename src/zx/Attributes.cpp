@@ -8,13 +8,14 @@
 namespace quib {
 namespace {
 
-constexpr std::uint8_t Attribute(int ink, int paper) { return static_cast<std::uint8_t>(ink + 8 * paper); }
+constexpr std::uint8_t Attribute(int ink, int paper) {
+    return static_cast<std::uint8_t>(ink + 8 * paper);
+}
 
 // A one-colour cell: on black the three darkest colours become paper under
 // white ink; on white the five darkest become ink over black paper.
 std::uint8_t UniformCell(int color, Background background) {
-    if (background == Background::Black)
-        return color <= 2 ? Attribute(7, color) : Attribute(color, 0);
+    if (background == Background::Black) return color <= 2 ? Attribute(7, color) : Attribute(color, 0);
     return color <= 4 ? Attribute(color, 0) : Attribute(0, color);
 }
 
@@ -61,7 +62,9 @@ AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
     return attributes;
 }
 
-Background BackgroundOfColor(Rgb color) { return NearestZXColor(color, false) <= 3 ? Background::Black : Background::White; }
+Background BackgroundOfColor(Rgb color) {
+    return NearestZXColor(color, false) <= 3 ? Background::Black : Background::White;
+}
 
 Background DetectBackground(const Raster& surface) {
     return BackgroundOfColor(surface.pixel(surface.width() - 1, surface.height() - 1));

@@ -25,7 +25,9 @@ std::uint8_t CellAttributeOfCodes(ColorCode k1, ColorCode k2, Background backgro
 
 // What a cell the picture does not resolve holds: white ink on black paper
 // on a black background, black ink on white paper on a white one.
-constexpr std::uint8_t DefaultAttribute(Background background) { return background == Background::Black ? 7 : 56; }
+constexpr std::uint8_t DefaultAttribute(Background background) {
+    return background == Background::Black ? 7 : 56;
+}
 
 // The attributes of the whole screen: every cell the picture covers fully is
 // resolved, the others keep the background's default; a flash pair then has

@@ -28,9 +28,13 @@ float Total(Lanes lanes) {
 
 // Palette entries of one brightness: 8 x brightness + index, entry 8 being
 // black as entry 0 is.
-constexpr int Entry(int brightness, int index) { return 8 * brightness + index; }
+constexpr int Entry(int brightness, int index) {
+    return 8 * brightness + index;
+}
 
-float Squared(float x) { return x * x; }
+float Squared(float x) {
+    return x * x;
+}
 
 // Every pixel's squared Oklab distance to every palette entry.
 struct EntryDistances {
@@ -47,7 +51,8 @@ void MeasureDistances(const CellPixels& pixels, EntryDistances& distances) {
 
 Srgb AverageOf(const CellPixels& pixels) {
     Srgb sum{0, 0, 0};
-    for (int p = 0; p < kPixels; ++p) sum.red += pixels.red[p], sum.green += pixels.green[p], sum.blue += pixels.blue[p];
+    for (int p = 0; p < kPixels; ++p)
+        sum.red += pixels.red[p], sum.green += pixels.green[p], sum.blue += pixels.blue[p];
     return {sum.red / kPixels, sum.green / kPixels, sum.blue / kPixels};
 }
 
@@ -66,7 +71,8 @@ float SharpError(const EntryDistances& distances, const Srgb& average, int first
     const int shownSecond = static_cast<int>(Total(seconds));
     const Srgb& ca = PaletteInSrgb()[first];
     const Srgb& cb = PaletteInSrgb()[second];
-    const float wa = static_cast<float>(kPixels - shownSecond) / kPixels, wb = static_cast<float>(shownSecond) / kPixels;
+    const float wa = static_cast<float>(kPixels - shownSecond) / kPixels,
+                wb = static_cast<float>(shownSecond) / kPixels;
     const float drift = Squared(average.red - wa * ca.red - wb * cb.red) +
                         Squared(average.green - wa * ca.green - wb * cb.green) +
                         Squared(average.blue - wa * ca.blue - wb * cb.blue);
@@ -85,7 +91,9 @@ using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
 
 // By reference: an AVX value passed or returned would change the calling
 // convention between the two versions.
-void LoadWide(Wide& v, const float* p) { __builtin_memcpy(&v, p, sizeof v); }
+void LoadWide(Wide& v, const float* p) {
+    __builtin_memcpy(&v, p, sizeof v);
+}
 
 float Total(const Wide& lanes) {
     float sum = 0;
@@ -181,7 +189,8 @@ Srgb SrgbOf(Rgb color) {
 Tone ToneOf(Rgb color) {
     const Srgb c = SrgbOf(color);
     // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
-    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight, kYellowBlue = 0.40824829f * kColorWeight;
+    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
+                    kYellowBlue = 0.40824829f * kColorWeight;
     return {kGrey * (c.red + c.green + c.blue), kRedGreen * (c.red - c.green),
             kYellowBlue * (c.red + c.green - 2 * c.blue)};
 }

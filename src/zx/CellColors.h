@@ -90,7 +90,9 @@ CellColors ChooseSharpCell(const CellPixels& pixels);
 struct CellBlocks {
     alignas(16) float grey[16], redGreen[16], yellowBlue[16];
 
-    void set(int i, const Tone& tone) { grey[i] = tone.grey, redGreen[i] = tone.redGreen, yellowBlue[i] = tone.yellowBlue; }
+    void set(int i, const Tone& tone) {
+        grey[i] = tone.grey, redGreen[i] = tone.redGreen, yellowBlue[i] = tone.yellowBlue;
+    }
 };
 
 // Weight of a mix's grain against its distance from the picture: a 2 x 2

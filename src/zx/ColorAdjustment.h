@@ -25,11 +25,14 @@ inline Components ComponentsOf(Rgb color) {
 
 enum class Adjustment : std::uint8_t { None, DropWeak, Brighten };
 
-constexpr std::size_t Index(Adjustment a) { return static_cast<std::size_t>(a); }
+constexpr std::size_t Index(Adjustment a) {
+    return static_cast<std::size_t>(a);
+}
 
 constexpr std::array<std::uint8_t, 256> MakeAdjustmentOfStrongest() {
     std::array<std::uint8_t, 256> table{};
-    for (int v = 0; v < 256; ++v) table[v] = Index(v <= 12 ? Adjustment::None : v >= 120 ? Adjustment::DropWeak : Adjustment::Brighten);
+    for (int v = 0; v < 256; ++v)
+        table[v] = Index(v <= 12 ? Adjustment::None : v >= 120 ? Adjustment::DropWeak : Adjustment::Brighten);
     return table;
 }
 inline constexpr auto kAdjustmentOfStrongest = MakeAdjustmentOfStrongest();
@@ -39,7 +42,8 @@ constexpr std::array<std::array<std::uint8_t, 256>, 3> MakeAdjustedComponents() 
     for (int v = 0; v < 256; ++v) {
         table[Index(Adjustment::None)][v] = static_cast<std::uint8_t>(v);
         table[Index(Adjustment::DropWeak)][v] = static_cast<std::uint8_t>(v < 40 ? 0 : v);
-        table[Index(Adjustment::Brighten)][v] = static_cast<std::uint8_t>(v < 120 ? v * 8 / 5 : v);  // only used below 120
+        table[Index(Adjustment::Brighten)][v] =
+            static_cast<std::uint8_t>(v < 120 ? v * 8 / 5 : v);  // only used below 120
     }
     return table;
 }

@@ -25,8 +25,12 @@ constexpr float kLeast = -1e-7f;
 
 using Vec = std::array<float, 3>;
 
-Vec Minus(const Tone& a, const Tone& b) { return {a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue}; }
-float Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec Minus(const Tone& a, const Tone& b) {
+    return {a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue};
+}
+float Dot(const Vec& a, const Vec& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // How much the errors of two pixels meet in the comparison.
 struct Meeting {
@@ -105,13 +109,8 @@ private:
 };
 
 Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture)
-    : area_(area),
-      second_(second),
-      width_(area.width()),
-      height_(area.height()),
-      stride_(area.width() + 2 * kReach),
-      changed_(area.colors.size(), 1),
-      fixed_(area.colors.size(), 0) {
+    : area_(area), second_(second), width_(area.width()), height_(area.height()), stride_(area.width() + 2 * kReach),
+      changed_(area.colors.size(), 1), fixed_(area.colors.size(), 0) {
     if (picture)
         for (int cy = 0; cy < area.rows; ++cy)
             for (int cx = 0; cx < area.columns; ++cx)

@@ -11,21 +11,23 @@ void Nearer(const CellArea& area, std::vector<std::uint8_t>& second) {
         for (int x = 0; x < area.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * area.width() + x;
             const CellColors& c = area.cellOf(x, y);
-            second[i] = SquaredDistance(area.oklab[i], palette[c.second]) < SquaredDistance(area.oklab[i], palette[c.first]);
+            second[i] =
+                SquaredDistance(area.oklab[i], palette[c.second]) < SquaredDistance(area.oklab[i], palette[c.first]);
         }
 }
 
-constexpr int kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21}};
+constexpr int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                              {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                              {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                              {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
 
 // Where a color lies between a and b (0 at a, 1 at b), unclamped.
 float Position(const Tone& color, const Tone& a, const Tone& b) {
     const float u0 = b.grey - a.grey, u1 = b.redGreen - a.redGreen, u2 = b.yellowBlue - a.yellowBlue;
     const float length = u0 * u0 + u1 * u1 + u2 * u2;
     if (length == 0) return 0;
-    return ((color.grey - a.grey) * u0 + (color.redGreen - a.redGreen) * u1 + (color.yellowBlue - a.yellowBlue) * u2) / length;
+    return ((color.grey - a.grey) * u0 + (color.redGreen - a.redGreen) * u1 + (color.yellowBlue - a.yellowBlue) * u2) /
+           length;
 }
 
 void Ordered(const CellArea& area, std::vector<std::uint8_t>& second) {
@@ -69,7 +71,8 @@ void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
             const bool showSecond = SquaredDistance(wanted, secondColor) < SquaredDistance(wanted, first);
             second[i] = showSecond;
             const Tone& shown = showSecond ? secondColor : first;
-            const Tone error{wanted.grey - shown.grey, wanted.redGreen - shown.redGreen, wanted.yellowBlue - shown.yellowBlue};
+            const Tone error{wanted.grey - shown.grey, wanted.redGreen - shown.redGreen,
+                             wanted.yellowBlue - shown.yellowBlue};
             // Sierra Lite: 2/4 ahead, 1/4 below behind, 1/4 below.
             const int ahead = x + step, behind = x - step;
             const bool cellEdgeAhead = (ahead & 7) == (step > 0 ? 0 : 7);
@@ -77,7 +80,8 @@ void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
             if (lastRow) continue;
             add(below[x], cellEdgeBelow ? 0.25f * kCrossCellShare : 0.25f, error);
             const bool cellEdgeBehind = cellEdgeBelow || (behind & 7) == (step > 0 ? 7 : 0);
-            if (behind >= 0 && behind < width) add(below[behind], cellEdgeBehind ? 0.25f * kCrossCellShare : 0.25f, error);
+            if (behind >= 0 && behind < width)
+                add(below[behind], cellEdgeBehind ? 0.25f * kCrossCellShare : 0.25f, error);
         }
         here.swap(below);
         std::fill(below.begin(), below.end(), Tone{0, 0, 0});

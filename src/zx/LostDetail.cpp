@@ -8,7 +8,9 @@
 namespace quib {
 namespace {
 
-Rgb Dimmed(Rgb color) { return (color >> 2) & 0x3F3F3F; }
+Rgb Dimmed(Rgb color) {
+    return (color >> 2) & 0x3F3F3F;
+}
 
 }  // namespace
 

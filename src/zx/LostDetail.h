@@ -10,7 +10,7 @@ namespace quib {
 // cell's two colours marked in one signal colour.
 struct LostDetail {
     Raster view;
-    int cells = 0;   // cells holding at least one such pixel
+    int cells = 0;  // cells holding at least one such pixel
     int pixels = 0;
 };
 

@@ -92,8 +92,8 @@ void MatchRuns(const Rgb* colors, int count, ColorCode* codes, SearchFunction se
 __m128i LeastKey(__m128i keys) {
     keys = _mm_min_epi16(keys, _mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2)));
     keys = _mm_min_epi16(keys, _mm_shuffle_epi32(keys, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_min_epi16(keys, _mm_shufflelo_epi16(_mm_shufflehi_epi16(keys, _MM_SHUFFLE(2, 3, 0, 1)),
-                                                   _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_min_epi16(
+        keys, _mm_shufflelo_epi16(_mm_shufflehi_epi16(keys, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
 }
 #endif
 
@@ -140,15 +140,16 @@ __m128i LeastKey(__m128i keys) {
 [[gnu::target("avx2")]] ColorCode SearchAvx2(const Components& c) {
     const auto* columns = reinterpret_cast<const __m256i*>(&kKeys);  // red, green, blue, constant
     __m256i key = _mm256_load_si256(columns + 3);
-    key = _mm256_add_epi16(key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.red)), _mm256_load_si256(columns)));
-    key = _mm256_add_epi16(key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.green)),
-                                                   _mm256_load_si256(columns + 1)));
-    key = _mm256_add_epi16(key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.blue)),
-                                                   _mm256_load_si256(columns + 2)));
+    key = _mm256_add_epi16(
+        key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.red)), _mm256_load_si256(columns)));
+    key = _mm256_add_epi16(
+        key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.green)), _mm256_load_si256(columns + 1)));
+    key = _mm256_add_epi16(
+        key, _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(c.blue)), _mm256_load_si256(columns + 2)));
     const __m128i best = LeastKey(_mm_min_epi16(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1)));
     // Two mask bits per entry.
-    const auto tied = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi16(key, _mm256_broadcastsi128_si256(best))));
+    const auto tied =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(key, _mm256_broadcastsi128_si256(best))));
     return CodeAmongTies(c, std::countr_zero(tied) / 2, (std::bit_width(tied) - 1) / 2,
                          static_cast<std::int16_t>(_mm_cvtsi128_si32(best)));
 }
@@ -166,7 +167,9 @@ bool HasAvx2() {
 
 }  // namespace
 
-ColorCode SearchPalette(const Components& color, bool withBright) { return Search(color, withBright); }
+ColorCode SearchPalette(const Components& color, bool withBright) {
+    return Search(color, withBright);
+}
 
 void SearchPaletteRow(const Rgb* colors, int count, ColorCode* codes) {
 #if defined(__x86_64__)

@@ -2,8 +2,8 @@
 
 #include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
-#include "zx/UnditheredCells.h"
 #include "zx/ScreenWriter.h"
+#include "zx/UnditheredCells.h"
 #include "zx/ZXColors.h"
 
 namespace quib {
@@ -29,7 +29,9 @@ void ShowAsExact(const Raster& surface, int columns, int rows, QualityScreen& re
     }
 }
 
-std::size_t IndexIn(const CellArea& area, int x, int y) { return static_cast<std::size_t>(y) * area.width() + x; }
+std::size_t IndexIn(const CellArea& area, int x, int y) {
+    return static_cast<std::size_t>(y) * area.width() + x;
+}
 
 CellColors ChooseSharp(const Raster& surface, const CellArea& area, int cx, int cy) {
     CellPixels cell;
@@ -50,7 +52,8 @@ CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
             const Tone& b = area.tone[IndexIn(area, x + 1, y)];
             const Tone& c = area.tone[IndexIn(area, x, y + 1)];
             const Tone& d = area.tone[IndexIn(area, x + 1, y + 1)];
-            blocks.set(4 * by + bx, {(a.grey + b.grey + c.grey + d.grey) / 4, (a.redGreen + b.redGreen + c.redGreen + d.redGreen) / 4,
+            blocks.set(4 * by + bx, {(a.grey + b.grey + c.grey + d.grey) / 4,
+                                     (a.redGreen + b.redGreen + c.redGreen + d.redGreen) / 4,
                                      (a.yellowBlue + b.yellowBlue + c.yellowBlue + d.yellowBlue) / 4});
         }
     return ChooseMixedCell(blocks);
@@ -62,13 +65,17 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     area.rows = rows;
     const bool sharp = dithering == Dithering::None;
     const std::size_t pixels = static_cast<std::size_t>(area.width()) * area.height();
-    if (sharp) area.oklab.reserve(pixels);
-    else area.tone.reserve(pixels);
+    if (sharp)
+        area.oklab.reserve(pixels);
+    else
+        area.tone.reserve(pixels);
     for (int y = 0; y < area.height(); ++y) {
         const Rgb* row = surface.row(y);
         for (int x = 0; x < area.width(); ++x) {
-            if (sharp) area.oklab.push_back(OklabOf(row[x]));
-            else area.tone.push_back(ToneOf(row[x]));
+            if (sharp)
+                area.oklab.push_back(OklabOf(row[x]));
+            else
+                area.tone.push_back(ToneOf(row[x]));
         }
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);

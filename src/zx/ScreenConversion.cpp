@@ -14,9 +14,13 @@ constexpr NameTable<Dithering, 3> kDitheringNames = {{
 
 }  // namespace
 
-std::string_view NameOf(Dithering dithering) { return NameIn(kDitheringNames, dithering); }
+std::string_view NameOf(Dithering dithering) {
+    return NameIn(kDitheringNames, dithering);
+}
 
-std::optional<Dithering> DitheringNamed(std::string_view name) { return ValueNamedIn(kDitheringNames, name); }
+std::optional<Dithering> DitheringNamed(std::string_view name) {
+    return ValueNamedIn(kDitheringNames, name);
+}
 
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress) {

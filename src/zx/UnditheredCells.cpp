@@ -10,11 +10,17 @@ namespace {
 // SSIM's stabilising constants for 8-bit values.
 constexpr double kC1 = (0.01 * 255) * (0.01 * 255), kC2 = (0.03 * 255) * (0.03 * 255);
 
-double Component(Rgb color, int c) { return static_cast<double>((color >> (8 * c)) & 0xFF); }
+double Component(Rgb color, int c) {
+    return static_cast<double>((color >> (8 * c)) & 0xFF);
+}
 
-double Luma(Rgb color) { return 0.299 * Component(color, 0) + 0.587 * Component(color, 1) + 0.114 * Component(color, 2); }
+double Luma(Rgb color) {
+    return 0.299 * Component(color, 0) + 0.587 * Component(color, 1) + 0.114 * Component(color, 2);
+}
 
-int BlockOf(int p) { return 4 * (p / 16) + (p % 8) / 2; }
+int BlockOf(int p) {
+    return 4 * (p / 16) + (p % 8) / 2;
+}
 
 // 1 - SSIM from the cell's luma statistics: means, sample variances and
 // covariance.
@@ -26,7 +32,9 @@ double LostStructure(double meanX, double meanY, double varianceX, double varian
 
 }  // namespace
 
-double CellLooks::cost() const { return blocks + kStructureWeight * structure; }
+double CellLooks::cost() const {
+    return blocks + kStructureWeight * structure;
+}
 
 namespace {
 
@@ -76,7 +84,9 @@ CellLooks LooksOf(const CellPicture& picture, const UnditheredCell& cell) {
 
 }  // namespace
 
-CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell) { return LooksOf(CellPicture(pixels), cell); }
+CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell) {
+    return LooksOf(CellPicture(pixels), cell);
+}
 
 UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact) {
     const CellPicture picture(pixels);

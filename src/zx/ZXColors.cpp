@@ -24,8 +24,12 @@ double ColorDistance(Rgb color, Rgb reference) {
     return std::sqrt(static_cast<double>(SquaredColorDistance(color, reference)));
 }
 
-ColorCode NearestZXColor(Rgb color, bool withBright) { return SearchPalette(Adjusted(color), withBright); }
+ColorCode NearestZXColor(Rgb color, bool withBright) {
+    return SearchPalette(Adjusted(color), withBright);
+}
 
-void NearestZXColors(const Rgb* colors, int count, ColorCode* codes) { SearchPaletteRow(colors, count, codes); }
+void NearestZXColors(const Rgb* colors, int count, ColorCode* codes) {
+    SearchPaletteRow(colors, count, codes);
+}
 
 }  // namespace quib

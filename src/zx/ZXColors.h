@@ -26,10 +26,10 @@ constexpr void SplitRGB(Rgb color, std::uint8_t& red, std::uint8_t& green, std::
 // Entries 0-7 are the normal colours, 8-15 their bright versions. The
 // uneven values (green 180, bright white 220, ...) are deliberate.
 inline constexpr std::array<Rgb, 16> ZXPalette = {
-    MakeRGB(0, 0, 0),     MakeRGB(0, 0, 192),     MakeRGB(192, 0, 0),     MakeRGB(192, 0, 192),
-    MakeRGB(0, 180, 0),   MakeRGB(0, 192, 192),   MakeRGB(192, 192, 0),   MakeRGB(192, 192, 192),
-    MakeRGB(0, 0, 0),     MakeRGB(0, 0, 232),     MakeRGB(232, 0, 0),     MakeRGB(232, 0, 232),
-    MakeRGB(0, 212, 0),   MakeRGB(0, 220, 216),   MakeRGB(232, 236, 0),   MakeRGB(220, 220, 220),
+    MakeRGB(0, 0, 0),   MakeRGB(0, 0, 192),   MakeRGB(192, 0, 0),   MakeRGB(192, 0, 192),
+    MakeRGB(0, 180, 0), MakeRGB(0, 192, 192), MakeRGB(192, 192, 0), MakeRGB(192, 192, 192),
+    MakeRGB(0, 0, 0),   MakeRGB(0, 0, 232),   MakeRGB(232, 0, 0),   MakeRGB(232, 0, 232),
+    MakeRGB(0, 212, 0), MakeRGB(0, 220, 216), MakeRGB(232, 236, 0), MakeRGB(220, 220, 220),
 };
 
 // The colour code reported for palette entry `entry` (0-15).

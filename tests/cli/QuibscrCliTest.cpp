@@ -249,8 +249,8 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 3u);
 
-    for (const char* wrong : {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd",
-                              "--fit=stretch"}) {
+    for (const char* wrong :
+         {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd", "--fit=stretch"}) {
         run = Quibscr(root, {wrong, "-a", "pics/b.png"});
         EXPECT_EQ(run.status, 2) << wrong;
         EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos) << wrong;

@@ -258,8 +258,8 @@ TEST_F(BatchQueueTest, DropWhileALoneFileIsConvertedStartsNothing) {
 // every file it queued.
 TEST_F(BatchQueueTest, CommandLineExitStatus) {
     enum class Trouble { None, ExistingOutput, CancelAll, Unfinished, NamedButNotQueued };
-    for (const Trouble trouble :
-         {Trouble::None, Trouble::ExistingOutput, Trouble::CancelAll, Trouble::Unfinished, Trouble::NamedButNotQueued}) {
+    for (const Trouble trouble : {Trouble::None, Trouble::ExistingOutput, Trouble::CancelAll, Trouble::Unfinished,
+                                  Trouble::NamedButNotQueued}) {
         SCOPED_TRACE(static_cast<int>(trouble));
         session = Session{};
         host = test::FakeHost{};

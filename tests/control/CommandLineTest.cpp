@@ -21,9 +21,9 @@ TEST(Dequote, Cases) {
         const char* argument;
         const char* expected;
     };
-    for (const Case& c : {Case{"plain", "plain"}, Case{"\"quoted name\"", "quoted name"},
-                          Case{"\"say \"\"hi\"\"\"", "say \"hi\""}, Case{"\"cut\"after", "cut"},
-                          Case{"\"\"", "\"\""}, Case{"\"open", "open"}, Case{"mid\"dle", "mid\"dle"}}) {
+    for (const Case& c :
+         {Case{"plain", "plain"}, Case{"\"quoted name\"", "quoted name"}, Case{"\"say \"\"hi\"\"\"", "say \"hi\""},
+          Case{"\"cut\"after", "cut"}, Case{"\"\"", "\"\""}, Case{"\"open", "open"}, Case{"mid\"dle", "mid\"dle"}}) {
         EXPECT_EQ(Dequote(c.argument), c.expected) << c.argument;
     }
 }
@@ -36,8 +36,7 @@ struct OptionCase {
 
 TEST(ReadCommandLine, OptionLetters) {
     for (const OptionCase& c : {
-             OptionCase{{}, false, BatchBackground::Ask},
-             OptionCase{{"-o", "-a"}, true, BatchBackground::AllAuto},
+             OptionCase{{}, false, BatchBackground::Ask}, OptionCase{{"-o", "-a"}, true, BatchBackground::AllAuto},
              OptionCase{{"-bw"}, false, BatchBackground::AllWhite},
              OptionCase{{"-b", "-a"}, false, BatchBackground::AllAuto},
              OptionCase{{"-ab"}, false, BatchBackground::AllAuto},
@@ -61,8 +60,7 @@ protected:
         std::filesystem::create_directories(dir / "pics");
         std::filesystem::create_directories(dir / "out");
         for (const char* name : {"pics/a.png", "pics/B.GIF", "pics/c.Bmp", "pics/x.bmpx", "pics/d.jpg", "pics/E.JPEG",
-                                 "pics/x.jpe", "one.png",
-                                 "-dash.png"})
+                                 "pics/x.jpe", "one.png", "-dash.png"})
             test::WriteBytes(dir / name, {1});
         std::filesystem::create_directories(dir / "pics/sub.png");
     }
@@ -87,7 +85,7 @@ TEST_F(CommandLineFiles, MaskQueuesPicturesOfOneFolder) {
               (std::deque<std::string>{root + "pics/B.GIF", root + "pics/E.JPEG", root + "pics/a.png",
                                        root + "pics/c.Bmp", root + "pics/d.jpg"}));
     EXPECT_EQ(Read({"pics/?.png"}).queue, std::deque<std::string>{root + "pics/a.png"});
-    EXPECT_TRUE(Read({"pics"}).queue.empty());  // a folder queues nothing
+    EXPECT_TRUE(Read({"pics"}).queue.empty());        // a folder queues nothing
     EXPECT_TRUE(Read({"pics/*.PNG"}).queue.empty());  // names match as the file system spells them
 }
 

@@ -93,13 +93,12 @@ TEST_P(ConsoleThreads, GiveWhatOneThreadGives) {
     EXPECT_NE(one.lines.find("cut.jpg: error"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Console, ConsoleThreads,
-    ::testing::Values(std::vector<std::string>{"@*"}, std::vector<std::string>{"-o", "@*"},
-                      std::vector<std::string>{"-w", "@*", "@out.scr"},
-                      // The list form, with a picture twice and names that are not there.
-                      std::vector<std::string>{"-b", "@p1.png", "@same.png", "@missing.png", "@p1.png", "@same.bmp",
-                                               "@cut.jpg", "@p2.png"}));
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleThreads,
+                         ::testing::Values(std::vector<std::string>{"@*"}, std::vector<std::string>{"-o", "@*"},
+                                           std::vector<std::string>{"-w", "@*", "@out.scr"},
+                                           // The list form, with a picture twice and names that are not there.
+                                           std::vector<std::string>{"-b", "@p1.png", "@same.png", "@missing.png",
+                                                                    "@p1.png", "@same.bmp", "@cut.jpg", "@p2.png"}));
 
 }  // namespace
 }  // namespace quib

@@ -94,17 +94,26 @@ TEST_F(ConvertFileTest, BackgroundDialogAnswers) {
     };
     for (const Case& c : {
              Case{"OK", {BackgroundAnswer::Go, BatchBackground::Ask}, true, false, BatchBackground::Ask},
-             Case{"OK after a toggle", {BackgroundAnswer::Go, BatchBackground::Ask, true}, true, true,
+             Case{"OK after a toggle",
+                  {BackgroundAnswer::Go, BatchBackground::Ask, true},
+                  true,
+                  true,
                   BatchBackground::Ask},
-             Case{"All Black", {BackgroundAnswer::Go, BatchBackground::AllBlack}, true, true,
-                  BatchBackground::AllBlack},
-             Case{"All White after a toggle", {BackgroundAnswer::Go, BatchBackground::AllWhite, true}, true, false,
+             Case{
+                 "All Black", {BackgroundAnswer::Go, BatchBackground::AllBlack}, true, true, BatchBackground::AllBlack},
+             Case{"All White after a toggle",
+                  {BackgroundAnswer::Go, BatchBackground::AllWhite, true},
+                  true,
+                  false,
                   BatchBackground::AllWhite},
-             Case{"All Auto after a toggle", {BackgroundAnswer::Go, BatchBackground::AllAuto, true}, true, true,
+             Case{"All Auto after a toggle",
+                  {BackgroundAnswer::Go, BatchBackground::AllAuto, true},
+                  true,
+                  true,
                   BatchBackground::AllAuto},
              Case{"close box", {BackgroundAnswer::Closed, std::nullopt}, false, false, BatchBackground::Ask},
-             Case{"Cancel All", {BackgroundAnswer::CancelAll, BatchBackground::Ask}, false, false,
-                  BatchBackground::Ask},
+             Case{
+                 "Cancel All", {BackgroundAnswer::CancelAll, BatchBackground::Ask}, false, false, BatchBackground::Ask},
          }) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(output);
@@ -285,11 +294,13 @@ TEST_F(ConvertFileTest, OnlyTheQualityConversionReadsAColorProfile) {
         session.conversion.quality = quality;
         for (const char* name : {"plain.jpg", "wide.jpg"})
             ASSERT_EQ(ConvertFile(dir / name, session, host, host).outcome, Outcome::Written) << name;
-        const std::vector<std::uint8_t> plain = test::ReadBytes(dir / "plain.scr"), wide = test::ReadBytes(dir / "wide.scr");
+        const std::vector<std::uint8_t> plain = test::ReadBytes(dir / "plain.scr"),
+                                        wide = test::ReadBytes(dir / "wide.scr");
         EXPECT_EQ(plain == wide, !quality) << quality;
     }
-    const ScreenBytes expected = ConvertToScreen(
-        LoadPicture(dir / "wide.jpg", Fit::Crop, EmbeddedProfile::ConvertToSrgb).loaded->picture, Background::Black, {true});
+    const ScreenBytes expected =
+        ConvertToScreen(LoadPicture(dir / "wide.jpg", Fit::Crop, EmbeddedProfile::ConvertToSrgb).loaded->picture,
+                        Background::Black, {true});
     EXPECT_EQ(test::ReadBytes(dir / "wide.scr"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 

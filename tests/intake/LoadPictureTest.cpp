@@ -29,9 +29,9 @@ TEST(FitToScreen, CentresAndClamps) {
     struct Case {
         int width, height, cropX, cropY, fitWidth, fitHeight;
     };
-    for (const Case& c : {Case{256, 192, 0, 0, 256, 192}, Case{320, 240, 32, 24, 256, 192},
-                          Case{257, 193, 0, 0, 256, 192}, Case{258, 194, 1, 1, 256, 192},
-                          Case{100, 50, 0, 0, 100, 50}, Case{300, 100, 22, 0, 256, 100}}) {
+    for (const Case& c :
+         {Case{256, 192, 0, 0, 256, 192}, Case{320, 240, 32, 24, 256, 192}, Case{257, 193, 0, 0, 256, 192},
+          Case{258, 194, 1, 1, 256, 192}, Case{100, 50, 0, 0, 100, 50}, Case{300, 100, 22, 0, 256, 100}}) {
         int width = c.width, height = c.height;
         const CropOffsets crop = FitToScreen(width, height);
         EXPECT_EQ(crop.cropX, c.cropX) << c.width << "x" << c.height;
@@ -134,7 +134,8 @@ TEST_F(LoadPictureTest, JpegIsTurnedUprightThenCentred) {
 TEST_F(LoadPictureTest, UnknownOrShortFilesAreNotPictures) {
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B'}, std::vector<std::uint8_t>{137, 'P'},
-          std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8}, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFE}}) {
+          std::vector<std::uint8_t>{'b', 'm', 0, 0}, std::vector<std::uint8_t>{0xFF, 0xD8},
+          std::vector<std::uint8_t>{0xFF, 0xD8, 0xFE}}) {
         test::WriteBytes(dir / "x.png", bytes);
         const PictureLoad load = LoadPicture(dir / "x.png");
         EXPECT_FALSE(load.loaded) << bytes.size() << " bytes";
@@ -229,10 +230,11 @@ TEST_F(LoadPictureTest, RefusalsTellTheirKind) {
         std::vector<std::uint8_t> bytes;
         PictureError::Kind kind;
     };
-    for (const Case& c : {Case{"header.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PictureError::Kind::Invalid},
-                          Case{"cut.png", cutPng, PictureError::Kind::Truncated},
-                          Case{"huge.gif", huge.bytes(), PictureError::Kind::TooLarge},
-                          Case{"empty.gif", noImage.bytes(), PictureError::Kind::NoImage}}) {
+    for (const Case& c :
+         {Case{"header.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PictureError::Kind::Invalid},
+          Case{"cut.png", cutPng, PictureError::Kind::Truncated},
+          Case{"huge.gif", huge.bytes(), PictureError::Kind::TooLarge},
+          Case{"empty.gif", noImage.bytes(), PictureError::Kind::NoImage}}) {
         test::WriteBytes(dir / c.file, c.bytes);
         try {
             LoadPicture(dir / c.file);
@@ -357,7 +359,8 @@ protected:
             bmp.height = -kHeight;
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    for (int shift : {16, 8, 0}) bmp.pixels.push_back(static_cast<std::uint8_t>(picture.pixel(x, y) >> shift));
+                    for (int shift : {16, 8, 0})
+                        bmp.pixels.push_back(static_cast<std::uint8_t>(picture.pixel(x, y) >> shift));
             bmp.colorProfile = profile;
             test::WriteBytes(path, bmp.bytes());
             return path;
@@ -479,7 +482,8 @@ TEST(EmbeddedProfileCorpus, BmpSuiteProfilePicturesShowThePlainPicture) {
         int tolerance;
     };
     for (const Case& c : {Case{"q/rgb24prof.bmp", 1}, Case{"q/rgb24prof2.bmp", 9}}) {
-        const Raster converted = LoadPicture(suite / c.name, EmbeddedProfile::ConvertToSrgb).loaded.value().picture.frame;
+        const Raster converted =
+            LoadPicture(suite / c.name, EmbeddedProfile::ConvertToSrgb).loaded.value().picture.frame;
         int farthest = 0;
         for (int y = 0; y < plain.height(); ++y)
             for (int x = 0; x < plain.width(); ++x)

@@ -24,7 +24,9 @@ constexpr Rgb kBlack = MakeRGB(0, 0, 0);
 constexpr Rgb kRed = MakeRGB(255, 0, 0);
 constexpr Rgb kBlue = MakeRGB(0, 0, 255);
 
-Raster Flat(int width, int height, Rgb color) { return Raster(width, height, color); }
+Raster Flat(int width, int height, Rgb color) {
+    return Raster(width, height, color);
+}
 
 // Every pixel's colour tells its position: red = x, green = y.
 Raster Coordinates(int width, int height) {
@@ -163,7 +165,8 @@ TEST_F(ScaleToScreenTest, ScreensShowTheMarginInTheBackground) {
     for (const Background background : {Background::Black, Background::White}) {
         ShowBackgroundAroundPicture(picture, background);
         const Rgb margin = background == Background::Black ? kBlack : kWhite;
-        const Raster exact = ScreenRaster(ReadScreen(WriteScreen(picture.frame, BuildAttributes(picture, background))), 0);
+        const Raster exact =
+            ScreenRaster(ReadScreen(WriteScreen(picture.frame, BuildAttributes(picture, background))), 0);
         EXPECT_EQ(CountOtherInMargin(exact, area, margin), 0);
         // The quality screen shows the palette's black or bright white.
         const Rgb shown = ZXPalette[background == Background::Black ? 0 : 15];
@@ -256,9 +259,10 @@ TEST_F(ScaleToScreenTest, JpegShrunkWhileDecodingWhereDetailAllows) {
         Fit fit;
         int reduction;
     };
-    for (const Case& c : {Case{4000, 3000, Fit::Scale, 2}, Case{8192, 6144, Fit::Scale, 8}, Case{2000, 1500, Fit::Scale, 1},
-                          Case{2048, 1536, Fit::Scale, 2}, Case{4000, 1000, Fit::Scale, 2}, Case{4000, 1000, Fit::Fill, 1},
-                          Case{200, 100, Fit::Fill, 1}, Case{100000, 100, Fit::Scale, 8}}) {
+    for (const Case& c :
+         {Case{4000, 3000, Fit::Scale, 2}, Case{8192, 6144, Fit::Scale, 8}, Case{2000, 1500, Fit::Scale, 1},
+          Case{2048, 1536, Fit::Scale, 2}, Case{4000, 1000, Fit::Scale, 2}, Case{4000, 1000, Fit::Fill, 1},
+          Case{200, 100, Fit::Fill, 1}, Case{100000, 100, Fit::Scale, 8}}) {
         ScreenPicture picture;
         ScaleToScreenSink sink(picture, c.fit);
         EXPECT_EQ(sink.acceptedReduction({c.width, c.height, 1, {}}), c.reduction)

@@ -13,7 +13,8 @@ TEST(EncodePng, KeepsEveryColorExactly) {
     Raster raster(7, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) raster.setPixel(x, y, static_cast<Rgb>(0x010203 * (x * 5 + y) + 0x7F00FE * x));
-    const test::DecodedPicture decoded = test::Collect(DecodePng, EncodePng(raster, "seven.png"), "seven.png").frames.at(0).picture;
+    const test::DecodedPicture decoded =
+        test::Collect(DecodePng, EncodePng(raster, "seven.png"), "seven.png").frames.at(0).picture;
     EXPECT_TRUE(decoded.fullyDrawn());
     EXPECT_TRUE(decoded.pixels == raster);
 }

@@ -35,7 +35,7 @@ TEST(ExifOrientation, DamagedOrForeignSegmentsAreUpright) {
     farDirectory[13] = 200;  // IFD0 past the end
     cases.push_back(farDirectory);
     std::vector<std::uint8_t> manyEntries(good);
-    manyEntries[14] = 0xFF;  // 65280 + 2 entries claimed
+    manyEntries[14] = 0xFF;                // 65280 + 2 entries claimed
     manyEntries.resize(good.size() - 12);  // and the tag's entry cut off
     cases.push_back(manyEntries);
     for (int value : {0, 9, 300}) {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/PictureError.h"
-#include "zx/ZXColors.h"
 #include "support/Corpus.h"
 #include "support/DecoderChecks.h"
 #include "support/GifFixture.h"
 #include "support/QtReference.h"
 #include "support/RowCollector.h"
+#include "zx/ZXColors.h"
 
 namespace quib {
 namespace {
@@ -26,7 +26,6 @@ namespace {
 using test::PixelsOf;
 
 using test::GifFixture;
-
 
 const Rgb kRed = MakeRGB(255, 0, 0);
 const Rgb kGreen = MakeRGB(0, 255, 0);
@@ -44,7 +43,9 @@ GifPicture DecodeWhole(std::span<const std::uint8_t> file, std::string_view name
     return test::Collect(DecodeGif, file, name);
 }
 
-GifPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeWhole(file, "fixture.gif"); }
+GifPicture Decode(const std::vector<std::uint8_t>& file) {
+    return DecodeWhole(file, "fixture.gif");
+}
 
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.gif") {
     return test::RefusalOf(DecodeWhole, file, name);
@@ -130,10 +131,10 @@ TEST_P(GifScreen, CoversEveryImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gif, GifScreen,
-                         ::testing::Values(ScreenCase{10, 10, 1, 2, 3, 4, 10, 10},      // inside: unchanged
-                                           ScreenCase{2, 2, 3, 1, 4, 5, 7, 6},          // past both edges
-                                           ScreenCase{8, 2, 0, 0, 3, 6, 8, 6},          // taller only
-                                           ScreenCase{0, 0, 0, 0, 2, 3, 2, 3},          // no screen at all
+                         ::testing::Values(ScreenCase{10, 10, 1, 2, 3, 4, 10, 10},                // inside: unchanged
+                                           ScreenCase{2, 2, 3, 1, 4, 5, 7, 6},                    // past both edges
+                                           ScreenCase{8, 2, 0, 0, 3, 6, 8, 6},                    // taller only
+                                           ScreenCase{0, 0, 0, 0, 2, 3, 2, 3},                    // no screen at all
                                            ScreenCase{65535, 65535, 0, 0, 1, 1, 65535, 65535}));  // never allocated
 
 TEST(GifDecoder, UndoesInterlacing) {
@@ -195,10 +196,14 @@ TEST_P(GifColors, FallBackToBlack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gif, GifColors,
-    ::testing::Values(ColorCase{"IndexPastTwoEntryTable", {kRed, kGreen}, 2, {0, 1, 2, 3}, {kRed, kGreen, kBlack, kBlack}},
-                      ColorCase{"IndexPastFourEntryTable", {kRed, kGreen, kBlue, kYellow}, 8, {3, 4, 200, 255},
-                                 {kYellow, kBlack, kBlack, kBlack}},
-                      ColorCase{"NoTable", {}, 2, {0, 1, 2, 3}, {kBlack, kBlack, kBlack, kBlack}}),
+    ::testing::Values(
+        ColorCase{"IndexPastTwoEntryTable", {kRed, kGreen}, 2, {0, 1, 2, 3}, {kRed, kGreen, kBlack, kBlack}},
+        ColorCase{"IndexPastFourEntryTable",
+                  {kRed, kGreen, kBlue, kYellow},
+                  8,
+                  {3, 4, 200, 255},
+                  {kYellow, kBlack, kBlack, kBlack}},
+        ColorCase{"NoTable", {}, 2, {0, 1, 2, 3}, {kBlack, kBlack, kBlack, kBlack}}),
     [](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
 // An image of no pixels is kept, empty, in its place.
@@ -278,60 +283,66 @@ struct RefusalCase {
 
 class RefusedGif : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusedGif, SaysWhy) { EXPECT_EQ(RefusalOf(GetParam().make()), GetParam().problem); }
+TEST_P(RefusedGif, SaysWhy) {
+    EXPECT_EQ(RefusalOf(GetParam().make()), GetParam().problem);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Gif, RefusedGif,
-    ::testing::Values(
-        RefusalCase{"NotAGif", [] { return std::vector<std::uint8_t>{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; },
-                    "GIF: Data is not in GIF format"},
-        RefusalCase{"NoImage",
-                    [] {
-                        GifFixture gif;
-                        gif.globalTable = {kRed, kGreen};
-                        return gif.bytes();
-                    },
-                    "GIF file holds no image"},
-        RefusalCase{"ImageDataEndsEarly",
-                    [] {
-                        GifFixture gif = ThreeImages();
-                        gif.images[0].pixels.resize(10);
-                        return gif.bytes();
-                    },
-                    "GIF: Image EOF detected before image complete"},
-        RefusalCase{"LzwCodeSizeBeyondEight",
-                    [] {
-                        GifFixture gif = ThreeImages();
-                        gif.images[0].codeSize = 9;
-                        return gif.bytes();
-                    },
-                    "GIF: damaged image data"},
-        RefusalCase{"UnknownRecordBeforeAnyImage",
-                    [] {
-                        GifFixture gif;
-                        gif.globalTable = {kRed, kGreen};
-                        auto file = gif.bytes();
-                        file.back() = 0x00;
-                        return file;
-                    },
-                    "GIF file holds no image"},
-        // Refused from the image descriptor, with no pixel data behind it.
-        RefusalCase{"HugeImage",
-                    [] {
-                        GifFixture gif;
-                        gif.globalTable = {kRed, kGreen};
-                        gif.images.push_back(MakeImage(0, 0, 65535, 65535, {}));
-                        return gif.bytes();
-                    },
-                    "Picture is too large (65535 x 65535)"},
-        RefusalCase{"HugeSecondImage",
-                    [] {
-                        GifFixture gif = ThreeImages();
-                        gif.images[1] = MakeImage(0, 0, 40000, 40000, {});
-                        return gif.bytes();
-                    },
-                    "Picture is too large (40000 x 40000)"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gif, RefusedGif,
+                         ::testing::Values(RefusalCase{"NotAGif",
+                                                       [] {
+                                                           return std::vector<std::uint8_t>{'B', 'M', 0, 0, 0, 0, 0,
+                                                                                            0,   0,   0, 0, 0, 0, 0};
+                                                       },
+                                                       "GIF: Data is not in GIF format"},
+                                           RefusalCase{"NoImage",
+                                                       [] {
+                                                           GifFixture gif;
+                                                           gif.globalTable = {kRed, kGreen};
+                                                           return gif.bytes();
+                                                       },
+                                                       "GIF file holds no image"},
+                                           RefusalCase{"ImageDataEndsEarly",
+                                                       [] {
+                                                           GifFixture gif = ThreeImages();
+                                                           gif.images[0].pixels.resize(10);
+                                                           return gif.bytes();
+                                                       },
+                                                       "GIF: Image EOF detected before image complete"},
+                                           RefusalCase{"LzwCodeSizeBeyondEight",
+                                                       [] {
+                                                           GifFixture gif = ThreeImages();
+                                                           gif.images[0].codeSize = 9;
+                                                           return gif.bytes();
+                                                       },
+                                                       "GIF: damaged image data"},
+                                           RefusalCase{"UnknownRecordBeforeAnyImage",
+                                                       [] {
+                                                           GifFixture gif;
+                                                           gif.globalTable = {kRed, kGreen};
+                                                           auto file = gif.bytes();
+                                                           file.back() = 0x00;
+                                                           return file;
+                                                       },
+                                                       "GIF file holds no image"},
+                                           // Refused from the image descriptor, with no pixel data behind it.
+                                           RefusalCase{"HugeImage",
+                                                       [] {
+                                                           GifFixture gif;
+                                                           gif.globalTable = {kRed, kGreen};
+                                                           gif.images.push_back(MakeImage(0, 0, 65535, 65535, {}));
+                                                           return gif.bytes();
+                                                       },
+                                                       "Picture is too large (65535 x 65535)"},
+                                           RefusalCase{"HugeSecondImage",
+                                                       [] {
+                                                           GifFixture gif = ThreeImages();
+                                                           gif.images[1] = MakeImage(0, 0, 40000, 40000, {});
+                                                           return gif.bytes();
+                                                       },
+                                                       "Picture is too large (40000 x 40000)"}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Only the first two images are allocated: a huge third one costs nothing.
 TEST(GifDecoder, SkipsTheDataOfLaterImagesWhateverTheirSize) {
@@ -386,8 +397,8 @@ TEST_F(GifCorpus, EveryFileDecodesOrIsRefused) {
 // these are refused on purpose.
 const std::vector<std::string> kRefusedPygifFiles{
     "image-zero-width.gif", "image-zero-height.gif", "image-zero-size.gif",  // an image without any image data
-    "max-codes.gif",                                                  // LZW code size 11; giflib allows 8
-    "no-data.gif",                                                    // no image at all
+    "max-codes.gif",                                                         // LZW code size 11; giflib allows 8
+    "no-data.gif",                                                           // no image at all
 };
 
 std::map<std::string, std::string> ReadConf(const std::filesystem::path& path) {
@@ -409,8 +420,8 @@ bool PygifListsFrames(const std::filesystem::path& gif) {
 
 std::vector<std::filesystem::path> ValidFiles() {
     std::vector<std::filesystem::path> files;
-    for (const char* folder : {"gif/giflib", "gif/gif-test-suite", "gif/image-gif/tests/samples",
-                               "gif/image-gif/tests/regression"}) {
+    for (const char* folder :
+         {"gif/giflib", "gif/gif-test-suite", "gif/image-gif/tests/samples", "gif/image-gif/tests/regression"}) {
         const auto found = test::CorpusFiles(folder, ".gif");
         files.insert(files.end(), found.begin(), found.end());
     }
@@ -478,7 +489,8 @@ TEST_F(GifCorpus, OneImageFilesMatchPygifReferences) {
                                    image.picture.drawn[static_cast<std::size_t>(y) * pixels.width() + x] != 0;
                 ASSERT_EQ(drawn, rgba[at + 3] != 0) << "pixel " << x << ", " << y;
                 if (drawn) {
-                    ASSERT_EQ(pixels.pixel(x, y), MakeRGB(rgba[at], rgba[at + 1], rgba[at + 2])) << "pixel " << x << ", " << y;
+                    ASSERT_EQ(pixels.pixel(x, y), MakeRGB(rgba[at], rgba[at + 1], rgba[at + 2]))
+                        << "pixel " << x << ", " << y;
                 }
             }
         }

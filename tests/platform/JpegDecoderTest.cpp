@@ -32,7 +32,9 @@ void DecodeScreen(std::span<const std::uint8_t> bytes, std::string_view name) {
     DecodeJpeg(bytes, name, sink);
 }
 
-std::string RefusalOf(const std::vector<std::uint8_t>& file) { return test::RefusalOf(DecodeScreen, file, "fixture.jpg"); }
+std::string RefusalOf(const std::vector<std::uint8_t>& file) {
+    return test::RefusalOf(DecodeScreen, file, "fixture.jpg");
+}
 
 std::optional<PictureError::Kind> RefusalKindOf(const std::vector<std::uint8_t>& file) {
     return test::RefusalKindOf(DecodeScreen, file);
@@ -78,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{"Baseline", {}}, KindCase{"Progressive", {.progressive = true}},
                       KindCase{"RestartMarkers", {.restartRows = 1}},
                       KindCase{"ProgressiveWithRestartMarkers", {.progressive = true, .restartRows = 1}},
-                      KindCase{"FullChroma", {.fullChroma = true}},
-                      KindCase{"Cmyk", {.ink = JpegFixture::Ink::Cmyk}},
+                      KindCase{"FullChroma", {.fullChroma = true}}, KindCase{"Cmyk", {.ink = JpegFixture::Ink::Cmyk}},
                       KindCase{"InvertedCmykOfAdobe", {.ink = JpegFixture::Ink::InvertedCmyk}},
                       KindCase{"ProgressiveCmyk", {.ink = JpegFixture::Ink::InvertedCmyk, .progressive = true}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -219,9 +220,11 @@ TEST(JpegDecoder, RefusesDamagedFilesNamingThem) {
     std::vector<std::uint8_t> noScan(good);
     for (std::size_t i = good.size() / 2; i < good.size() - 2; ++i) noScan[i] = 0xFF;  // scan data run into fill bytes
     using Kind = PictureError::Kind;
-    const std::vector<std::pair<std::vector<std::uint8_t>, Kind>> cases = {
-        {halfScan, Kind::Truncated}, {headerOnly, Kind::Truncated}, {{0xFF, 0xD8, 0xFF}, Kind::Truncated},
-        {lossless, Kind::Invalid}, {noScan, Kind::Invalid}};
+    const std::vector<std::pair<std::vector<std::uint8_t>, Kind>> cases = {{halfScan, Kind::Truncated},
+                                                                           {headerOnly, Kind::Truncated},
+                                                                           {{0xFF, 0xD8, 0xFF}, Kind::Truncated},
+                                                                           {lossless, Kind::Invalid},
+                                                                           {noScan, Kind::Invalid}};
     for (const auto& [file, kind] : cases) {
         EXPECT_EQ(RefusalOf(file).rfind("JPEG: ", 0), 0u) << file.size();
         EXPECT_EQ(RefusalKindOf(file), kind) << file.size();

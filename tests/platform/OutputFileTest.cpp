@@ -1,7 +1,7 @@
 #include "platform/OutputFile.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,8 +167,8 @@ TEST(OutputFile, TakesAStagedFileOnlyWhenItFits) {
         output.write(kBytes, &c.staged);
         EXPECT_EQ(test::ReadBytes(dir / c.name), kBytes) << c.name;
     }
-    EXPECT_FALSE(cases[0].staged.ready());  // taken
-    EXPECT_TRUE(cases[2].staged.ready());   // not taken
+    EXPECT_FALSE(cases[0].staged.ready());       // taken
+    EXPECT_TRUE(cases[2].staged.ready());        // not taken
     EXPECT_TRUE(cases[4].staged.syncPending());  // not taken before it is on disk
     const mode_t mask = umask(0);
     umask(mask);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/PictureError.h"
-#include "zx/ZXColors.h"
 #include "support/Corpus.h"
 #include "support/DecoderChecks.h"
 #include "support/PngFixture.h"
 #include "support/QtReference.h"
 #include "support/RowCollector.h"
+#include "zx/ZXColors.h"
 
 namespace quib {
 namespace {
@@ -26,7 +26,9 @@ using test::PixelsOf;
 
 using test::PngFixture;
 
-constexpr Rgb Grey(std::uint8_t level) { return MakeRGB(level, level, level); }
+constexpr Rgb Grey(std::uint8_t level) {
+    return MakeRGB(level, level, level);
+}
 
 using test::DecodedPicture;
 
@@ -37,7 +39,9 @@ DecodedPicture DecodeWhole(std::span<const std::uint8_t> file, std::string_view 
     return std::move(picture.frames.at(0).picture);
 }
 
-DecodedPicture Decode(const std::vector<std::uint8_t>& file) { return DecodeWhole(file, "fixture.png"); }
+DecodedPicture Decode(const std::vector<std::uint8_t>& file) {
+    return DecodeWhole(file, "fixture.png");
+}
 
 std::string RefusalOf(const std::vector<std::uint8_t>& file, const std::string& name = "fixture.png") {
     return test::RefusalOf(DecodeWhole, file, name);
@@ -72,41 +76,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Bit depths: low-depth grey widens by bit replication, 16 bits keep their high byte.
         DecodeCase{"GreyOneBit", PngFixture::Row(0, 1, {0, 1}), {Grey(0), Grey(255)}, {}},
-        DecodeCase{"GreyTwoBit", PngFixture::Row(0, 2, {0, 1, 2, 3}), {Grey(0), Grey(0x55), Grey(0xAA), Grey(0xFF)}, {}},
-        DecodeCase{"GreyFourBit", PngFixture::Row(0, 4, {0, 1, 7, 15}), {Grey(0), Grey(0x11), Grey(0x77), Grey(0xFF)}, {}},
+        DecodeCase{
+            "GreyTwoBit", PngFixture::Row(0, 2, {0, 1, 2, 3}), {Grey(0), Grey(0x55), Grey(0xAA), Grey(0xFF)}, {}},
+        DecodeCase{
+            "GreyFourBit", PngFixture::Row(0, 4, {0, 1, 7, 15}), {Grey(0), Grey(0x11), Grey(0x77), Grey(0xFF)}, {}},
         DecodeCase{"GreyEightBit", PngFixture::Row(0, 8, {0, 128, 255}), {Grey(0), Grey(128), Grey(255)}, {}},
-        DecodeCase{"GreySixteenBit", PngFixture::Row(0, 16, {0, 0x12FF, 0xFF00, 0xFFFF}),
-                   {Grey(0), Grey(0x12), Grey(0xFF), Grey(0xFF)}, {}},
+        DecodeCase{"GreySixteenBit",
+                   PngFixture::Row(0, 16, {0, 0x12FF, 0xFF00, 0xFFFF}),
+                   {Grey(0), Grey(0x12), Grey(0xFF), Grey(0xFF)},
+                   {}},
         DecodeCase{"RgbSixteenBit", PngFixture::Row(2, 16, {0x12FF, 0x3480, 0x5601}), {MakeRGB(0x12, 0x34, 0x56)}, {}},
-        DecodeCase{"PaletteTwoBit", PngFixture::Row(3, 2, {2, 0, 1}).withPalette({kRed, kGreen, kBlue}),
-                   {kBlue, kRed, kGreen}, {}},
-        DecodeCase{"PaletteIndexPastTheEndIsBlack", PngFixture::Row(3, 2, {0, 1, 2, 3}).withPalette({kRed, kGreen}),
-                   {kRed, kGreen, 0, 0}, {}},
+        DecodeCase{"PaletteTwoBit",
+                   PngFixture::Row(3, 2, {2, 0, 1}).withPalette({kRed, kGreen, kBlue}),
+                   {kBlue, kRed, kGreen},
+                   {}},
+        DecodeCase{"PaletteIndexPastTheEndIsBlack",
+                   PngFixture::Row(3, 2, {0, 1, 2, 3}).withPalette({kRed, kGreen}),
+                   {kRed, kGreen, 0, 0},
+                   {}},
         // gAMA leaves the stored values alone.
-        DecodeCase{"RgbWithGammaOfTwoPointTwo", PngFixture::Row(2, 8, {10, 128, 250, 1, 2, 3}).withGamma(1 / 2.2),
-                   {MakeRGB(10, 128, 250), MakeRGB(1, 2, 3)}, {}},
-        DecodeCase{"RgbWithGammaOfOne", PngFixture::Row(2, 8, {10, 128, 250}).withGamma(1.0), {MakeRGB(10, 128, 250)}, {}},
+        DecodeCase{"RgbWithGammaOfTwoPointTwo",
+                   PngFixture::Row(2, 8, {10, 128, 250, 1, 2, 3}).withGamma(1 / 2.2),
+                   {MakeRGB(10, 128, 250), MakeRGB(1, 2, 3)},
+                   {}},
+        DecodeCase{
+            "RgbWithGammaOfOne", PngFixture::Row(2, 8, {10, 128, 250}).withGamma(1.0), {MakeRGB(10, 128, 250)}, {}},
         // Alpha channels are dropped: pixels keep their stored colours and are all drawn.
-        DecodeCase{"RgbaUnderZeroAlpha", PngFixture::Row(6, 8, {0, 0, 0, 0, 200, 100, 50, 0, 10, 20, 30, 255}),
-                   {MakeRGB(0, 0, 0), MakeRGB(200, 100, 50), MakeRGB(10, 20, 30)}, {}},
-        DecodeCase{"RgbaSixteenBit", PngFixture::Row(6, 16, {0x12FF, 0x3480, 0x5601, 0}), {MakeRGB(0x12, 0x34, 0x56)}, {}},
+        DecodeCase{"RgbaUnderZeroAlpha",
+                   PngFixture::Row(6, 8, {0, 0, 0, 0, 200, 100, 50, 0, 10, 20, 30, 255}),
+                   {MakeRGB(0, 0, 0), MakeRGB(200, 100, 50), MakeRGB(10, 20, 30)},
+                   {}},
+        DecodeCase{
+            "RgbaSixteenBit", PngFixture::Row(6, 16, {0x12FF, 0x3480, 0x5601, 0}), {MakeRGB(0x12, 0x34, 0x56)}, {}},
         DecodeCase{"GreyAlpha", PngFixture::Row(4, 8, {77, 0, 200, 128}), {Grey(77), Grey(200)}, {}},
         DecodeCase{"GreyAlphaSixteenBit", PngFixture::Row(4, 16, {0xABCD, 0}), {Grey(0xAB)}, {}},
         // A palette's tRNS is ignored.
-        DecodeCase{"PaletteWithTrns", PngFixture::Row(3, 8, {0, 1, 2}).withPalette({kRed, kGreen, kBlue}, {0, 128}),
-                   {kRed, kGreen, kBlue}, {}},
+        DecodeCase{"PaletteWithTrns",
+                   PngFixture::Row(3, 8, {0, 1, 2}).withPalette({kRed, kGreen, kBlue}, {0, 128}),
+                   {kRed, kGreen, kBlue},
+                   {}},
         // A grey or RGB tRNS colour leaves its pixels undrawn, matched on the whole stored sample.
         DecodeCase{"GreyKey", PngFixture::Row(0, 8, {100, 101}).withKey({100, 0, 0}), {Grey(100), Grey(101)}, {0, 1}},
         DecodeCase{"GreyKeyOneBit", PngFixture::Row(0, 1, {0, 1}).withKey({0, 0, 0}), {Grey(0), Grey(255)}, {0, 1}},
-        DecodeCase{"GreyKeyTwoBit", PngFixture::Row(0, 2, {1, 2, 1}).withKey({1, 0, 0}),
-                   {Grey(0x55), Grey(0xAA), Grey(0x55)}, {0, 1, 0}},
-        DecodeCase{"GreyKeySixteenBit", PngFixture::Row(0, 16, {0x8001, 0x8000}).withKey({0x8001, 0, 0}),
-                   {Grey(0x80), Grey(0x80)}, {0, 1}},
-        DecodeCase{"RgbKey", PngFixture::Row(2, 8, {1, 2, 3, 1, 2, 4, 3, 2, 1}).withKey({1, 2, 3}),
-                   {MakeRGB(1, 2, 3), MakeRGB(1, 2, 4), MakeRGB(3, 2, 1)}, {0, 1, 1}},
-        DecodeCase{"RgbKeySixteenBit",
-                   PngFixture::Row(2, 16, {0x1234, 0x5678, 0x9ABC, 0x1235, 0x5678, 0x9ABC}).withKey({0x1234, 0x5678, 0x9ABC}),
-                   {MakeRGB(0x12, 0x56, 0x9A), MakeRGB(0x12, 0x56, 0x9A)}, {0, 1}}),
+        DecodeCase{"GreyKeyTwoBit",
+                   PngFixture::Row(0, 2, {1, 2, 1}).withKey({1, 0, 0}),
+                   {Grey(0x55), Grey(0xAA), Grey(0x55)},
+                   {0, 1, 0}},
+        DecodeCase{"GreyKeySixteenBit",
+                   PngFixture::Row(0, 16, {0x8001, 0x8000}).withKey({0x8001, 0, 0}),
+                   {Grey(0x80), Grey(0x80)},
+                   {0, 1}},
+        DecodeCase{"RgbKey",
+                   PngFixture::Row(2, 8, {1, 2, 3, 1, 2, 4, 3, 2, 1}).withKey({1, 2, 3}),
+                   {MakeRGB(1, 2, 3), MakeRGB(1, 2, 4), MakeRGB(3, 2, 1)},
+                   {0, 1, 1}},
+        DecodeCase{
+            "RgbKeySixteenBit",
+            PngFixture::Row(2, 16, {0x1234, 0x5678, 0x9ABC, 0x1235, 0x5678, 0x9ABC}).withKey({0x1234, 0x5678, 0x9ABC}),
+            {MakeRGB(0x12, 0x56, 0x9A), MakeRGB(0x12, 0x56, 0x9A)},
+            {0, 1}}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 // --- Interlacing ----------------------------------------------------------
@@ -176,7 +204,9 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& file, std::siz
     return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)};
 }
 
-std::size_t ImageDataStart(const std::vector<std::uint8_t>& file) { return PngFixture::ChunkOffset(file, "IDAT") + 8; }
+std::size_t ImageDataStart(const std::vector<std::uint8_t>& file) {
+    return PngFixture::ChunkOffset(file, "IDAT") + 8;
+}
 
 // IDAT holding a complete zlib stream of only the first `rows` filtered rows.
 std::vector<std::uint8_t> WithRowsOfImageData(const std::vector<std::uint8_t>& file, int rows) {
@@ -204,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
     Png, DamagedPng,
     ::testing::Values(
         DamageCase{"EmptyFile", [] { return std::vector<std::uint8_t>{}; }, "PNG: unexpected end of file"},
-        DamageCase{"NotAPng", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}; },
+        DamageCase{"NotAPng",
+                   [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}; },
                    "PNG: Not a PNG file"},
         DamageCase{"SignatureOnly", [] { return Prefix(SmallPng(), 8); }, "PNG: unexpected end of file"},
         DamageCase{"CrcErrorInImageData",
@@ -216,9 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "PNG: IDAT: CRC error"},
         // A file cut short inside its image data, and image data that ends
         // before the last row, are errors: never half a picture.
-        DamageCase{"CutInsideImageData", [] { auto file = SmallPng(); return Prefix(file, ImageDataStart(file) + 5); },
+        DamageCase{"CutInsideImageData",
+                   [] {
+                       auto file = SmallPng();
+                       return Prefix(file, ImageDataStart(file) + 5);
+                   },
                    "PNG: unexpected end of file"},
-        DamageCase{"ImageDataEndsEarly", [] { return WithRowsOfImageData(SmallPng(), 2); }, "PNG: Not enough image data"},
+        DamageCase{"ImageDataEndsEarly", [] { return WithRowsOfImageData(SmallPng(), 2); },
+                   "PNG: Not enough image data"},
         DamageCase{"NoImageData",
                    [] {
                        auto file = SmallPng();
@@ -290,7 +326,9 @@ bool HasKeyColor(const std::vector<std::uint8_t>& file) {
     return (colorType == 0 || colorType == 2) && PngFixture::ChunkOffset(file, "tRNS") < file.size();
 }
 
-bool IsSixteenBit(const std::vector<std::uint8_t>& file) { return file.size() > 24 && file[24] == 16; }
+bool IsSixteenBit(const std::vector<std::uint8_t>& file) {
+    return file.size() > 24 && file[24] == 16;
+}
 
 // Qt's reader follows the same rules for colours (no gamma, no background;
 // 16-bit samples are cut to their high byte here), so every pixel's colour

@@ -11,7 +11,9 @@
 namespace quib {
 namespace {
 
-int Channel(Rgb color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
+int Channel(Rgb color, int shift) {
+    return static_cast<int>((color >> shift) & 0xFF);
+}
 
 // How far apart two colours are in their farthest channel.
 int Distance(Rgb a, Rgb b) {
@@ -31,8 +33,8 @@ std::vector<Rgb> Converted(const SrgbTransform& transform, const std::vector<Rgb
     return out;
 }
 
-const std::vector<Rgb> kSamples = {MakeRGB(200, 60, 60),  MakeRGB(60, 180, 90),  MakeRGB(40, 70, 200),
-                                   MakeRGB(230, 200, 40), MakeRGB(128, 128, 128), MakeRGB(0, 0, 0),
+const std::vector<Rgb> kSamples = {MakeRGB(200, 60, 60),   MakeRGB(60, 180, 90),   MakeRGB(40, 70, 200),
+                                   MakeRGB(230, 200, 40),  MakeRGB(128, 128, 128), MakeRGB(0, 0, 0),
                                    MakeRGB(255, 255, 255), MakeRGB(90, 30, 140)};
 
 TEST(SrgbTransform, WideGamutColorsComeOutAsLittleCmsGivesThemAndMoreSaturated) {
@@ -53,7 +55,8 @@ TEST(SrgbTransform, SrgbProfileKeepsColors) {
     const auto transform = SrgbTransform::FromIccProfile(test::SrgbProfile());
     ASSERT_NE(transform, nullptr);
     const std::vector<Rgb> out = Converted(*transform, kSamples);
-    for (std::size_t i = 0; i < kSamples.size(); ++i) EXPECT_LE(Distance(out[i], kSamples[i]), 1) << std::hex << kSamples[i];
+    for (std::size_t i = 0; i < kSamples.size(); ++i)
+        EXPECT_LE(Distance(out[i], kSamples[i]), 1) << std::hex << kSamples[i];
 }
 
 // A grey pixel takes the profile's sRGB grey; a linear-light grey of 128 is
@@ -75,13 +78,13 @@ TEST(SrgbTransform, ProfilesThatCannotServeGiveNoTransform) {
         const char* what;
         std::vector<std::uint8_t> bytes;
     };
-    for (const Case& c : {Case{"empty", {}},
-                          Case{"cut in half", {valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2)}},
-                          Case{"header only", {valid.begin(), valid.begin() + 128}},
-                          Case{"not a profile", std::vector<std::uint8_t>(600, 0x5A)},
-                          Case{"no device colours", test::LabProfile()},
-                          Case{"a table larger than it holds", test::ProfileDeclaringAHugeTable()},
-                          Case{"over the size limit", test::PaddedTo(valid, kMaxColorProfileBytes + 1)}}) {
+    for (const Case& c :
+         {Case{"empty", {}},
+          Case{"cut in half", {valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2)}},
+          Case{"header only", {valid.begin(), valid.begin() + 128}},
+          Case{"not a profile", std::vector<std::uint8_t>(600, 0x5A)}, Case{"no device colours", test::LabProfile()},
+          Case{"a table larger than it holds", test::ProfileDeclaringAHugeTable()},
+          Case{"over the size limit", test::PaddedTo(valid, kMaxColorProfileBytes + 1)}}) {
         EXPECT_EQ(SrgbTransform::FromIccProfile(c.bytes), nullptr) << c.what;
     }
     // The same profile within the limit serves.

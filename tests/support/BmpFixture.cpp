@@ -62,7 +62,8 @@ std::vector<std::uint8_t> BmpFixture::bytes() const {
         // Colour space type "MBED", then where the profile starts (counted
         // from the info header) and its size.
         const auto put = [&](std::size_t at, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i) file[14 + at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                file[14 + at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
         };
         put(56, 'M' << 24 | 'B' << 16 | 'E' << 8 | 'D');
         put(112, static_cast<std::uint32_t>(file.size() - 14));

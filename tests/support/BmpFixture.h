@@ -15,17 +15,17 @@ namespace quib::test {
 struct BmpFixture {
     std::uint32_t infoSize = 40;  // 12 writes the OS/2 core header (16-bit sizes, 3-byte colours)
     std::int32_t width = 0;
-    std::int32_t height = 0;      // negative: rows stored top row first
+    std::int32_t height = 0;  // negative: rows stored top row first
     std::uint16_t planes = 1;
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
     std::uint32_t sizeImage = 0;
     std::optional<std::uint32_t> colorsUsed{};  // default: the number of palette entries
-    std::vector<std::uint32_t> masks{};  // written after a 40-byte header, inside a larger one
+    std::vector<std::uint32_t> masks{};         // written after a 40-byte header, inside a larger one
     std::vector<Rgb> palette{};
-    std::size_t gap = 0;                     // filler bytes between the colour table and the pixels
-    std::optional<std::uint32_t> offBits{};  // default: where the pixels really start
-    std::vector<std::uint8_t> pixels{};      // exactly as stored
+    std::size_t gap = 0;                       // filler bytes between the colour table and the pixels
+    std::optional<std::uint32_t> offBits{};    // default: where the pixels really start
+    std::vector<std::uint8_t> pixels{};        // exactly as stored
     std::vector<std::uint8_t> colorProfile{};  // with a 124-byte header: embedded after the pixels
 
     std::vector<std::uint8_t> bytes() const;

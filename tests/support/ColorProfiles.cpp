@@ -33,7 +33,9 @@ std::vector<std::uint8_t> WideGamutProfile() {
     return bytes;
 }
 
-std::vector<std::uint8_t> SrgbProfile() { return Saved(cmsCreate_sRGBProfile()); }
+std::vector<std::uint8_t> SrgbProfile() {
+    return Saved(cmsCreate_sRGBProfile());
+}
 
 std::vector<std::uint8_t> GreyProfile(double gamma) {
     cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
@@ -42,7 +44,9 @@ std::vector<std::uint8_t> GreyProfile(double gamma) {
     return bytes;
 }
 
-std::vector<std::uint8_t> LabProfile() { return Saved(cmsCreateLab4Profile(nullptr)); }
+std::vector<std::uint8_t> LabProfile() {
+    return Saved(cmsCreateLab4Profile(nullptr));
+}
 
 std::vector<std::uint8_t> ProfileDeclaringAHugeTable() {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);

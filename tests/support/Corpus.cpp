@@ -10,15 +10,17 @@ namespace {
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
     if (text.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
+    return std::equal(
+        ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
 }
 
 }  // namespace
 
-std::filesystem::path CorpusDir() { return QUIB_CORPUS_DIR; }
+std::filesystem::path CorpusDir() {
+    return QUIB_CORPUS_DIR;
+}
 
 std::vector<std::filesystem::path> CorpusFiles(std::string_view folder, std::string_view extension) {
     std::vector<std::filesystem::path> files;

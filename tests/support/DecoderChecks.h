@@ -41,7 +41,8 @@ std::optional<PictureError::Kind> RefusalKindOf(Decode decode, const std::vector
 // Every pixel, row by row.
 inline std::vector<Rgb> PixelsOf(const Raster& raster) {
     std::vector<Rgb> pixels;
-    for (int y = 0; y < raster.height(); ++y) pixels.insert(pixels.end(), raster.row(y), raster.row(y) + raster.width());
+    for (int y = 0; y < raster.height(); ++y)
+        pixels.insert(pixels.end(), raster.row(y), raster.row(y) + raster.width());
     return pixels;
 }
 

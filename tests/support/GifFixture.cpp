@@ -82,7 +82,8 @@ std::vector<std::uint8_t> InterlacedRows(const GifFixture::Image& image) {
 
 void PutImage(std::vector<std::uint8_t>& out, const GifFixture::Image& image, std::size_t globalEntries) {
     if (image.transparentIndex) {
-        out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, static_cast<std::uint8_t>(*image.transparentIndex), 0x00});
+        out.insert(out.end(),
+                   {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, static_cast<std::uint8_t>(*image.transparentIndex), 0x00});
     }
     out.push_back(0x2C);
     PutWord(out, image.left);
@@ -90,7 +91,8 @@ void PutImage(std::vector<std::uint8_t>& out, const GifFixture::Image& image, st
     PutWord(out, image.width);
     PutWord(out, image.height);
     std::uint8_t flags = image.interlaced ? 0x40 : 0x00;
-    if (!image.localTable.empty()) flags = static_cast<std::uint8_t>(flags | 0x80 | TableSizeField(image.localTable.size()));
+    if (!image.localTable.empty())
+        flags = static_cast<std::uint8_t>(flags | 0x80 | TableSizeField(image.localTable.size()));
     out.push_back(flags);
     if (!image.localTable.empty()) PutTable(out, image.localTable);
 

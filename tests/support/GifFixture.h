@@ -17,10 +17,10 @@ struct GifFixture {
         int top = 0;
         int width = 1;
         int height = 1;
-        bool interlaced = false;  // rows are then stored in the four-pass order
+        bool interlaced = false;              // rows are then stored in the four-pass order
         std::vector<Rgb> localTable;          // empty: none
         std::optional<int> transparentIndex;  // writes a graphic control block before the image
-        int codeSize = 0;  // LZW minimum code size; 0: enough bits for the table, at least 2
+        int codeSize = 0;                     // LZW minimum code size; 0: enough bits for the table, at least 2
         // Row by row from the top; fewer than width x height values leave
         // the image short of pixels.
         std::vector<std::uint8_t> pixels;

@@ -13,9 +13,15 @@
 namespace quib::test {
 namespace {
 
-std::uint8_t Red(Rgb c) { return c & 0xFF; }
-std::uint8_t Green(Rgb c) { return (c >> 8) & 0xFF; }
-std::uint8_t Blue(Rgb c) { return (c >> 16) & 0xFF; }
+std::uint8_t Red(Rgb c) {
+    return c & 0xFF;
+}
+std::uint8_t Green(Rgb c) {
+    return (c >> 8) & 0xFF;
+}
+std::uint8_t Blue(Rgb c) {
+    return (c >> 16) & 0xFF;
+}
 
 // The ink amounts that print a colour with as much black as possible.
 void ToInk(Rgb color, bool inverted, std::uint8_t* out) {
@@ -55,7 +61,8 @@ std::vector<std::uint8_t> JpegFixture::bytes() const {
         info.write_Adobe_marker = ink == Ink::InvertedCmyk;  // what tells a reader the ink is inverted
     }
     if (fullChroma && !grey)
-        for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     if (progressive) jpeg_simple_progression(&info);
     info.restart_in_rows = restartRows;
 
@@ -72,9 +79,12 @@ std::vector<std::uint8_t> JpegFixture::bytes() const {
         const Rgb* pixels = picture.row(static_cast<int>(info.next_scanline));
         for (int x = 0; x < picture.width(); ++x) {
             std::uint8_t* out = &row[static_cast<std::size_t>(x) * info.input_components];
-            if (grey) out[0] = Green(pixels[x]);
-            else if (ink != Ink::None) ToInk(pixels[x], ink == Ink::InvertedCmyk, out);
-            else out[0] = Red(pixels[x]), out[1] = Green(pixels[x]), out[2] = Blue(pixels[x]);
+            if (grey)
+                out[0] = Green(pixels[x]);
+            else if (ink != Ink::None)
+                ToInk(pixels[x], ink == Ink::InvertedCmyk, out);
+            else
+                out[0] = Red(pixels[x]), out[1] = Green(pixels[x]), out[2] = Blue(pixels[x]);
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -93,8 +103,10 @@ std::vector<std::uint8_t> JpegFixture::ExifSegment(int orientationTag, bool bigE
         out.push_back(bigEndian ? low : high);
     };
     const auto u32 = [&](std::vector<std::uint8_t>& out, unsigned v) {
-        if (bigEndian) u16(out, v >> 16), u16(out, v & 0xFFFF);
-        else u16(out, v & 0xFFFF), u16(out, v >> 16);
+        if (bigEndian)
+            u16(out, v >> 16), u16(out, v & 0xFFFF);
+        else
+            u16(out, v & 0xFFFF), u16(out, v >> 16);
     };
     const std::uint8_t order = bigEndian ? 'M' : 'I';
     std::vector<std::uint8_t> segment = {'E', 'x', 'i', 'f', 0, 0, order, order};
@@ -120,8 +132,8 @@ std::vector<std::uint8_t> JpegFixture::WithDeclaredSize(std::vector<std::uint8_t
 
 Rgb BlockColor(int column, int row) {
     // Saturated, far apart, and told apart also in grey.
-    static constexpr Rgb kColors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF, 0x000000,
-                                      0x808080, 0x0080FF, 0x8000FF, 0x00FF80};
+    static constexpr Rgb kColors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF,
+                                      0xFFFFFF, 0x000000, 0x808080, 0x0080FF, 0x8000FF, 0x00FF80};
     return kColors[(row * 4 + column) % std::size(kColors)];
 }
 

@@ -16,10 +16,10 @@ struct JpegFixture {
     bool grey = false;
     Ink ink = Ink::None;
     bool progressive = false;
-    int restartRows = 0;       // a restart marker after every this many rows of blocks
-    bool fullChroma = false;   // 4:4:4 instead of the usual 4:2:0
+    int restartRows = 0;      // a restart marker after every this many rows of blocks
+    bool fullChroma = false;  // 4:4:4 instead of the usual 4:2:0
     int quality = 95;
-    int orientationTag = 0;    // an Exif segment with this orientation; 0: none
+    int orientationTag = 0;                    // an Exif segment with this orientation; 0: none
     std::vector<std::uint8_t> colorProfile{};  // an ICC profile in APP2 segments
 
     std::vector<std::uint8_t> bytes() const;

@@ -94,8 +94,8 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> entries;
     for (Rgb color : palette)
-        entries.push_back({static_cast<png_byte>(color), static_cast<png_byte>(color >> 8),
-                           static_cast<png_byte>(color >> 16)});
+        entries.push_back(
+            {static_cast<png_byte>(color), static_cast<png_byte>(color >> 8), static_cast<png_byte>(color >> 16)});
     if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
     if (!paletteAlpha.empty()) {
         png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
@@ -117,7 +117,8 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> rowPointers;
     for (int y = 0; y < height; ++y) {
-        const std::uint16_t* source = samples.empty() ? nullptr : samples.data() + static_cast<std::size_t>(y) * rowSamples;
+        const std::uint16_t* source =
+            samples.empty() ? nullptr : samples.data() + static_cast<std::size_t>(y) * rowSamples;
         rows.push_back(PackRow(source, rowSamples, bitDepth));
     }
     for (auto& row : rows) rowPointers.push_back(row.data());

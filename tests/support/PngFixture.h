@@ -22,10 +22,10 @@ struct PngFixture {
     // Empty: every sample is zero.
     std::vector<std::uint16_t> samples;
     std::vector<Rgb> palette;
-    std::vector<std::uint8_t> paletteAlpha;                 // tRNS of a palette image
+    std::vector<std::uint8_t> paletteAlpha;                // tRNS of a palette image
     std::optional<std::array<std::uint16_t, 3>> keyColor;  // tRNS of a grey (first value) or RGB image
-    std::optional<double> gamma;                            // gAMA
-    std::vector<std::uint8_t> colorProfile;                 // iCCP: an ICC profile libpng accepts
+    std::optional<double> gamma;                           // gAMA
+    std::vector<std::uint8_t> colorProfile;                // iCCP: an ICC profile libpng accepts
 
     // Samples per pixel of a colour type.
     static int Channels(int colorType);

@@ -5,7 +5,9 @@
 
 namespace quib::test {
 
-bool QtReference::Available() { return true; }
+bool QtReference::Available() {
+    return true;
+}
 
 QtReference QtReference::Read(const std::filesystem::path& path) {
     QtReference reference;
@@ -18,7 +20,7 @@ QtReference QtReference::Read(const std::filesystem::path& path) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgba64 pixel = row[x];
             reference.colors.push_back(static_cast<Rgb>(pixel.red() >> 8) | static_cast<Rgb>(pixel.green() >> 8) << 8 |
-                                        static_cast<Rgb>(pixel.blue() >> 8) << 16);
+                                       static_cast<Rgb>(pixel.blue() >> 8) << 16);
             reference.alpha.push_back(static_cast<std::uint8_t>(pixel.alpha() >> 8));
         }
     }

@@ -14,7 +14,7 @@ namespace quib::test {
 struct QtReference {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> colors;         // row by row, whatever the alpha
+    std::vector<Rgb> colors;          // row by row, whatever the alpha
     std::vector<std::uint8_t> alpha;  // row by row
 
     bool loaded() const { return width > 0; }

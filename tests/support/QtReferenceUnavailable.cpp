@@ -4,8 +4,12 @@
 
 namespace quib::test {
 
-bool QtReference::Available() { return false; }
+bool QtReference::Available() {
+    return false;
+}
 
-QtReference QtReference::Read(const std::filesystem::path&) { return {}; }
+QtReference QtReference::Read(const std::filesystem::path&) {
+    return {};
+}
 
 }  // namespace quib::test

@@ -47,7 +47,9 @@ void RowCollector::row(int y, std::span<const Rgb> pixels, std::span<const std::
     std::copy(drawn.begin(), drawn.end(), picture.drawn.begin() + static_cast<std::ptrdiff_t>(row * width));
 }
 
-void RowCollector::finishFrame() { EXPECT_EQ(nextRow_, window_.bottom) << "rows missing from the window"; }
+void RowCollector::finishFrame() {
+    EXPECT_EQ(nextRow_, window_.bottom) << "rows missing from the window";
+}
 
 CollectedPicture RowCollector::result() {
     if (!picture_.frames.empty()) finishFrame();

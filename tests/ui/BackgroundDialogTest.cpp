@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "control/Session.h"
+#include "ui/MainWindow.h"
 #include "ui/MnemonicLabel.h"
 #include "ui/ModalAnswer.h"
-#include "ui/MainWindow.h"
 #include "ui/SwatchShape.h"
 
 namespace quib {
@@ -18,7 +18,9 @@ namespace {
 using test::ClickButton;
 using test::ModalAnswer;
 
-QColor SwatchFor(bool black) { return black ? Qt::black : Qt::white; }
+QColor SwatchFor(bool black) {
+    return black ? Qt::black : Qt::white;
+}
 
 struct AnswerCase {
     const char* button;
@@ -26,7 +28,9 @@ struct AnswerCase {
     int result;
 };
 
-std::ostream& operator<<(std::ostream& out, const AnswerCase& c) { return out << c.button; }
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
+    return out << c.button;
+}
 
 class BackgroundDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 
@@ -110,9 +114,12 @@ TEST(BackgroundDialog, TogglesByMouseLabelAndKey) {
     BatchBackground batch = BatchBackground::Ask;
     std::vector<std::pair<std::string, std::function<void()>>> toggles;
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
             toggles.emplace_back("swatch " + std::to_string(button) + "/" + std::to_string(modifiers.toInt()),
-                                 [&, button, modifiers] { QTest::mouseClick(dialog.swatch, button, modifiers, {60, 2}); });
+                                 [&, button, modifiers] {
+                                     QTest::mouseClick(dialog.swatch, button, modifiers, {60, 2});
+                                 });
     toggles.emplace_back("label", [&] { QTest::mouseClick(dialog.swatchLabel, Qt::LeftButton); });
     for (const Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),

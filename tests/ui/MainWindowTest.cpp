@@ -22,11 +22,11 @@
 #include <functional>
 
 #include "control/Session.h"
+#include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ModalAnswer.h"
-#include "ui/PictureView.h"
 #include "ui/OverwriteDialog.h"
-#include "ui/BackgroundDialog.h"
+#include "ui/PictureView.h"
 #include "ui/StartScreen.h"
 
 namespace quib {
@@ -49,7 +49,9 @@ ScreenPicture Picture(Rgb color, bool flash = false, Rgb flashColor = 0) {
     return picture;
 }
 
-QRgb PreviewPixel(MainWindow& form, int x, int y) { return form.preview->grab().toImage().pixel(x, y); }
+QRgb PreviewPixel(MainWindow& form, int x, int y) {
+    return form.preview->grab().toImage().pixel(x, y);
+}
 
 // Runs the event loop until `done` holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
@@ -143,7 +145,9 @@ struct PickerCase {
     bool opensPicker;
 };
 
-std::ostream& operator<<(std::ostream& out, const PickerCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const PickerCase& c) {
+    return out << c.name;
+}
 
 class PickerInput : public MainWindowTest, public testing::WithParamInterface<PickerCase> {};
 
@@ -162,14 +166,23 @@ TEST_P(PickerInput, OpensThePickerOrNot) {
 
 const PickerCase kPickerCases[] = {
     {"CtrlO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier); }, true},
-    {"CtrlShiftO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }, true},
+    {"CtrlShiftO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); },
+     true},
     {"CtrlAltO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier); }, true},
     {"O", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O); }, false},
     {"ShiftO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ShiftModifier); }, false},
     {"AltO", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }, false},
     {"CtrlP", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
-    {"LeftClick", [](MainWindow& f) { QTest::mouseClick(f.preview, Qt::LeftButton, {}, {100, 100}); }, true},
-    {"RightClick", [](MainWindow& f) { QTest::mouseClick(f.preview, Qt::RightButton, {}, {100, 100}); }, false},
+    {"LeftClick",
+     [](MainWindow& f) {
+         QTest::mouseClick(f.preview, Qt::LeftButton, {}, {100, 100});
+     },
+     true},
+    {"RightClick",
+     [](MainWindow& f) {
+         QTest::mouseClick(f.preview, Qt::RightButton, {}, {100, 100});
+     },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Input, PickerInput, testing::ValuesIn(kPickerCases),
@@ -183,9 +196,8 @@ TEST_F(MainWindowTest, OpenDialogIsThePictureFilePicker) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Open picture");
-        EXPECT_EQ(dialog->nameFilters(),
-                  QStringList({"Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)",
-                               "Spectrum screens (*.scr)", "All Files (*)"}));
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)",
+                                                      "Spectrum screens (*.scr)", "All Files (*)"}));
         EXPECT_EQ(dialog->selectedNameFilter(), "Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(form.dialogOpen());
@@ -235,7 +247,9 @@ struct QuestionCase {
     bool yes;
 };
 
-std::ostream& operator<<(std::ostream& out, const QuestionCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const QuestionCase& c) {
+    return out << c.name;
+}
 
 class StopQuestion : public MainWindowTest, public testing::WithParamInterface<QuestionCase> {};
 
@@ -418,7 +432,9 @@ struct WaitCase {
     std::function<void(MainWindow&)> openDialog;
 };
 
-std::ostream& operator<<(std::ostream& out, const WaitCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const WaitCase& c) {
+    return out << c.name;
+}
 
 class QueueTickWaits : public MainWindowTest, public testing::WithParamInterface<WaitCase> {};
 

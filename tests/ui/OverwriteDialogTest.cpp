@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "control/Session.h"
-#include "ui/ModalAnswer.h"
 #include "ui/MainWindow.h"
+#include "ui/ModalAnswer.h"
 
 namespace quib {
 namespace {
@@ -23,7 +23,9 @@ struct AnswerCase {
     OverwriteAnswer answer;
 };
 
-std::ostream& operator<<(std::ostream& out, const AnswerCase& c) { return out << c.button; }
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
+    return out << c.button;
+}
 
 class OverwriteDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 

@@ -8,14 +8,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ui/OverwriteDialog.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/OverwriteDialog.h"
 
 namespace quib {
 namespace {
 
-QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+QApplication& App() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
 
 MainWindow* ShownMainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -50,7 +52,8 @@ TEST(RunWindow, ShowsTheWindowAndItsDialogsAndEndsWhenItCloses) {
         if (!form) return;
         poll.stop();
         caption = form->windowTitle();
-        dialogsExist = form->overwriteDialog && form->backgroundDialog && !form->overwriteDialog->isVisible() && !form->backgroundDialog->isVisible();
+        dialogsExist = form->overwriteDialog && form->backgroundDialog && !form->overwriteDialog->isVisible() &&
+                       !form->backgroundDialog->isVisible();
         form->close();
     });
     poll.start();
@@ -89,7 +92,9 @@ TEST(RunWindow, CommandLineBatchThatMissesAFileFails) {
 
     Session session;
     Deadline deadline;
-    EXPECT_EQ(RunWindow(App(), session, {input.toStdString(), input.toStdString(), dir.filePath("gone.bmp").toStdString(), "-wo"}), 1);
+    EXPECT_EQ(RunWindow(App(), session,
+                        {input.toStdString(), input.toStdString(), dir.filePath("gone.bmp").toStdString(), "-wo"}),
+              1);
     EXPECT_FALSE(deadline.expired);
     EXPECT_TRUE(QFile::exists(dir.filePath("red.scr")));
 }

@@ -30,7 +30,9 @@ struct DialogCase {
     DialogLayout (*layout)(MainWindow&);
 };
 
-std::ostream& operator<<(std::ostream& out, const DialogCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const DialogCase& c) {
+    return out << c.name;
+}
 
 DialogLayout Background(MainWindow& form) {
     BackgroundDialog& d = *form.backgroundDialog;

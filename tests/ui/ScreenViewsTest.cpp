@@ -35,8 +35,12 @@ namespace {
 
 using test::ModalAnswer;
 
-QRgb Qt(Rgb color) { return RasterImage(Raster(1, 1, color)).pixel(0, 0); }
-QRgb Display(ColorCode code) { return Qt(DisplayColor(code)); }
+QRgb Qt(Rgb color) {
+    return RasterImage(Raster(1, 1, color)).pixel(0, 0);
+}
+QRgb Display(ColorCode code) {
+    return Qt(DisplayColor(code));
+}
 
 // Black and red stripes over the whole screen, with cell (0, 0) holding a
 // blue pixel the Spectrum cannot show there: it becomes paper, black on a
@@ -146,8 +150,8 @@ TEST_F(ScreenViews, FlashAlternatesInTheScreenView) {
 TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     QTemporaryDir dir;
     ScreenBytes bytes{};
-    bytes[0] = 0x80;                                   // pixel (0, 0) ink
-    bytes[kDisplayFileSize] = 6 | 1 << 3 | 0x40;       // bright yellow on bright blue
+    bytes[0] = 0x80;                              // pixel (0, 0) ink
+    bytes[kDisplayFileSize] = 6 | 1 << 3 | 0x40;  // bright yellow on bright blue
     QFile file(dir.filePath("title.scr"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
@@ -260,8 +264,8 @@ TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
     const QMenu* menu = form.contextMenu->actions().at(4)->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion", "",
-                                  "Crop to the screen", "Scale to fit", "Scale to fill"}));
+    EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill"}));
     EXPECT_TRUE(form.cropAction->isChecked());
     EXPECT_TRUE(form.exactAction->isChecked());
     EXPECT_TRUE(form.diffusionAction->isChecked());
@@ -283,10 +287,10 @@ TEST_F(ScreenViews, TheConversionMenu) {
         QAction* action;
         ConversionChoice chosen;
     };
-    for (const Case& c : {Case{form.orderedDitheringAction, {true, Dithering::Ordered}},
-                          Case{form.exactAction, {false, Dithering::Ordered}},
-                          Case{form.qualityAction, {true, Dithering::Ordered}},
-                          Case{form.noDitheringAction, {true, Dithering::None}}}) {
+    for (const Case& c :
+         {Case{form.orderedDitheringAction, {true, Dithering::Ordered}},
+          Case{form.exactAction, {false, Dithering::Ordered}}, Case{form.qualityAction, {true, Dithering::Ordered}},
+          Case{form.noDitheringAction, {true, Dithering::None}}}) {
         const QString what = c.action->text();
         c.action->trigger();
         EXPECT_TRUE(session.conversion == c.chosen) << what.toStdString();

@@ -47,9 +47,7 @@ TEST(StartScreen, FieldPanelAndEdges) {
 // of it reaches above its top.
 TEST(StartScreen, DirectionsInDarkBrown) {
     const QImage screen = DrawStartScreen();
-    const struct {
-        int x, y;
-    } tops[] = {{148, 130}, {190, 160}, {181, 190}};
+    const struct { int x, y; } tops[] = {{148, 130}, {190, 160}, {181, 190}};
     for (const auto& top : tops) {
         QRgb darkest = kPanel;
         for (int y = top.y; y < top.y + 20; ++y)

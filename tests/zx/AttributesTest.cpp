@@ -28,14 +28,10 @@ TEST_P(CellAttributeCases, ResolveOnEitherBackground) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, CellAttributeCases,
     ::testing::Values(
-        CellCase{"black", ZXPalette[0], ZXPalette[0], 7, 0},
-        CellCase{"blue", ZXPalette[1], ZXPalette[1], 15, 1},
-        CellCase{"red", ZXPalette[2], ZXPalette[2], 23, 2},
-        CellCase{"magenta", ZXPalette[3], ZXPalette[3], 3, 3},
-        CellCase{"green", ZXPalette[4], ZXPalette[4], 4, 4},
-        CellCase{"cyan", ZXPalette[5], ZXPalette[5], 5, 40},
-        CellCase{"yellow", ZXPalette[6], ZXPalette[6], 6, 48},
-        CellCase{"white", ZXPalette[7], ZXPalette[7], 7, 56},
+        CellCase{"black", ZXPalette[0], ZXPalette[0], 7, 0}, CellCase{"blue", ZXPalette[1], ZXPalette[1], 15, 1},
+        CellCase{"red", ZXPalette[2], ZXPalette[2], 23, 2}, CellCase{"magenta", ZXPalette[3], ZXPalette[3], 3, 3},
+        CellCase{"green", ZXPalette[4], ZXPalette[4], 4, 4}, CellCase{"cyan", ZXPalette[5], ZXPalette[5], 5, 40},
+        CellCase{"yellow", ZXPalette[6], ZXPalette[6], 6, 48}, CellCase{"white", ZXPalette[7], ZXPalette[7], 7, 56},
         CellCase{"bright white", MakeRGB(255, 255, 255), MakeRGB(255, 255, 255), 71, 120},
         CellCase{"black and bright red", MakeRGB(0, 0, 0), MakeRGB(255, 0, 0), 66, 80},
         CellCase{"blue and yellow", MakeRGB(0, 0, 192), MakeRGB(192, 192, 0), 14, 49},
@@ -103,10 +99,10 @@ struct ProposalCase {
 };
 
 TEST(DetectBackground, ReadsTheBottomRightPixel) {
-    for (const ProposalCase& c : {ProposalCase{MakeRGB(0, 0, 128), Background::Black},
-                                  ProposalCase{MakeRGB(192, 0, 192), Background::Black},
-                                  ProposalCase{MakeRGB(0, 180, 0), Background::White},
-                                  ProposalCase{MakeRGB(255, 255, 255), Background::White}}) {
+    for (const ProposalCase& c :
+         {ProposalCase{MakeRGB(0, 0, 128), Background::Black}, ProposalCase{MakeRGB(192, 0, 192), Background::Black},
+          ProposalCase{MakeRGB(0, 180, 0), Background::White},
+          ProposalCase{MakeRGB(255, 255, 255), Background::White}}) {
         Raster surface(256, 192, MakeRGB(0, 0, 0));
         surface.setPixel(255, 191, c.corner);
         EXPECT_EQ(DetectBackground(surface), c.expected) << std::hex << c.corner;

@@ -26,7 +26,8 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
         for (int x = 0; x < d.area.width(); ++x) {
             Rgb color = 0;
             for (int c = 0; c < 3; ++c) {
-                const double wave = std::sin(phase + x * (0.05 + 0.02 * c) + y * 0.03 * (c + 1)) + std::cos((x - y) * 0.04 * (3 - c));
+                const double wave =
+                    std::sin(phase + x * (0.05 + 0.02 * c) + y * 0.03 * (c + 1)) + std::cos((x - y) * 0.04 * (3 - c));
                 const int value = static_cast<int>(128 + 60 * wave) + static_cast<int>(random() % 31) - 15;
                 color |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
             }
@@ -37,7 +38,8 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
             CellBlocks blocks;
             for (int b = 0; b < 16; ++b) {
                 // One pixel of each 2 x 2 block stands for it: any colours do here.
-                blocks.set(b, d.area.tone[static_cast<std::size_t>(8 * cy + 2 * (b / 4)) * d.area.width() + 8 * cx + 2 * (b % 4)]);
+                blocks.set(b, d.area.tone[static_cast<std::size_t>(8 * cy + 2 * (b / 4)) * d.area.width() + 8 * cx +
+                                          2 * (b % 4)]);
             }
             d.area.colors.push_back(ChooseMixedCell(blocks));
         }
@@ -71,14 +73,16 @@ double BlurredDifference(const Dithered& d) {
             for (int x = 0; x < width; ++x) {
                 double s = 0;
                 for (int k = -4; k <= 4; ++k)
-                    if (x + k >= 0 && x + k < width) s += kernel[k + 4] * error[static_cast<std::size_t>(y) * width + x + k];
+                    if (x + k >= 0 && x + k < width)
+                        s += kernel[k + 4] * error[static_cast<std::size_t>(y) * width + x + k];
                 across[static_cast<std::size_t>(y) * width + x] = s;
             }
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 double s = 0;
                 for (int k = -4; k <= 4; ++k)
-                    if (y + k >= 0 && y + k < height) s += kernel[k + 4] * across[static_cast<std::size_t>(y + k) * width + x];
+                    if (y + k >= 0 && y + k < height)
+                        s += kernel[k + 4] * across[static_cast<std::size_t>(y + k) * width + x];
                 total += s * s;
             }
     }

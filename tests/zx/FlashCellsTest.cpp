@@ -38,8 +38,7 @@ TEST(MarkFlashCells, RunsOnlyForAFlashPair) {
     EXPECT_EQ(BuildAttributes(picture, Background::Black)[0], 71);
 
     picture = FlashPair(256, 192);  // identical frames
-    for (std::uint8_t attribute : BuildAttributes(picture, Background::White))
-        ASSERT_FALSE(attribute & kFlashBit);
+    for (std::uint8_t attribute : BuildAttributes(picture, Background::White)) ASSERT_FALSE(attribute & kFlashBit);
 }
 
 }  // namespace

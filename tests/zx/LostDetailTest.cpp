@@ -15,10 +15,10 @@ TEST(FindLostDetail, MarksPixelsOfNeitherCellColor) {
     picture.height = 8;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 24; ++x) picture.frame.setPixel(x, y, x % 2 ? MakeRGB(0, 0, 0) : ZXPalette[2 + x / 8 * 4]);
-    picture.frame.setPixel(2, 3, ZXPalette[1]);                // blue in a red and black cell
-    picture.frame.setPixel(12, 5, ZXPalette[14]);              // bright yellow in a yellow and black cell
+    picture.frame.setPixel(2, 3, ZXPalette[1]);    // blue in a red and black cell
+    picture.frame.setPixel(12, 5, ZXPalette[14]);  // bright yellow in a yellow and black cell
     for (int x = 16; x < 24; ++x) picture.frame.setPixel(x, 7, ZXPalette[8]);  // black beside bright red
-    picture.frame.setPixel(200, 100, ZXPalette[1]);            // outside the picture: not compared
+    picture.frame.setPixel(200, 100, ZXPalette[1]);                            // outside the picture: not compared
 
     const AttrMap attributes = BuildAttributes(picture, Background::Black);
     const SpectrumScreen screen = ReadScreen(WriteScreen(picture.frame, attributes));

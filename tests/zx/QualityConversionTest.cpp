@@ -7,8 +7,8 @@
 
 #include "support/ScreenDecoder.h"
 #include "zx/CellColors.h"
-#include "zx/Oklab.h"
 #include "zx/DisplayColors.h"
+#include "zx/Oklab.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenReader.h"
 #include "zx/ScreenWriter.h"
@@ -17,7 +17,9 @@
 namespace quib {
 namespace {
 
-Rgb RandomColor(std::mt19937& random) { return random() & 0xFFFFFF; }
+Rgb RandomColor(std::mt19937& random) {
+    return random() & 0xFFFFFF;
+}
 
 // A cell of a few random colors with random noise on them, as photographs
 // have: a plain random cell would be too easy for every pair.
@@ -28,7 +30,8 @@ CellPixels RandomCell(unsigned seed) {
     for (int i = 0; i < 64; ++i) {
         Rgb color = 0;
         for (int c = 0; c < 3; ++c) {
-            const int value = static_cast<int>((bases[random() % 3] >> (8 * c)) & 0xFF) + static_cast<int>(random() % 41) - 20;
+            const int value =
+                static_cast<int>((bases[random() % 3] >> (8 * c)) & 0xFF) + static_cast<int>(random() % 41) - 20;
             color |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
         }
         cell.set(i, OklabOf(color), SrgbOf(color));
@@ -50,7 +53,8 @@ TEST_P(SharpCellChoice, NoBrightnessOrPairHasLessError) {
                     << "brightness " << brightness << ", colors " << i << " and " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SharpCellChoice, testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SharpCellChoice,
+                         testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u));
 
 TEST(Oklab, KnownColors) {
     struct Known {
@@ -110,7 +114,8 @@ TEST_P(QualityScreenCases, WriterWritesTheScreenShown) {
             if (cx < columns && cy < rows) continue;
             EXPECT_EQ(quality.attributes[cell], exact[cell]) << cx << "," << cy;
             for (int y = 8 * cy; y < 8 * cy + 8; ++y)
-                EXPECT_EQ(bytes[kCellColumns * ScreenRowOfSlot(y) + cx], exactBytes[kCellColumns * ScreenRowOfSlot(y) + cx]);
+                EXPECT_EQ(bytes[kCellColumns * ScreenRowOfSlot(y) + cx],
+                          exactBytes[kCellColumns * ScreenRowOfSlot(y) + cx]);
         }
 }
 
@@ -138,12 +143,14 @@ TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
     for (int cy = 0; cy < kCellRows; ++cy)
         for (int cx = 0; cx < kCellColumns; ++cx) {
             const int brightness = random() % 2;
-            const ColorCode pair[2] = {CodeOfEntry(8 * brightness + random() % 8), CodeOfEntry(8 * brightness + random() % 8)};
+            const ColorCode pair[2] = {CodeOfEntry(8 * brightness + random() % 8),
+                                       CodeOfEntry(8 * brightness + random() % 8)};
             codes.emplace_back(pair[0], pair[1]);
             // The first pixel shows the first colour, so both colours are in every cell.
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
-                    picture.frame.setPixel(8 * cx + x, 8 * cy + y, DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
+                    picture.frame.setPixel(8 * cx + x, 8 * cy + y,
+                                           DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
         }
     for (Background background : {Background::Black, Background::White}) {
         const QualityScreen quality = ConvertQuality(picture, background, Dithering::None);

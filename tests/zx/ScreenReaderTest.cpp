@@ -14,7 +14,9 @@ namespace quib {
 namespace {
 
 // The palette colour of index 0-7, bright or not.
-Rgb PaletteColor(int index, bool bright) { return ZXPalette[index + (bright ? 8 : 0)]; }
+Rgb PaletteColor(int index, bool bright) {
+    return ZXPalette[index + (bright ? 8 : 0)];
+}
 
 // Pictures a Spectrum can show exactly: every cell holds at most two
 // palette colours of one brightness.
@@ -86,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ScreenRoundTrip,
 
 TEST(ReadScreen, DecodesBitsAndAttributesOfOneCell) {
     ScreenBytes bytes{};
-    bytes[0] = 0b1000'0001;                           // row 0: pixels 0 and 7 ink
+    bytes[0] = 0b1000'0001;                              // row 0: pixels 0 and 7 ink
     bytes[kDisplayFileSize] = 2 | 5 << 3 | 0x40 | 0x80;  // ink red, paper cyan, bright, flash
-    bytes[kDisplayFileSize + 1] = 0 | 0 << 3 | 0x40;    // black on black, bright
+    bytes[kDisplayFileSize + 1] = 0 | 0 << 3 | 0x40;     // black on black, bright
     const SpectrumScreen screen = ReadScreen(bytes);
     EXPECT_EQ(screen.code(0, 0, 0), 0x42);
     EXPECT_EQ(screen.code(0, 1, 0), 0x45);
@@ -145,9 +147,13 @@ TEST(ScreenBytesOf, RefusesOtherContent) {
     badSignature[0] = 'Q';
     std::vector<std::uint8_t> oneShort = Plus3DosFile();
     oneShort.pop_back();
-    const std::vector<std::vector<std::uint8_t>> refused = {
-        {}, std::vector<std::uint8_t>(kScrFileSize - 1), std::vector<std::uint8_t>(kScrFileSize + 1),
-        std::vector<std::uint8_t>(128 + kScrFileSize), Plus3DosFile(1), badSignature, oneShort};
+    const std::vector<std::vector<std::uint8_t>> refused = {{},
+                                                            std::vector<std::uint8_t>(kScrFileSize - 1),
+                                                            std::vector<std::uint8_t>(kScrFileSize + 1),
+                                                            std::vector<std::uint8_t>(128 + kScrFileSize),
+                                                            Plus3DosFile(1),
+                                                            badSignature,
+                                                            oneShort};
     for (const auto& content : refused) EXPECT_FALSE(ScreenBytesOf(content)) << content.size() << " bytes";
 }
 

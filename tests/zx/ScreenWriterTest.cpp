@@ -13,8 +13,8 @@ namespace quib {
 namespace {
 
 TEST(ScreenRowOfSlot, InterleavesThreeBands) {
-    const std::vector<std::pair<int, int>> slotRows = {
-        {0, 0}, {1, 8}, {7, 56}, {8, 1}, {9, 9}, {63, 63}, {64, 64}, {65, 72}, {127, 127}, {128, 128}, {191, 191}};
+    const std::vector<std::pair<int, int>> slotRows = {{0, 0},   {1, 8},   {7, 56},    {8, 1},     {9, 9},    {63, 63},
+                                                       {64, 64}, {65, 72}, {127, 127}, {128, 128}, {191, 191}};
     for (auto [slot, row] : slotRows) {
         EXPECT_EQ(ScreenRowOfSlot(slot), row) << "slot " << slot;
         EXPECT_EQ(ScreenRowOfSlot(row), slot) << "row " << row;
@@ -49,8 +49,8 @@ TEST(WriteScreen, PixelPositionsInTheDisplayFile) {
     struct Case {
         int x, y, byte, bit;
     };
-    for (const Case& c : {Case{0, 0, 0, 7}, Case{0, 1, 256, 7}, Case{8, 8, 33, 7}, Case{255, 191, 6143, 0},
-                          Case{3, 64, 2048, 4}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, 7}, Case{0, 1, 256, 7}, Case{8, 8, 33, 7}, Case{255, 191, 6143, 0}, Case{3, 64, 2048, 4}}) {
         // A single white pixel on black: ink 7 over paper 0 in its cell.
         Raster surface(256, 192, 0);
         surface.setPixel(c.x, c.y, ZXPalette[7]);
@@ -65,9 +65,9 @@ TEST(WriteScreen, AttributesFollowTheDisplayFile) {
     surface.setPixel(255, 191, ZXPalette[2]);  // cell (31, 23): black and red
     surface.setPixel(8, 0, ZXPalette[4]);      // cell (1, 0): black and green
     const ScreenBytes bytes = Encode(surface, Background::Black);
-    EXPECT_EQ(bytes[6911], 2);          // paper 0, ink 2
-    EXPECT_EQ(bytes[6144 + 1], 4);      // paper 0, ink 4
-    EXPECT_EQ(bytes[6144 + 32], 7);     // cell (0, 1): plain black
+    EXPECT_EQ(bytes[6911], 2);       // paper 0, ink 2
+    EXPECT_EQ(bytes[6144 + 1], 4);   // paper 0, ink 4
+    EXPECT_EQ(bytes[6144 + 32], 7);  // cell (0, 1): plain black
 }
 
 TEST(WriteScreen, InkTestIgnoresBrightAndForeignColors) {

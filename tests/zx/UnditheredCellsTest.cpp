@@ -17,7 +17,8 @@ void RandomPixels(std::mt19937& random, Rgb (&pixels)[64]) {
     for (Rgb& pixel : pixels) {
         pixel = 0;
         for (int c = 0; c < 3; ++c) {
-            const int value = static_cast<int>((bases[random() % 3] >> (8 * c)) & 0xFF) + static_cast<int>(random() % 41) - 20;
+            const int value =
+                static_cast<int>((bases[random() % 3] >> (8 * c)) & 0xFF) + static_cast<int>(random() % 41) - 20;
             pixel |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
         }
     }
@@ -25,12 +26,15 @@ void RandomPixels(std::mt19937& random, Rgb (&pixels)[64]) {
 
 UnditheredCell RandomCell(std::mt19937& random) {
     const int brightness = random() % 2;
-    UnditheredCell cell{{8 * brightness + static_cast<int>(random() % 8), 8 * brightness + static_cast<int>(random() % 8)}};
+    UnditheredCell cell{
+        {8 * brightness + static_cast<int>(random() % 8), 8 * brightness + static_cast<int>(random() % 8)}};
     for (auto& s : cell.second) s = random() % 2;
     return cell;
 }
 
-double Luma(Rgb c) { return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF); }
+double Luma(Rgb c) {
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+}
 
 class UnditheredChoiceSeeds : public testing::TestWithParam<unsigned> {};
 
@@ -55,14 +59,15 @@ TEST_P(UnditheredChoiceSeeds, NoCandidateCostsLess) {
     }
 
     if (nearest.colors.first == nearest.colors.second) return;
-    const bool firstIsDarker = Luma(DisplayColor(CodeOfEntry(nearest.colors.first))) <=
-                               Luma(DisplayColor(CodeOfEntry(nearest.colors.second)));
+    const bool firstIsDarker =
+        Luma(DisplayColor(CodeOfEntry(nearest.colors.first))) <= Luma(DisplayColor(CodeOfEntry(nearest.colors.second)));
     for (int k = 0; k <= 64; ++k) {
         // The k darkest pixels (earlier first on ties) show the darker colour.
         UnditheredCell split{nearest.colors};
         for (int p = 0; p < 64; ++p) {
             int darkerThanP = 0;
-            for (int q = 0; q < 64; ++q) darkerThanP += Luma(pixels[q]) < Luma(pixels[p]) || (Luma(pixels[q]) == Luma(pixels[p]) && q < p);
+            for (int q = 0; q < 64; ++q)
+                darkerThanP += Luma(pixels[q]) < Luma(pixels[p]) || (Luma(pixels[q]) == Luma(pixels[p]) && q < p);
             const bool dark = darkerThanP < k;
             split.second[p] = dark == firstIsDarker ? 0 : 1;
         }

@@ -26,20 +26,17 @@ TEST_P(NearestColorExamples, MatchTheExpectedCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, NearestColorExamples,
-    ::testing::Values(
-        MatchCase{MakeRGB(0, 0, 0), 0, 0},            // entries 0 and 8 tie at 0: the earlier stays
-        MatchCase{MakeRGB(255, 255, 255), 0x47, 7},
-        MatchCase{MakeRGB(255, 0, 0), 0x42, 2},
-        MatchCase{MakeRGB(0, 0, 255), 0x41, 1},
-        MatchCase{MakeRGB(232, 236, 0), 0x46, 6},     // bright yellow, 8 entries: its base colour
-        MatchCase{MakeRGB(12, 12, 12), 0, 0},         // not adjusted
-        MatchCase{MakeRGB(13, 0, 0), 0, 0},           // brightened to (20, 0, 0)
-        MatchCase{MakeRGB(60, 60, 60), 4, 4},         // brightened to (96, 96, 96): green is nearest
-        MatchCase{MakeRGB(119, 119, 119), 7, 7},
-        MatchCase{MakeRGB(120, 120, 120), 7, 7},
-        MatchCase{MakeRGB(0, 0, 128), 1, 1},
-        MatchCase{MakeRGB(20, 96, 122), 5, 5},        // blue/cyan tie, float rounding up: cyan
-        MatchCase{MakeRGB(206, 206, 206), 7, 7}));    // white/bright white tie, rounding down: white
+    ::testing::Values(MatchCase{MakeRGB(0, 0, 0), 0, 0},  // entries 0 and 8 tie at 0: the earlier stays
+                      MatchCase{MakeRGB(255, 255, 255), 0x47, 7}, MatchCase{MakeRGB(255, 0, 0), 0x42, 2},
+                      MatchCase{MakeRGB(0, 0, 255), 0x41, 1},
+                      MatchCase{MakeRGB(232, 236, 0), 0x46, 6},  // bright yellow, 8 entries: its base colour
+                      MatchCase{MakeRGB(12, 12, 12), 0, 0},      // not adjusted
+                      MatchCase{MakeRGB(13, 0, 0), 0, 0},        // brightened to (20, 0, 0)
+                      MatchCase{MakeRGB(60, 60, 60), 4, 4},      // brightened to (96, 96, 96): green is nearest
+                      MatchCase{MakeRGB(119, 119, 119), 7, 7}, MatchCase{MakeRGB(120, 120, 120), 7, 7},
+                      MatchCase{MakeRGB(0, 0, 128), 1, 1},
+                      MatchCase{MakeRGB(20, 96, 122), 5, 5},      // blue/cyan tie, float rounding up: cyan
+                      MatchCase{MakeRGB(206, 206, 206), 7, 7}));  // white/bright white tie, rounding down: white
 
 TEST(NearestZXColor, EveryPaletteEntryMatchesItself) {
     for (int i = 0; i < 16; ++i) {
