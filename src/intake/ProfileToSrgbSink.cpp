@@ -1,9 +1,29 @@
 #include "intake/ProfileToSrgbSink.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quib {
+namespace {
+
+// The photographs of one camera or phone carry the same profile: a batch
+// builds its transform once per thread instead of once per picture (about
+// 3 ms each).
+std::shared_ptr<const SrgbTransform> TransformFor(std::span<const std::uint8_t> profile) {
+    thread_local std::vector<std::uint8_t> lastProfile;
+    thread_local std::shared_ptr<const SrgbTransform> lastTransform;
+    if (profile.empty()) return nullptr;
+    if (!std::ranges::equal(profile, lastProfile)) {
+        lastTransform = SrgbTransform::FromIccProfile(profile);
+        lastProfile.assign(profile.begin(), profile.end());
+    }
+    return lastTransform;
+}
+
+}  // namespace
 
 void ProfileToSrgbSink::begin(const PictureShape& picture) {
-    transform_ = SrgbTransform::FromIccProfile(picture.colorProfile);
+    transform_ = TransformFor(picture.colorProfile);
     if (!transform_) {
         target_.begin(picture);
         return;

@@ -23,7 +23,7 @@ public:
 
 private:
     RowSink& target_;
-    std::unique_ptr<SrgbTransform> transform_;
+    std::shared_ptr<const SrgbTransform> transform_;
     std::vector<Rgb> converted_;
 };
 
