@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_VENDOR "QuibSCR developers")
 set(CPACK_PACKAGE_CONTACT "${QUIB_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert pictures into ZX Spectrum screens")
 set(CPACK_PACKAGE_DESCRIPTION [=[
-QuibSCR turns BMP, GIF and PNG pictures into ZX Spectrum screen files
+QuibSCR turns BMP, GIF, PNG and JPEG pictures into ZX Spectrum screen files
 (.scr, 6912 bytes): each picture is drawn on a 256 x 192 screen, reduced to
 the Spectrum's palette with two colours and a bright flag for each 8 x 8
 cell, and written ready for a loading screen or a demo. A GIF of two images

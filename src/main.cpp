@@ -34,14 +34,17 @@ std::string WindowModulePath() {
 }
 
 // The window reads the long options from the program's arguments itself.
-int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions&) {
+// Without its module, pictures named still convert, in the console.
+int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& options) {
     const std::string path = WindowModulePath();
     std::string error;
     const auto run =
         reinterpret_cast<quib::RunWindowFunction>(quib::LoadModuleSymbol(path, quib::kRunWindowSymbol, error));
     if (!run) {
         std::cerr << "quibscr: cannot load the window: " << error << '\n';
-        return 1;
+        if (!quib::NamesFiles(arguments.program)) return 1;
+        std::cerr << "quibscr: running in the console\n";
+        return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
     }
     std::vector<char*> qtArgv = Pointers(arguments.qt), programArgv = Pointers(arguments.program);
     return run(static_cast<int>(arguments.qt.size()), qtArgv.data(), static_cast<int>(arguments.program.size()),
@@ -97,6 +100,14 @@ int main(int argc, char** argv) {
         case quib::DisplayKind::None: return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
         case quib::DisplayKind::Unreachable:
             std::cerr << "quibscr: cannot open the display (" << display.named << "); running in the console\n";
+            return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
+        case quib::DisplayKind::Unsuitable:
+            std::cerr << "quibscr: the window cannot be shown on " << display.named;
+            if (!quib::NamesFiles(arguments.program)) {
+                std::cerr << " (it needs X11, Wayland or VNC)\n";
+                return 1;
+            }
+            std::cerr << "; running in the console\n";
             return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
     }
     return RunWindow(std::move(arguments), options);

@@ -11,13 +11,20 @@ namespace quib {
 namespace {
 
 // The arguments up to the first empty one, dequoted; options are joined,
-// upper-cased, into `options` and emptied in the list.
+// upper-cased, into `options` and emptied in the list. After "--" every
+// argument is a file argument, even one that starts with '-'.
 std::vector<std::string> Collect(const std::vector<std::string>& arguments, std::string& options) {
     std::vector<std::string> collected;
+    bool optionsEnded = false;
     for (const std::string& argument : arguments) {
         std::string text = Dequote(argument);
         if (text.empty()) break;
-        if (IsLongOption(text)) {
+        if (optionsEnded) {
+            // A file argument, whatever it looks like.
+        } else if (IsEndOfOptions(argument)) {
+            optionsEnded = true;
+            text.clear();
+        } else if (IsLongOption(text)) {
             // Read on their own before the command line.
             text.clear();
         } else if (text.size() > 1 && text[0] == '-') {
@@ -47,21 +54,24 @@ void ApplyOptions(const std::string& options, Session& session) {
 }
 
 // Queues the files the input argument matches; the reason when there are none.
-std::optional<std::string> QueueMatchingFiles(const std::string& input, InputFilter isInput, Session& session) {
+std::optional<std::string> QueueMatchingFiles(const std::string& input, const InputKind& inputs, Session& session) {
     const std::string directory = DirectoryPart(AbsolutePath(input));
     std::vector<std::string> found;
     FindFiles(found, directory, FileNamePart(input));
     const std::size_t queued = session.queue.size();
     for (std::string& path : found)
-        if (isInput(path)) session.queue.push_back(std::move(path));
+        if (inputs.accepts(path)) session.queue.push_back(std::move(path));
     if (session.queue.size() > queued) return std::nullopt;
     if (const auto problem = ListingProblem(directory))
         return "cannot list the folder " + (DirectoryPart(input).empty() ? std::string("./") : DirectoryPart(input)) +
                ": " + *problem;
-    return "no BMP, GIF, PNG or JPEG picture matches " + input;
+    return std::string("no ") + inputs.described + " matches " + input;
 }
 
-void SetOutputTarget(const std::string& target, Session& session) {
+// Sets the output folder and name from the target of the mask form. A
+// target in a folder that does not exist is refused (the reason comes back):
+// writing into the current folder instead could replace the wrong file.
+std::optional<std::string> SetOutputTarget(const std::string& target, Session& session) {
     session.outputDir = target;
     if (!IsExistingDirectory(session.outputDir)) {
         session.outputDir = DirectoryPart(target);
@@ -70,8 +80,13 @@ void SetOutputTarget(const std::string& target, Session& session) {
         if (session.outputName.find_first_of("*?") != std::string::npos) session.outputName.clear();
     }
     if (!session.outputDir.empty() && session.outputDir.back() != '/') session.outputDir += '/';
-    if (!IsExistingDirectory(session.outputDir)) session.outputDir.clear();
+    if (!session.outputDir.empty() && !IsExistingDirectory(session.outputDir)) {
+        std::string missing = std::exchange(session.outputDir, std::string());
+        session.outputName.clear();
+        return "output folder does not exist: " + missing;
+    }
     if (session.queue.size() > 1) session.outputName.clear();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,13 +112,18 @@ void FindFiles(std::vector<std::string>& list, std::string dir, const std::strin
     for (const std::string& name : MatchingFileNames(dir, mask)) list.push_back(dir + name);
 }
 
-bool NamesFiles(const std::vector<std::string>& arguments) {
+std::vector<std::string> FileArguments(const std::vector<std::string>& arguments) {
     std::string options;
-    std::vector<std::string> entries = Collect(arguments, options);
-    return !TakeNext(entries).empty();
+    std::vector<std::string> files = Collect(arguments, options);
+    std::erase(files, std::string());
+    return files;
 }
 
-bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session, InputFilter isInput,
+bool NamesFiles(const std::vector<std::string>& arguments) {
+    return !FileArguments(arguments).empty();
+}
+
+bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session, const InputKind& inputs,
                      std::vector<std::string>* complaints) {
     auto complain = [complaints](std::string line) {
         if (complaints) complaints->push_back(std::move(line));
@@ -114,23 +134,28 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
 
     const std::string input = TakeNext(entries);
     if (input.empty()) return false;
-    if (const auto none = QueueMatchingFiles(input, isInput, session)) complain(*none);
+    if (const auto none = QueueMatchingFiles(input, inputs, session)) complain(*none);
 
     const std::string target = TakeNext(entries);
-    SetOutputTarget(target, session);
-
-    // The list form: every further argument is an input too.
     std::string next = TakeNext(entries);
-    if (!next.empty() || isInput(target)) {
-        session.outputDir.clear();
-        session.outputName.clear();
-        session.queue.push_back(target);
-        for (; !next.empty(); next = TakeNext(entries)) {
-            if (IsExistingFile(next))
-                session.queue.push_back(next);
-            else
-                complain(next + (IsExistingDirectory(next) ? " is a folder" : " does not exist") + ": not queued");
+    if (next.empty() && !inputs.accepts(target)) {
+        if (const auto refused = SetOutputTarget(target, session)) {
+            complain(*refused);
+            // Nothing is written at all, rather than some outputs elsewhere.
+            session.queue.clear();
         }
+        return true;
+    }
+    // The list form: every further argument is an input too, each output
+    // next to its input.
+    session.outputDir.clear();
+    session.outputName.clear();
+    session.queue.push_back(target);
+    for (; !next.empty(); next = TakeNext(entries)) {
+        if (IsExistingFile(next))
+            session.queue.push_back(next);
+        else
+            complain(next + (IsExistingDirectory(next) ? " is a folder" : " does not exist") + ": not queued");
     }
     return true;
 }
@@ -138,7 +163,7 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
 void ProcessCommandLine(const std::vector<std::string>& arguments, Session& session, BatchQueue& batch,
                         BatchDriver& driver, std::ostream& report) {
     std::vector<std::string> complaints;
-    if (!ReadCommandLine(arguments, session, HasPictureExtension, &complaints)) return;
+    if (!ReadCommandLine(arguments, session, kPictureFiles, &complaints)) return;
     for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
     if (!complaints.empty()) batch.noteCommandLineFault();
     if (session.queue.empty()) driver.endProgram();

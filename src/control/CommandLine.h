@@ -20,19 +20,27 @@ std::string Dequote(const std::string& argument);
 // Appends dir + name for every non-directory entry of dir matching mask.
 void FindFiles(std::vector<std::string>& list, std::string dir, const std::string& mask);
 
+// The file arguments, options left out, up to an empty argument.
+std::vector<std::string> FileArguments(const std::vector<std::string>& arguments);
 // True when the arguments name files to convert, not only options.
 bool NamesFiles(const std::vector<std::string>& arguments);
 
-// Which files a mask queues, and which second argument makes the list form.
-using InputFilter = bool (*)(std::string_view path);
+// Which files a mask queues, and which second argument makes the list form,
+// and how the complaint about a mask that matches none names them.
+struct InputKind {
+    bool (*accepts)(std::string_view path);
+    const char* described;
+};
+inline constexpr InputKind kPictureFiles{HasPictureExtension, "BMP, GIF, PNG or JPEG picture"};
+inline constexpr InputKind kScreenFiles{HasScreenExtension, ".scr screen"};
 
 // Applies the options and output target to the session and queues the
-// pictures (or the files isInput takes) the arguments name. True when a
+// pictures (or the files of `inputs`) the arguments name. True when a
 // file argument was given. Arguments that queue nothing although they name
 // pictures (an input that matches none, a further list argument that is no
 // file) are told in `complaints`, one line each.
 bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session,
-                     InputFilter isInput = HasPictureExtension, std::vector<std::string>* complaints = nullptr);
+                     const InputKind& inputs = kPictureFiles, std::vector<std::string>* complaints = nullptr);
 
 // Reads the command line and, when it named files, runs them as a
 // command-line batch that ends the program when it is done. Complaints go

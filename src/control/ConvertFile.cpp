@@ -72,6 +72,14 @@ bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions
     return true;
 }
 
+// A screen written over the picture it is made from would destroy it (a
+// PNG named x.scr, an output reached through a link); false with the reason.
+bool OutputIsNotThePicture(const std::string& path, const std::string& outputPath, ConversionResult& result) {
+    if (!IsSameFile(path, outputPath)) return true;
+    result = {Outcome::Failed, {}, "the output " + outputPath + " is the picture itself: not written"};
+    return false;
+}
+
 // What is said of a file that gave no picture.
 std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
     switch (reason) {
@@ -138,10 +146,13 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     const Background background = session.blackBackground ? Background::Black : Background::White;
     ShowBackgroundAroundPicture(picture, background);
     const bool preparedFits = prepared && prepared->background == background;
+    if (!OutputIsNotThePicture(path, outputPath, result)) return result;
     if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
     OutputFile output;
     if (!OpenOutput(outputPath, output, questions, view, result)) return result;
+    // The save dialog may have named the picture itself.
+    if (!OutputIsNotThePicture(path, outputPath, result)) return result;
     const ScreenBytes screen = preparedFits ? prepared->screen
                                             : ConvertToScreen(picture, background, session.conversion,
                                                               [&view](int slot) { view.showProgress(slot); });

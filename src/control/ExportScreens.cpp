@@ -31,9 +31,19 @@ std::vector<std::uint8_t> PaletteEntries(const SpectrumScreen::Codes& codes) {
     return entries;
 }
 
-ConversionResult ExportScreen(const SpectrumScreen& screen, ScreenExportFormat format, const std::string& outputPath,
-                              bool overwrite) {
+// NAME.scr.png rather than NAME.png: beside a screen, NAME.png is most
+// often the picture the screen was made from. An OUTPUT the user named is
+// taken as it is.
+std::string ExportPathFor(const std::string& screenPath, const Session& session, const char* extension) {
+    const std::string appended = screenPath + extension;
+    return OutputPathFor(appended, session.outputDir, session.outputName, extension);
+}
+
+ConversionResult ExportScreen(const std::string& screenPath, const SpectrumScreen& screen, ScreenExportFormat format,
+                              const std::string& outputPath, bool overwrite) {
     try {
+        if (IsSameFile(screenPath, outputPath))
+            return {Outcome::Failed, {}, "the output " + outputPath + " is the screen itself: not written"};
         if (!overwrite && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
         const std::vector<std::uint8_t> bytes = format == ScreenExportFormat::Png
                                                     ? EncodePng(ScreenRaster(screen, 0), outputPath)
@@ -63,11 +73,15 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
         return 2;
     }
     Session session;
-    ReadCommandLine(arguments, session, HasScreenExtension);
-    if (session.queue.empty()) {
-        report << "quibscr: no .scr screen matches the arguments\n";
-        return 1;
+    std::vector<std::string> complaints;
+    ReadCommandLine(arguments, session, kScreenFiles, &complaints);
+    if (formats.size() > 1 && !session.outputName.empty()) {
+        report << "quibscr: --png and --gif cannot both be written into the one file " << session.outputDir
+               << session.outputName << "\n"
+               << kUsage;
+        return 2;
     }
+    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
     ConsoleHost host(report);
     for (const std::string& path : session.queue) {
         std::optional<SpectrumScreen> screen;
@@ -79,10 +93,11 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
         }
         for (const ScreenExportFormat format : formats) {
             const char* extension = format == ScreenExportFormat::Png ? ".png" : ".gif";
-            const std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName, extension);
-            host.conversionFinished(path, ExportScreen(*screen, format, outputPath, session.overwriteAll));
+            const std::string outputPath = ExportPathFor(path, session, extension);
+            host.conversionFinished(path, ExportScreen(path, *screen, format, outputPath, session.overwriteAll));
         }
     }
+    if (!complaints.empty()) return 1;
     return host.everyFileWritten() ? 0 : 1;
 }
 

@@ -46,7 +46,12 @@ const std::vector<LongOption> kLongOptions = {
     {"quality", false, ReadQuality},
     {"dither", true, ReadDither},
     {"fit", true, ReadFit},
+    {"window-choices", false, [](ProgramOptions& options, std::string_view) { return options.windowChoices = true; }},
 };
+
+bool IsEndOfOptions(const std::string& argument) {
+    return argument == "--";
+}
 
 bool IsLongOption(const std::string& argument) {
     const std::string text = Dequote(argument);
@@ -55,6 +60,7 @@ bool IsLongOption(const std::string& argument) {
 
 bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& options, std::string& error) {
     for (const std::string& argument : arguments) {
+        if (IsEndOfOptions(argument)) break;
         if (!IsLongOption(argument)) continue;
         const std::string text = Dequote(argument);
         const std::size_t equals = text.find('=');

@@ -22,6 +22,9 @@ struct ProgramOptions {
     // that dithering); nothing when neither is given.
     std::optional<ConversionChoice> conversion;
     std::optional<Fit> fit;  // --fit=crop|scale|fill: how pictures are fitted onto the screen
+    // --window-choices: pictures named convert in the window with the
+    // conversion and fit saved there, as files opened from the desktop do.
+    bool windowChoices = false;
 };
 
 // One long option. A value, where the option takes one, follows an "=" in
@@ -36,6 +39,8 @@ struct LongOption {
 // Every long option the program knows.
 extern const std::vector<LongOption> kLongOptions;
 
+// True for "--", after which every argument is a file argument.
+bool IsEndOfOptions(const std::string& argument);
 // True for an argument that is a long option ("--" and more), never a file
 // or option letters.
 bool IsLongOption(const std::string& argument);

@@ -92,8 +92,13 @@ DisplayProbe ProbeDisplay(const SplitArguments& arguments) {
         } else if (name == "offscreen" || name.starts_with("minimal")) {
             invisible = true;
             break;
+        } else if (name == "vnc") {
+            return {DisplayKind::Screen, "platform vnc"};
         } else if (!name.empty()) {
-            return {DisplayKind::Screen, "platform " + std::string(name)};
+            // linuxfb, eglfs and the like draw one full-screen surface and
+            // crash or abort where there is none; a desktop window needs X11,
+            // Wayland or VNC.
+            return {DisplayKind::Unsuitable, "platform " + std::string(name)};
         }
     }
     if (invisible) return {DisplayKind::Invisible, "platform " + platforms};

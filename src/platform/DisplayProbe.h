@@ -12,6 +12,7 @@ enum class DisplayKind {
     Invisible,    // Qt's offscreen or minimal platform: nobody sees a window there
     None,         // no display named at all
     Unreachable,  // a display is named but cannot be opened
+    Unsuitable,   // a platform that cannot show our window (a bare framebuffer, EGL full screen)
 };
 
 struct DisplayProbe {

@@ -23,6 +23,11 @@ bool IsExistingDirectory(const std::string& path) {
     return !path.empty() && fs::is_directory(path, error);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && fs::equivalent(a, b, error) && !error;
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);

@@ -50,6 +50,11 @@ SplitArguments SplitQtArguments(int argc, char** argv) {
     SplitArguments split;
     split.qt.emplace_back(argc > 0 ? argv[0] : "quibscr");
     for (int i = 1; i < argc; ++i) {
+        // After "--" everything is the program's, a file named "-style" too.
+        if (std::string_view(argv[i]) == "--") {
+            split.program.insert(split.program.end(), argv + i, argv + argc);
+            break;
+        }
         const QtOption* option = QtOptionOf(argv[i]);
         if (!option) {
             split.program.emplace_back(argv[i]);

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -230,7 +231,25 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::readCommandLine() {
+    // Screens named are shown, as dropped ones are (the desktop opens a
+    // screen so); pictures run as a command-line batch.
+    if (!OnlyScreens(FileArguments(programArguments_)).empty()) {
+        Session screens;
+        ReadCommandLine(programArguments_, screens, kScreenFiles);
+        if (!screens.queue.empty()) {
+            showScreenFile(screens.queue.front());
+            return;
+        }
+    }
+    ranCommandLineBatch_ = NamesFiles(programArguments_);
     ProcessCommandLine(programArguments_, session_, batch_, *this, std::cerr);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The picture under way was written before this event could arrive;
+    // nothing new starts once the window is closed.
+    if (batch_.running()) batch_.CancelBatch();
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::previewClicked() {

@@ -39,6 +39,9 @@ public:
     ~MainWindow() override;
 
     BatchQueue& batch() { return batch_; }
+    // The command line named pictures, which ran as a command-line batch
+    // (screens named are only shown).
+    bool ranCommandLineBatch() const { return ranCommandLineBatch_; }
 
     void previewClicked();
     void openHomePage();
@@ -112,6 +115,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -130,6 +134,7 @@ private:
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;
+    bool ranCommandLineBatch_ = false;
 
     // The views of the picture or screen shown last; a flash pair and a
     // screen with FLASH alternate between two images.

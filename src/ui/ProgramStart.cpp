@@ -13,18 +13,21 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // The application name, not its display name: Qt would append a display
     // name to every window caption.
     QApplication::setApplicationName(QStringLiteral("QuibSCR"));
-    // A conversion the command line names holds for this run; the one the
-    // user chose in the window stays saved for the next.
+    // Pictures named on the command line convert as it says, with or without
+    // a display; the window's saved choices hold for a window started without
+    // files, and for files the desktop opens with --window-choices. A choice
+    // the command line names holds for this run; the saved one stays saved.
     ProgramOptions options;
     std::string unread;
     ReadLongOptions(programArguments, options, unread);
-    session.conversion = options.conversion.value_or(SavedConversion());
-    session.fit = options.fit.value_or(SavedFit());
+    const bool savedChoices = options.windowChoices || !NamesFiles(programArguments);
+    session.conversion = options.conversion.value_or(savedChoices ? SavedConversion() : ConversionChoice{});
+    session.fit = options.fit.value_or(savedChoices ? SavedFit() : Fit::Crop);
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();
-    // Started with files, the window ends as a console batch would.
-    return NamesFiles(programArguments) ? mainWindow.batch().commandLineExitStatus() : status;
+    // Started with pictures, the window ends as a console batch would.
+    return mainWindow.ranCommandLineBatch() ? mainWindow.batch().commandLineExitStatus() : status;
 }
 
 }  // namespace quib

@@ -41,11 +41,13 @@ struct ProcessRun {
     std::string errors;  // standard error
 };
 
-// Starts quibscr in `directory` with the given environment additions and
-// without any display; its standard output and error go to files there.
-// `errorDescriptor`, when given, is standard error instead.
+// Starts quibscr (or a copy of it at `program`) in `directory` with the
+// given environment additions and without any display; its standard output
+// and error go to files there. `errorDescriptor`, when given, is standard
+// error instead.
 pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1) {
+                   const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1,
+                   const std::string& program = QUIBSCR_BINARY) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
@@ -56,7 +58,7 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     }
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
 
-    std::vector<std::string> argv = {QUIBSCR_BINARY};
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
@@ -84,9 +86,9 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
 
 // Runs quibscr as StartQuibscr does and waits for its end.
 ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}) {
+                   const std::vector<std::string>& extraEnvironment = {}, const std::string& program = QUIBSCR_BINARY) {
     ProcessRun run;
-    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment); pid > 0) {
+    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment, -1, program); pid > 0) {
         // A run that waits for ever (on a question nobody sees) fails the
         // test instead of hanging it.
         int status = 0;
@@ -220,6 +222,8 @@ TEST_F(QuibscrCli, BatchesWithoutAVisibleDisplayRunInTheConsole) {
              Case{{"-platform", "minimal"}, {}, nullptr},
              Case{{"-platform", "offscreen"}, {"DISPLAY=:97"}, nullptr},
              Case{{"--console"}, {"DISPLAY=:97"}, nullptr},
+             Case{{}, {"QT_QPA_PLATFORM=linuxfb"}, "the window cannot be shown on platform linuxfb"},
+             Case{{"-platform", "eglfs"}, {}, "the window cannot be shown on platform eglfs"},
          }) {
         std::filesystem::remove(dir / "pics/b.scr");
         test::WriteBytes(dir / "pics/a.scr", {1, 2, 3});
@@ -239,6 +243,27 @@ TEST_F(QuibscrCli, BatchesWithoutAVisibleDisplayRunInTheConsole) {
             EXPECT_EQ(run.errors.find("display"), std::string::npos) << what << run.errors;
         // Qt's own option is not taken for a picture or for option letters.
         EXPECT_FALSE(std::filesystem::exists(dir / "offscreen.scr"));
+    }
+}
+
+// Without its window module (a copy of the program alone), pictures named
+// where a display is available convert in the console.
+TEST_F(QuibscrCli, WithoutTheWindowModuleABatchRunsInTheConsole) {
+    const std::filesystem::path alone = dir / "bin/quibscr";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(QUIBSCR_BINARY, alone);
+    for (const bool namesPictures : {true, false}) {
+        std::vector<std::string> arguments;
+        if (namesPictures) arguments = {"-a", "pics/*.png", "out"};
+        const ProcessRun run = Quibscr(root, arguments, {"QT_QPA_PLATFORM=vnc"}, alone.string());
+        EXPECT_NE(run.errors.find("quibscr: cannot load the window: "), std::string::npos) << run.errors;
+        if (namesPictures) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_NE(run.errors.find("quibscr: running in the console\n"), std::string::npos) << run.errors;
+            EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack));
+        } else {
+            EXPECT_EQ(run.status, 1) << run.errors;
+        }
     }
 }
 
@@ -401,9 +426,9 @@ protected:
 TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
     const ProcessRun run = Quibscr(root, {"--png", "screens/*.scr", "out"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find(root + "/screens/flash.scr -> out/flash.png\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(root + "/screens/flash.scr -> out/flash.scr.png\n"), std::string::npos) << run.errors;
     for (const std::string name : {"flash", "still"}) {
-        const std::vector<std::uint8_t> file = test::ReadBytes(dir / ("out/" + name + ".png"));
+        const std::vector<std::uint8_t> file = test::ReadBytes(dir / ("out/" + name + ".scr.png"));
         const test::DecodedPicture png = test::Collect(DecodePng, file, name).frames.at(0).picture;
         ASSERT_EQ(png.pixels.width(), 256);
         ASSERT_EQ(png.pixels.height(), 192);
@@ -414,10 +439,10 @@ TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
 TEST_F(ScreenExportCli, GifConvertsBackToTheSameScreen) {
     ProcessRun run = Quibscr(root, {"--gif", "screens/*.scr", "out/"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/flash.gif"), "flash").frameCount, 2);
-    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/still.gif"), "still").frameCount, 1);
+    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/flash.scr.gif"), "flash").frameCount, 2);
+    EXPECT_EQ(test::Collect(DecodeGif, test::ReadBytes(dir / "out/still.scr.gif"), "still").frameCount, 1);
     for (const std::string name : {"flash", "still"}) {
-        run = Quibscr(root, {"-a", "out/" + name + ".gif", name + "-back.scr"});
+        run = Quibscr(root, {"-a", "out/" + name + ".scr.gif", name + "-back.scr"});
         EXPECT_EQ(run.status, 0) << run.errors;
         const SpectrumScreen original = Screen("screens/" + name + ".scr"), back = Screen(name + "-back.scr");
         EXPECT_EQ(back.phases[0], original.phases[0]) << name;
@@ -432,15 +457,15 @@ TEST_F(ScreenExportCli, OutputNamesListFormAndOverwriting) {
     EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));
 
     // The list form writes each picture beside its screen; existing ones need -o.
-    test::WriteBytes(dir / "screens/still.gif", {1, 2, 3});
+    test::WriteBytes(dir / "screens/still.scr.gif", {1, 2, 3});
     run = Quibscr(root, {"--gif", "screens/flash.scr", "screens/still.scr"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(std::filesystem::exists(dir / "screens/flash.gif"));
-    EXPECT_EQ(test::ReadBytes(dir / "screens/still.gif").size(), 3u);
-    EXPECT_NE(run.errors.find("still.scr: skipped, screens/still.gif exists"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/flash.scr.gif"));
+    EXPECT_EQ(test::ReadBytes(dir / "screens/still.scr.gif").size(), 3u);
+    EXPECT_NE(run.errors.find("still.scr: skipped, screens/still.scr.gif exists"), std::string::npos) << run.errors;
     run = Quibscr(root, {"-o", "--gif", "screens/flash.scr", "screens/still.scr"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_GT(test::ReadBytes(dir / "screens/still.gif").size(), 3u);
+    EXPECT_GT(test::ReadBytes(dir / "screens/still.scr.gif").size(), 3u);
 }
 
 TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
@@ -448,8 +473,8 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
     ProcessRun run = Quibscr(root, {"--png", "screens/*.scr", "out"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("short.scr: error: not a Spectrum screen: 100 bytes"), std::string::npos) << run.errors;
-    EXPECT_TRUE(std::filesystem::exists(dir / "out/still.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "out/short.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out/still.scr.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/short.scr.png"));
 
     run = Quibscr(root, {"--gif", "nothing*.scr"});
     EXPECT_EQ(run.status, 1);
@@ -459,8 +484,81 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
     // Both options: both pictures.
     run = Quibscr(root, {"--gif", "--png", "screens/still.scr"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.png"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.gif"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.scr.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.scr.gif"));
+}
+
+// Exports never land on the pictures the screens were made from, and one
+// output file cannot hold two formats.
+TEST_F(ScreenExportCli, ExportsSpareTheSourcePictures) {
+    for (const char* source : {"screens/flash.png", "screens/still.gif"}) test::WriteBytes(dir / source, {7, 7, 7});
+    ProcessRun run = Quibscr(root, {"--png", "--gif", "-o", "screens/flash.scr", "screens/still.scr"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(test::ReadBytes(dir / "screens/flash.png"), (std::vector<std::uint8_t>{7, 7, 7}));
+    EXPECT_EQ(test::ReadBytes(dir / "screens/still.gif"), (std::vector<std::uint8_t>{7, 7, 7}));
+    for (const char* written : {"flash.scr.png", "flash.scr.gif", "still.scr.png", "still.scr.gif"})
+        EXPECT_TRUE(std::filesystem::exists(dir / (std::string("screens/") + written))) << written;
+
+    run = Quibscr(root, {"--png", "--gif", "screens/still.scr", "both.png"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("cannot both be written into the one file both.png"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "both.png"));
+
+    // The list form says what it cannot find, as a conversion does.
+    run = Quibscr(root, {"--png", "screens/still.scr", "screens/flash.scr", "gone.scr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("quibscr: gone.scr does not exist: not queued\n"), std::string::npos) << run.errors;
+}
+
+// A picture named x.scr, or reached through a link, is never replaced by
+// its own screen.
+TEST_F(QuibscrCli, AnOutputIsNeverItsOwnPicture) {
+    std::filesystem::copy_file(dir / "pics/b.png", dir / "pics/x.scr");
+    const std::vector<std::uint8_t> x = Bytes("pics/x.scr"), a = Bytes("pics/a.png");
+    ProcessRun run = Quibscr(root, {"-ao", "pics/a.png", "pics/b.png", "pics/x.scr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("pics/x.scr"), x);
+    EXPECT_EQ(Bytes("pics/b.scr"), ExpectedScreen(kPictureB, kWhite));
+    EXPECT_NE(run.errors.find("pics/x.scr: error: the output pics/x.scr is the picture itself: not written"),
+              std::string::npos)
+        << run.errors;
+
+    std::filesystem::remove(dir / "pics/a.scr");
+    std::filesystem::create_symlink("a.png", dir / "pics/a.scr");
+    run = Quibscr(root, {"-ao", "pics/a.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("pics/a.png"), a);
+}
+
+// A mistyped output folder is an error: writing into the current folder
+// instead would replace a file there.
+TEST_F(QuibscrCli, AMissingOutputFolderWritesNothing) {
+    test::WriteBytes(dir / "title.scr", {1, 2, 3});
+    for (const char* target : {"mistyped/title.scr", "mistyped/", "mistyped/*.scr"}) {
+        const ProcessRun run = Quibscr(root, {"-ao", "pics/a.png", target});
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.errors, "quibscr: output folder does not exist: mistyped/\n") << target;
+        EXPECT_EQ(Bytes("title.scr").size(), 3u) << target;
+        EXPECT_FALSE(std::filesystem::exists(dir / "pics/a.scr")) << target;
+    }
+}
+
+// After "--" a file whose name starts with '-' is a file, not option letters.
+TEST_F(QuibscrCli, DoubleDashEndsTheOptions) {
+    std::filesystem::copy_file(dir / "pics/a.png", dir / "-o.png");
+    test::WriteBytes(dir / "out/-o.scr", {1, 2, 3});
+    ProcessRun run = Quibscr(root, {"-a", "--", "-o.png", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes("out/-o.scr").size(), 3u);
+    EXPECT_NE(run.errors.find("-o.png: skipped"), std::string::npos) << run.errors;
+    run = Quibscr(root, {"-ao", "--", "-o.png", "out"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("out/-o.scr"), ExpectedScreen(kPictureA, kBlack));
+    // Nor is a name that looks like a long option.
+    std::filesystem::copy_file(dir / "pics/b.png", dir / "--style.png");
+    run = Quibscr(root, {"-a", "--", "--style.png", "out/s.scr"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("out/s.scr"), ExpectedScreen(kPictureB, kWhite));
 }
 
 TEST_F(QuibscrCli, ArgumentsThatQueueNothingAreSaid) {

@@ -104,7 +104,8 @@ TEST_F(CommandLineFiles, OutputTargets) {
              Case{{"one.png", root + "out/x.scr"}, root + "out/", "x.scr", 1},
              Case{{"pics/*", root + "out/x.scr"}, root + "out/", "", 5},
              Case{{"one.png", root + "out/*.scr"}, root + "out/", "", 1},
-             Case{{"one.png", root + "missing/x.scr"}, "", "x.scr", 1},
+             Case{{"one.png", root + "missing/x.scr"}, "", "", 0},  // refused: nothing is written
+             Case{{"pics/*", "missing/"}, "", "", 0},
              Case{{"one.png", "x"}, "", "x", 1},
          }) {
         const Session session = Read(c.arguments);
@@ -112,6 +113,17 @@ TEST_F(CommandLineFiles, OutputTargets) {
         EXPECT_EQ(session.outputName, c.outputName) << c.arguments[1];
         EXPECT_EQ(session.queue.size(), c.queued) << c.arguments[1];
     }
+}
+
+// After "--" nothing is an option: a file named "-dash.png" is a picture.
+TEST_F(CommandLineFiles, DoubleDashEndsTheOptions) {
+    Session session = Read({"-w", "--", "-dash.png", "-o"});
+    EXPECT_EQ(session.batchBackground, BatchBackground::AllWhite);
+    EXPECT_FALSE(session.overwriteAll);
+    EXPECT_EQ(session.queue, std::deque<std::string>{root + "-dash.png"});
+    EXPECT_EQ(session.outputName, "-o");
+    EXPECT_EQ(FileArguments({"-a", "x.png", "--", "--fit=crop", "-b"}),
+              (std::vector<std::string>{"x.png", "--fit=crop", "-b"}));
 }
 
 TEST_F(CommandLineFiles, ListForm) {
@@ -175,10 +187,12 @@ TEST_F(CommandLineFiles, ArgumentsThatQueueNothingAreSaid) {
              Case{{"one.png", "two.png", "three.png", "pics/sub.png", "pics/a.png"},
                   {"three.png does not exist: not queued", "pics/sub.png is a folder: not queued"}},
              Case{{"none.png", "one.png"}, {"no BMP, GIF, PNG or JPEG picture matches none.png"}},
+             Case{{"one.png", "missing/x.scr"}, {"output folder does not exist: missing/"}},
+             Case{{"one.png", "pics/a.png/"}, {"output folder does not exist: pics/a.png/"}},
          }) {
         Session session;
         std::vector<std::string> complaints;
-        ReadCommandLine(c.arguments, session, HasPictureExtension, &complaints);
+        ReadCommandLine(c.arguments, session, kPictureFiles, &complaints);
         EXPECT_EQ(complaints, c.complaints) << c.arguments[0];
     }
 
@@ -200,7 +214,7 @@ TEST_F(CommandLineFiles, UnreadableFolderIsSaid) {
     chmod((dir / "locked").c_str(), 0300);
     Session session;
     std::vector<std::string> complaints;
-    ReadCommandLine({"locked/*.png"}, session, HasPictureExtension, &complaints);
+    ReadCommandLine({"locked/*.png"}, session, kPictureFiles, &complaints);
     chmod((dir / "locked").c_str(), 0755);
     EXPECT_EQ(complaints, std::vector<std::string>{"cannot list the folder locked/: Permission denied"});
 }

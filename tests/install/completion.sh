@@ -34,8 +34,8 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --dither= --fit= --gif --help --png --quality --threads= --version ' quibscr --
-expect '--console --dither= --fit= --gif --help --png --quality --threads= --version -a -b -o -platform -style -w ' quibscr -
+expect '--console --dither= --fit= --gif --help --png --quality --threads= --version --window-choices ' quibscr --
+expect '--console --dither= --fit= --gif --help --png --quality --threads= --version --window-choices -a -b -o -platform -style -w ' quibscr -
 expect 'diffusion none ordered ' quibscr --dither=
 expect 'ordered ' quibscr --dither=or
 expect 'crop fill scale ' quibscr --fit=

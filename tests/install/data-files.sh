@@ -11,7 +11,7 @@ case $what in
 desktop)
     desktop-file-validate "$data/quibscr.desktop" >"$tmp/out" 2>&1 || true
     [ ! -s "$tmp/out" ] || { cat "$tmp/out" >&2; fail "desktop-file-validate complains"; }
-    grep -qx 'Exec=quibscr %F' "$data/quibscr.desktop" || fail "Exec line"
+    grep -qx 'Exec=quibscr --window-choices %F' "$data/quibscr.desktop" || fail "Exec line"
     for type in image/png image/gif image/bmp image/x-zx-spectrum-screen; do
         grep -q "^MimeType=.*$type;" "$data/quibscr.desktop" || fail "MimeType lacks $type"
     done
