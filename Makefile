@@ -7,24 +7,32 @@ ARGS       ?=
 # Rebuilds are cheap where ccache is installed; nothing changes without it.
 LAUNCHER   := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run package test test-release test-asan bench quality fuzz clean
+.PHONY: deps deps-run deps-package configure configure-program build run package test test-release test-asan bench quality fuzz clean
 
 deps:
-	@bash scripts/setup-deps.sh
+	@bash scripts/setup-deps.sh test
+deps-run:
+	@bash scripts/setup-deps.sh run
+deps-package:
+	@bash scripts/setup-deps.sh package
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DQUIB_BENCH=ON $(LAUNCHER) >/dev/null
+
+# The program alone: neither the tests nor the benchmarks are configured, so
+# their packages are not needed.
+configure-program:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF $(LAUNCHER) >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program and its window module: a first run does not wait for the
-# test suite to compile.
-run: configure
+# Only the program and its window module, installing only what they need.
+run: deps-run configure-program
 	cmake --build $(BUILD) -j $(JOBS) --target quibscr
 	bash scripts/run.sh $(BUILD)/src/quibscr $(ARGS)
 
-package: configure
+package: deps-package configure-program
 	cmake --build $(BUILD) -j $(JOBS) --target quibscr
 	cd $(BUILD) && cpack
 

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages QuibSCR needs to build, test, benchmark and fuzz.
-# Only missing packages are installed, so running it again is cheap.
+# Installs the Debian packages QuibSCR needs, in tiers: what building and
+# running the program needs (run), what making its Debian package adds
+# (package), and what the tests, benchmarks and fuzzers add (test, the
+# default). Only missing packages are installed, so running it again is cheap.
+# Usage: scripts/setup-deps.sh [run|package|test]
 set -euo pipefail
 
-packages=(
+tier=${1:-test}
+run=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev liblcms2-dev
-  clang libclang-rt-14-dev
+  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev liblcms2-dev
+  # the window's font where the desktop has none
   fonts-dejavu-core
+)
+package=(dpkg-dev)
+test=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth x11-apps imagemagick xdotool hyperfine
-  dpkg-dev lintian desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
+  lintian desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
   librsvg2-bin
 )
+case $tier in
+  run) packages=("${run[@]}") ;;
+  package) packages=("${run[@]}" "${package[@]}") ;;
+  test) packages=("${run[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
