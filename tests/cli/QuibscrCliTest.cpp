@@ -189,7 +189,9 @@ TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 6912u);
     EXPECT_NE(run.errors.find("broken.png: error: "), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("b.png: skipped, cannot create"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("b.png: skipped, cannot create " + root + "/pics/b.scr: Is a directory\n"),
+              std::string::npos)
+        << run.errors;
 }
 
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
