@@ -12,6 +12,7 @@
 #include "platform/BrokenPipes.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
+#include "platform/ProcessStart.h"
 #include "platform/ProgramModule.h"
 #include "platform/QtArguments.h"
 #include "ui/WindowModule.h"
@@ -63,6 +64,8 @@ int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& option
 }  // namespace
 
 int main(int argc, char** argv) {
+    quib::OpenClosedStandardStreams();
+    quib::IgnoreFileSizeLimitSignal();
     quib::IgnoreBrokenPipes();
     quib::SplitArguments arguments = quib::SplitQtArguments(argc, argv);
     quib::ProgramOptions options;

@@ -1,5 +1,8 @@
 #include "control/ConvertFile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "intake/LoadPicture.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
@@ -61,9 +64,10 @@ bool SettleOverwrite(std::string& outputPath, Session& session, ConversionQuesti
 bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions& questions, ConversionView& view,
                 ConversionResult& result) {
     while (!output.open(outputPath)) {
+        const int why = errno;
         const auto chosen = questions.askSaveName();
         if (!chosen) {
-            result = Skipped("cannot create " + outputPath);
+            result = Skipped(CannotCreate(outputPath, why));
             return false;
         }
         outputPath = *chosen;
@@ -97,6 +101,10 @@ PictureLoad LoadForConversion(const std::string& path, const ConversionChoice& c
 }
 
 }  // namespace
+
+std::string CannotCreate(const std::string& outputPath, int error) {
+    return "cannot create " + outputPath + ": " + std::strerror(error);
+}
 
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
                           const std::string& extension) {

@@ -1,6 +1,7 @@
 #include "control/ExportScreens.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "control/CommandLine.h"
@@ -49,7 +50,7 @@ ConversionResult ExportScreen(const std::string& screenPath, const SpectrumScree
                                                     ? EncodePng(ScreenRaster(screen, 0), outputPath)
                                                     : EncodeGif(FlashPairFrames(screen), kFlashFrameDelay, outputPath);
         OutputFile output;
-        if (!output.open(outputPath)) return {Outcome::Skipped, {}, "cannot create " + outputPath};
+        if (!output.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
         output.write(bytes);
         return {Outcome::Written, outputPath, {}};
     } catch (const std::exception& error) {

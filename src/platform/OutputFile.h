@@ -1,11 +1,14 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/TemporaryFileGuard.h"
 
 namespace quib {
 
@@ -36,7 +39,8 @@ private:
     friend class OutputFile;
     int descriptor_ = -1;
     bool durable_ = false;
-    std::string folder_;
+    dev_t folderDevice_ = 0;
+    ino_t folderInode_ = 0;
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -46,23 +50,42 @@ private:
 // step: the bytes go to a temporary file beside it, unnamed where the file
 // system allows it, which takes the file's name only once it is complete
 // and on disk. Until then an existing file keeps its old content, and a
-// failed write or a killed process leaves no partial file behind.
-// A symbolic link is followed: its target is replaced and the link stays.
+// failed write or a killed process leaves no partial file behind. The
+// replacement keeps the file's permissions (less set-user and set-group id)
+// and, where we may give them, its owner and group.
+// A symbolic link is followed as the kernel follows it, by all its rules
+// (fs.protected_symlinks refuses links planted in sticky folders): the file
+// it leads to is replaced and the link stays.
 // A device or FIFO is written through, never replaced.
-// A writable file in a folder we may not write is rewritten in place.
+// A file with other names (hard links), or a writable file in a folder we
+// may not write, is rewritten in place.
 class OutputFile {
 public:
-    // How the temporary file of a replacement is made.
-    enum class Staging { UnnamedWherePossible, Named };
+    // How the temporary file of a replacement is made and named. The
+    // default takes each way in turn as far as the system allows; the others
+    // start further down, as older kernels and other file systems do.
+    enum class Staging {
+        // Unnamed, and linked by its descriptor (AT_EMPTY_PATH); else
+        // as below.
+        UnnamedWherePossible,
+        // Unnamed, and linked through its /proc link, as a kernel before 6.10
+        // requires of a process without CAP_DAC_READ_SEARCH; else as below.
+        UnnamedLinkedThroughProc,
+        // Unnamed, but no way to link it (no /proc either): the bytes are
+        // written again into a named temporary file.
+        UnnamedNotLinkable,
+        // Named from the start, as on a file system without unnamed files.
+        Named,
+    };
 
     explicit OutputFile(Staging staging = Staging::UnnamedWherePossible) : staging_(staging) {}
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // False when the file cannot be written there: a missing folder, a
-    // folder of that name, a file or folder we may not write, a FIFO that
-    // nobody reads.
+    // False, with errno saying why, when the file cannot be written there:
+    // a missing folder, a folder of that name, a file or folder we may not
+    // write, a link the kernel will not follow, a FIFO that nobody reads.
     bool open(const std::string& path);
     // Writes the bytes and puts the file in place; throws OutputError on
     // failure. A replacement takes `staged` instead of writing the bytes
@@ -72,10 +95,18 @@ public:
 private:
     enum class Way { Replace, InPlace, Through };
 
+    bool openTarget();
+    bool openFolder(const std::string& folder);
+    bool locate(int found, const struct stat& file);
+    bool openNew(const std::string& place);
+    bool openThrough(const struct stat& file);
+    bool openInPlace();
     bool openTemporary();
     bool openNamedTemporary();
+    void dress(int file) const;
     bool adopt(StagedOutput& staged, std::span<const std::uint8_t> bytes);
     void writeAll(std::span<const std::uint8_t> bytes);
+    int linkUnnamed(const std::string& name) const;
     void nameUnnamed(std::span<const std::uint8_t> bytes);
     void renameTemporary();
     [[noreturn]] void fail(int error);
@@ -83,10 +114,14 @@ private:
 
     Staging staging_;
     Way way_ = Way::Replace;
-    std::string path_;       // as given, for messages
-    std::string target_;     // the file written: a link's final target
-    std::string temporary_;  // a named temporary file, while it exists
-    mode_t mode_ = 0;        // of the replacement
+    std::string path_;              // as given, for messages
+    int folder_ = -1;               // the folder of the file written (a link's target)
+    std::string name_;              // its name there
+    TemporaryFileGuard temporary_;  // a named temporary file, while it exists
+    mode_t mode_ = 0;               // of the replacement
+    bool keepsOwner_ = false;       // of the file replaced:
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
     int descriptor_ = -1;
 };
 

@@ -41,10 +41,13 @@ struct ProcessRun {
     std::string errors;  // standard error
 };
 
+// Where StartQuibscr leaves standard error closed.
+constexpr int kClosedDescriptor = -2;
+
 // Starts quibscr (or a copy of it at `program`) in `directory` with the
 // given environment additions and without any display; its standard output
 // and error go to files there. `errorDescriptor`, when given, is standard
-// error instead.
+// error instead (or none at all: kClosedDescriptor).
 pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1,
                    const std::string& program = QUIBSCR_BINARY) {
@@ -73,7 +76,9 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (errorDescriptor >= 0)
+    if (errorDescriptor == kClosedDescriptor)
+        posix_spawn_file_actions_addclose(&actions, 2);
+    else if (errorDescriptor >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorDescriptor, 2);
     else
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -185,7 +190,9 @@ TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 6912u);
     EXPECT_NE(run.errors.find("broken.png: error: "), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("b.png: skipped, cannot create"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("b.png: skipped, cannot create " + root + "/pics/b.scr: Is a directory\n"),
+              std::string::npos)
+        << run.errors;
 }
 
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
@@ -358,8 +365,9 @@ TEST_F(QuibscrCli, AKilledBatchLeavesNoStrayFile) {
     }
 }
 
-// A write over the file size limit: one error line, the old screen kept,
-// no temporary file, and the batch goes on.
+// A write over the file size limit (`ulimit -f`, whose signal would end the
+// process): one error line, the old screen kept, no temporary file, and the
+// batch goes on.
 TEST_F(QuibscrCli, AFailedWriteIsReportedOnce) {
     test::WriteBytes(dir / "out/a.scr", {1, 2, 3});
     const rlimit unlimited = [] {
@@ -368,8 +376,9 @@ TEST_F(QuibscrCli, AFailedWriteIsReportedOnce) {
         return limit;
     }();
     const rlimit small{4096, unlimited.rlim_max};
-    // The program inherits both; only it writes while they hold.
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    // The program inherits the limit and SIGXFSZ's default action; only it
+    // writes while the limit holds.
+    const auto previousHandler = signal(SIGXFSZ, SIG_DFL);
     setrlimit(RLIMIT_FSIZE, &small);
     const pid_t pid = StartQuibscr(root, {"-ao", "pics/a.png", "out"});
     setrlimit(RLIMIT_FSIZE, &unlimited);
@@ -588,6 +597,34 @@ TEST_F(QuibscrCli, AClosedStandardErrorDoesNotStopTheBatch) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Bytes("out/a.scr").size(), 6912u);
     EXPECT_EQ(Bytes("out/b.scr").size(), 6912u);
+}
+
+// Standard error closed from the start (2>&-): the program's own files
+// never take its descriptor, so no report line ends up in a screen.
+TEST_F(QuibscrCli, AStandardErrorClosedFromTheStartStaysOutOfTheScreens) {
+    Raster picture(320, 240);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, MakeRGB(x * 7 % 256, y * 3 % 256, (x ^ y) % 256));
+    std::filesystem::create_directories(dir / "many");
+    constexpr int kPictures = 20;
+    for (int i = 0; i < kPictures; ++i) test::WritePng(dir / ("many/" + std::to_string(i) + ".png"), picture);
+    for (int run = 0; run < 8; ++run) {
+        std::filesystem::remove_all(dir / "out");
+        std::filesystem::create_directories(dir / "out");
+        const pid_t pid = StartQuibscr(root, {"--console", "-o", "many/*.png", "out/"}, {}, kClosedDescriptor);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::vector<std::uint8_t> first = Bytes("out/0.scr");
+        ASSERT_EQ(first.size(), 6912u);
+        for (int i = 1; i < kPictures; ++i) {
+            const std::vector<std::uint8_t> screen = Bytes("out/" + std::to_string(i) + ".scr");
+            ASSERT_EQ(screen.size(), 6912u) << i;
+            ASSERT_EQ(screen, first) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/OutputError.h"
 #include "support/PictureFiles.h"
@@ -21,6 +26,8 @@ namespace fs = std::filesystem;
 using Staging = OutputFile::Staging;
 
 const std::vector<std::uint8_t> kBytes = {1, 2, 3, 4};
+const Staging kStagings[] = {Staging::UnnamedWherePossible, Staging::UnnamedLinkedThroughProc,
+                             Staging::UnnamedNotLinkable, Staging::Named};
 
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> found;
@@ -117,12 +124,13 @@ TEST_P(OutputFileStaging, AFailedWriteKeepsTheOldFile) {
     ExpectOnly(dir.path(), {"old.scr"});
 }
 
-// SIGINT or SIGTERM while the temporary file exists: the process still dies
-// of the signal, and the file goes with it.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT while the temporary file exists: the
+// process still dies of the signal, and the file goes with it.
 TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         test::TempDir dir;
         const auto [status, said] = InChild([&](int pipe) {
+            prctl(PR_SET_DUMPABLE, 0);  // no core file from SIGQUIT
             OutputFile output(GetParam());
             if (!output.open(dir / "x.scr")) _exit(2);
             Say(pipe, std::to_string(Entries(dir.path()).size()));
@@ -135,8 +143,30 @@ TEST_P(OutputFileStaging, ASignalLeavesNoTemporaryFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::Values(Staging::UnnamedWherePossible, Staging::Named),
-                         [](const auto& info) { return info.param == Staging::Named ? "Named" : "Unnamed"; });
+// A name as long as a folder takes (250 bytes of two-byte letters) is
+// replaced too: the temporary name beside it is made to fit.
+TEST_P(OutputFileStaging, ALongNameIsReplaced) {
+    std::string name;
+    while (name.size() < 246) name += "\xc3\xa9";
+    name += ".scr";
+    test::TempDir dir;
+    test::WriteBytes(dir / name, {9});
+    OutputFile output(GetParam());
+    ASSERT_TRUE(output.open(dir / name)) << std::strerror(errno);
+    output.write(kBytes);
+    EXPECT_EQ(test::ReadBytes(dir / name), kBytes);
+    ExpectOnly(dir.path(), {name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Staging, OutputFileStaging, ::testing::ValuesIn(kStagings), [](const auto& info) {
+    switch (info.param) {
+        case Staging::UnnamedWherePossible: return "Unnamed";
+        case Staging::UnnamedLinkedThroughProc: return "UnnamedLinkedThroughProc";
+        case Staging::UnnamedNotLinkable: return "UnnamedNotLinkable";
+        case Staging::Named: break;
+    }
+    return "Named";
+});
 
 // An output staged ahead (on another thread, in a batch) takes its name,
 // with the mode the name calls for, only once it is on disk; a staged file
@@ -236,6 +266,152 @@ TEST(OutputFile, ASymbolicLinkIsFollowed) {
     EXPECT_EQ(test::ReadBytes(dir / "store/later.scr"), kBytes);
     ExpectOnly(dir / "store", {"later.scr", "real.scr"});
     ExpectOnly(dir.path(), {"chain.scr", "dangling.scr", "link.scr", "store"});
+}
+
+// A file with other names (hard links) is rewritten in place: all its names
+// go on showing one file, with the new bytes.
+TEST(OutputFile, AFileWithOtherNamesIsRewrittenInPlace) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "a.scr", {9, 9, 9, 9, 9, 9});
+    fs::create_hard_link(dir / "a.scr", dir / "b.scr");
+    OutputFile output;
+    ASSERT_TRUE(output.open(dir / "a.scr"));
+    output.write(kBytes);
+    EXPECT_EQ(test::ReadBytes(dir / "b.scr"), kBytes);
+    EXPECT_EQ(fs::hard_link_count(dir / "a.scr"), 2u);
+    ExpectOnly(dir.path(), {"a.scr", "b.scr"});
+}
+
+// Threads that keep making and dropping named temporary files: a signal
+// that ends the process, whichever thread it reaches, removes every one.
+TEST(OutputFile, ASignalRemovesTheTemporaryFilesOfEveryThread) {
+    for (int run = 0; run < 10; ++run) {
+        test::TempDir dir;
+        const auto [status, said] = InChild([&](int) {
+            constexpr int kThreads = 4;
+            std::atomic<int> started = 0;
+            for (int t = 0; t < kThreads; ++t)
+                std::thread([&, t] {
+                    const std::string path = dir / ("t" + std::to_string(t) + ".scr");
+                    for (bool first = true;; first = false) {
+                        OutputFile output(Staging::Named);
+                        // Once the signal is ending the process, nothing new opens.
+                        if (!output.open(path) && first) _exit(2);
+                        if (first) ++started;
+                    }
+                }).detach();
+            while (started < kThreads) usleep(100);
+            usleep(500 * run);
+            kill(getpid(), SIGTERM);
+            for (;;) pause();
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        ExpectOnly(dir.path(), {});
+    }
+}
+
+// The process's umask as the kernel shows it now.
+std::string CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Umask:")) return line.substr(6);
+    return {};
+}
+
+// Opening outputs never touches the umask, not even for a moment: a file
+// another thread makes meanwhile would get the wrong permissions.
+TEST(OutputFile, OpeningLeavesTheUmaskAlone) {
+    test::TempDir dir;
+    const auto [status, said] = InChild([&](int pipe) {
+        std::atomic<int> opened = 0;
+        std::thread opener([&] {
+            for (; opened < 5000; ++opened) OutputFile().open(dir / "x.scr");
+        });
+        const std::string umaskNow = CurrentUmask();
+        int changed = 0;
+        while (opened < 5000) changed += CurrentUmask() != umaskNow;
+        opener.join();
+        Say(pipe, std::to_string(changed));
+    });
+    EXPECT_EQ(said, "0");
+}
+
+// fs.protected_symlinks on (Debian's default) while the object lives; the
+// setting found is put back.
+class ProtectedSymlinks {
+public:
+    ProtectedSymlinks() : previous_(Read()) {
+        if (previous_ != "1") Write("1");
+    }
+    ~ProtectedSymlinks() {
+        if (!previous_.empty() && previous_ != "1") Write(previous_);
+    }
+    bool on() const { return Read() == "1"; }
+
+private:
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+    static std::string Read() {
+        std::string value;
+        std::ifstream(kSetting) >> value;
+        return value;
+    }
+    static void Write(const std::string& value) { std::ofstream(kSetting) << value << '\n'; }
+    std::string previous_;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// A link another user planted in a sticky world-writable folder (as in
+// /tmp) is not followed by root, as the kernel's rule for planted links
+// says: `echo > link` is refused there, and so is an output through it.
+TEST(OutputFileAsRoot, APlantedLinkIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "the rule protects a user from another's links: run as root";
+    ProtectedSymlinks protection;
+    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be switched on here";
+    test::TempDir dir;
+    test::WriteBytes(dir / "root.scr", {9});
+    fs::create_directory(dir / "shared");
+    chmod((dir / "shared").c_str(), 01777);
+    fs::create_symlink(dir / "root.scr", dir / "shared/planted.scr");
+    fs::create_symlink(dir / "root-new.scr", dir / "shared/dangling.scr");
+    for (const char* name : {"shared/planted.scr", "shared/dangling.scr"}) {
+        ASSERT_EQ(lchown((dir / name).c_str(), kNobody, kNobody), 0);
+        OutputFile output;
+        const bool opened = output.open(dir / name);
+        EXPECT_FALSE(opened) << name;
+        if (opened) output.write(kBytes);
+    }
+    EXPECT_EQ(test::ReadBytes(dir / "root.scr"), std::vector<std::uint8_t>{9});
+    ExpectOnly(dir.path(), {"root.scr", "shared"});
+    ExpectOnly(dir / "shared", {"dangling.scr", "planted.scr"});
+}
+
+// Root replacing a user's file gives the new one that user and group, and
+// never a set-user or set-group id bit.
+TEST(OutputFileAsRoot, AReplacementKeepsTheOwnerAndNoSetIdBits) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to others: run as root";
+    for (const Staging staging : kStagings) {
+        test::TempDir dir;
+        const struct {
+            const char* name;
+            mode_t before, after;
+        } cases[] = {{"plain.scr", 0640, 0640}, {"set-ids.scr", 06777, 0777}};
+        for (const auto& c : cases) {
+            test::WriteBytes(dir / c.name, {9});
+            ASSERT_EQ(chown((dir / c.name).c_str(), kNobody, kNobody), 0);
+            chmod((dir / c.name).c_str(), c.before);
+            OutputFile output(staging);
+            ASSERT_TRUE(output.open(dir / c.name));
+            output.write(kBytes);
+            struct stat replaced {};
+            ASSERT_EQ(stat((dir / c.name).c_str(), &replaced), 0);
+            EXPECT_EQ(replaced.st_uid, kNobody) << c.name;
+            EXPECT_EQ(replaced.st_gid, kNobody) << c.name;
+            EXPECT_EQ(replaced.st_mode & 07777, c.after) << c.name;
+            EXPECT_EQ(test::ReadBytes(dir / c.name), kBytes) << c.name;
+        }
+        ExpectOnly(dir.path(), {"plain.scr", "set-ids.scr"});
+    }
 }
 
 // Devices and FIFOs are written through and stay what they are; a FIFO
