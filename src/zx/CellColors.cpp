@@ -187,7 +187,8 @@ Srgb SrgbOf(Rgb color) {
 }
 
 Tone ToneOf(Rgb color) {
-    const Srgb c = SrgbOf(color);
+    const auto& linear = LinearOfSrgbTable();
+    const Srgb c{linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]};
     // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
     constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
                     kYellowBlue = 0.40824829f * kColorWeight;

@@ -31,13 +31,12 @@ inline float SquaredDistance(const Srgb& p, const Srgb& q) {
     return dr * dr + dg * dg + db * db;
 }
 
-// A color as a dithered pattern is matched in: gamma-encoded sRGB (0-1)
-// turned onto a grey axis and two color-difference axes, the latter
-// weighted by kColorWeight. A cell mixes its two colors in this space as
-// the eye does from a little way off; the weight makes a color cast cost
-// more than the same difference in lightness, closer to how far apart the
-// colors look (measured on photographs against no weight: about 0.3 less
-// mean CIEDE2000 for about 0.1 dB less PSNR).
+// A color as a dithered pattern is matched in: linear light (each sRGB
+// component decoded, 0-1) turned onto a grey axis and two color-difference
+// axes, the latter weighted by kColorWeight. Light from neighbouring pixels
+// adds up, so a cell's two colors mix along the straight line between them
+// here, as the eye sees them from a little way off; the weight makes a
+// color cast cost more than the same difference in lightness.
 struct Tone {
     float grey, redGreen, yellowBlue;
 };
