@@ -1,6 +1,7 @@
 #include "zx/CellColors.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "zx/DisplayColors.h"
 #include "zx/ZXColors.h"
@@ -212,6 +213,7 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
 [[gnu::target_clones("avx2", "default"), gnu::flatten]] CellColors ChooseMixedCell(const CellBlocks& blocks) {
     const auto& palette = PaletteInTone();
     return Least([&](int a, int b) {
+        if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
         return a == b ? UniformError(blocks, palette[a]) : MixError(blocks, palette[a], palette[b]);
     });
 }

@@ -41,7 +41,7 @@ struct Tone {
     float grey, redGreen, yellowBlue;
 };
 
-inline constexpr float kColorWeight = 1.5f;
+inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
 
@@ -101,10 +101,18 @@ struct CellBlocks {
 // grey) win as often as near ones and the picture turns grainy.
 inline constexpr float kMixGrain = 0.02f;
 
+// Whether two entries are opposite colors (red and cyan, yellow and blue,
+// green and magenta): their mixes make a muted color out of two strong
+// ones, which looks mottled where the picture is smooth, so dithered cells
+// never pair them (measured on photographs: under half a decibel lost).
+inline bool AreOpposite(int first, int second) {
+    return first % 8 + second % 8 == 7 && first % 8 != 0 && second % 8 != 0;
+}
+
 // The colors whose mixes come closest to the cell for dithering: the least
 // sum over the blocks of the squared Tone distance to the segment between
-// the two colors plus the grain above; one color wins ties with two, and
-// earlier entries win otherwise.
+// the two colors plus the grain above, opposite colors left out; one color
+// wins ties with two, and earlier entries win otherwise.
 CellColors ChooseMixedCell(const CellBlocks& blocks);
 
 }  // namespace quib
