@@ -1,5 +1,9 @@
 #include "zx/QualityConversion.h"
 
+#include <algorithm>
+
+#include "zx/CloserExactCells.h"
+#include "zx/DisplayColors.h"
 #include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
 #include "zx/ScreenWriter.h"
@@ -114,6 +118,37 @@ void FinishUndithered(const ScreenPicture& picture, Background background, CellA
         }
 }
 
+// The screen in the colours a Spectrum shows, as the eye compares it.
+Raster DisplayedOf(const Raster& screen) {
+    Raster shown = screen;
+    for (int y = 0; y < shown.height(); ++y)
+        for (Rgb* p = shown.row(y); p != shown.row(y) + shown.width(); ++p) {
+            const int entry = static_cast<int>(std::find(ZXPalette.begin(), ZXPalette.end(), *p) - ZXPalette.begin());
+            *p = DisplayColor(CodeOfEntry(entry));
+        }
+    return shown;
+}
+
+// Without dithering, the exact conversion's cell wherever it shows the
+// picture better seen from a little way off (CloserExactCells), so that
+// the screen is never further from the picture than the exact one.
+void KeepCloserExactCells(const ScreenPicture& picture, Background background, int columns, int rows,
+                          QualityScreen& result) {
+    QualityScreen exact;
+    exact.attributes = BuildAttributes(picture, background);
+    ShowAsExact(picture.frame, 0, 0, exact);
+    const std::vector<std::uint8_t> take =
+        CloserExactCells(picture.frame, DisplayedOf(result.screen), DisplayedOf(exact.screen), columns, rows);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            if (!take[static_cast<std::size_t>(cy) * columns + cx]) continue;
+            result.attributes[kCellColumns * cy + cx] = exact.attributes[kCellColumns * cy + cx];
+            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+                std::copy(exact.screen.row(y) + 8 * cx, exact.screen.row(y) + 8 * cx + 8,
+                          result.screen.row(y) + 8 * cx);
+        }
+}
+
 }  // namespace
 
 QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering) {
@@ -139,6 +174,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
             row[x] = ZXPalette[second[static_cast<std::size_t>(y) * area.width() + x] ? c.second : c.first];
         }
     }
+    if (dithering == Dithering::None) KeepCloserExactCells(picture, background, columns, rows, result);
     if (picture.hasFlash) MarkFlashCells(result.attributes, picture);
     return result;
 }
