@@ -104,7 +104,8 @@ private:
     // last looked at it. Flips alone change the field too, but measured on
     // photographs a second look for those finds next to nothing.
     std::vector<std::uint8_t> changed_;
-    // Per cell: whether it keeps its screen (it shows part of a margin).
+    // Per cell: whether it keeps its screen (it shows part of a margin, or
+    // the picture exactly).
     std::vector<std::uint8_t> fixed_;
     // Per cell: ErrorScale of its light; every error and change of the
     // cell's pixels is counted times this.
@@ -114,7 +115,8 @@ private:
 
 Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture)
     : area_(area), second_(second), width_(area.width()), height_(area.height()), stride_(area.width() + 2 * kReach),
-      changed_(area.colors.size(), 1), fixed_(area.colors.size(), 0), scale_(area.colors.size()) {
+      changed_(area.colors.size(), 1), fixed_(area.shownExactly), scale_(area.colors.size()) {
+    fixed_.resize(area.colors.size(), 0);
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
             float grey = 0;
@@ -126,7 +128,7 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
     if (picture)
         for (int cy = 0; cy < area.rows; ++cy)
             for (int cx = 0; cx < area.columns; ++cx)
-                fixed_[static_cast<std::size_t>(cy) * area.columns + cx] =
+                fixed_[static_cast<std::size_t>(cy) * area.columns + cx] |=
                     !picture->contains(8 * cx, 8 * cy) || !picture->contains(8 * cx + 7, 8 * cy + 7);
     // The field is the error blurred twice (the blur's autocorrelation):
     // across, row by row, then down; the margins stay zero.

@@ -1,6 +1,7 @@
 #include "zx/QualityConversion.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "zx/CloserExactCells.h"
 #include "zx/DisplayColors.h"
@@ -63,6 +64,30 @@ CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
     return ChooseMixedCell(blocks);
 }
 
+// The two palette entries of one brightness that show every pixel of the
+// cell exactly, if there are such: a cell already drawn in the colours a
+// Spectrum shows is its own best screen, whatever mixes come close.
+std::optional<CellColors> ShownExactly(const Raster& surface, int cx, int cy) {
+    for (int brightness = 0; brightness < 2; ++brightness) {
+        int found[2] = {-1, -1};
+        bool fits = true;
+        for (int y = 8 * cy; y < 8 * cy + 8 && fits; ++y)
+            for (int x = 8 * cx; x < 8 * cx + 8 && fits; ++x) {
+                int entry = -1;
+                for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
+                    if (DisplayColor(CodeOfEntry(i)) == surface.pixel(x, y)) entry = i;
+                if (entry < 0 || (found[0] >= 0 && found[0] != entry && found[1] >= 0 && found[1] != entry))
+                    fits = false;
+                else if (found[0] < 0)
+                    found[0] = entry;
+                else if (found[0] != entry)
+                    found[1] = entry;
+            }
+        if (fits) return CellColors{found[0], found[1] < 0 ? found[0] : found[1]};
+    }
+    return std::nullopt;
+}
+
 CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering dithering) {
     CellArea area;
     area.columns = columns;
@@ -83,10 +108,16 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
         }
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
+    area.shownExactly.resize(area.colors.size());
     for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx)
-            area.colors[static_cast<std::size_t>(cy) * columns + cx] =
-                sharp ? ChooseSharp(surface, area, cx, cy) : ChooseMixed(area, cx, cy);
+        for (int cx = 0; cx < columns; ++cx) {
+            const std::size_t cell = static_cast<std::size_t>(cy) * columns + cx;
+            const std::optional<CellColors> exactly = sharp ? std::nullopt : ShownExactly(surface, cx, cy);
+            area.shownExactly[cell] = exactly.has_value();
+            area.colors[cell] = exactly ? *exactly
+                                : sharp ? ChooseSharp(surface, area, cx, cy)
+                                        : ChooseMixed(area, cx, cy);
+        }
     return area;
 }
 

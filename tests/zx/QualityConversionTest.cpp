@@ -130,11 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"NothingCovered", Dithering::Diffusion, Background::White, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class QualityDitherings : public testing::TestWithParam<Dithering> {};
+
 // A picture drawn in the colours a Spectrum shows, two of one brightness
-// per cell, is already its best screen: without dithering it is shown
+// per cell, is already its best screen: in every dithering it is shown
 // exactly, and which colour is PAPER follows the background as in the
 // exact conversion.
-TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
+TEST_P(QualityDitherings, SpectrumPictureIsShownExactly) {
     std::mt19937 random(11);
     ScreenPicture picture;
     picture.width = kScreenWidth;
@@ -153,13 +155,61 @@ TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
                                            DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
         }
     for (Background background : {Background::Black, Background::White}) {
-        const QualityScreen quality = ConvertQuality(picture, background, Dithering::None);
+        const QualityScreen quality = ConvertQuality(picture, background, GetParam());
         EXPECT_EQ(ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0), picture.frame);
         for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
             EXPECT_EQ(quality.attributes[cell], CellAttributeOfCodes(codes[cell].first, codes[cell].second, background))
                 << "cell " << cell;
     }
 }
+
+// The mean light (linear, 0-1, the three components averaged) of the
+// screen as a Spectrum shows it over w x h pixels from (left, top).
+double MeanLight(const Raster& screen, int left, int top, int w, int h) {
+    const auto& linear = LinearOfSrgbTable();
+    double sum = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) {
+            const Rgb c = screen.pixel(x, y);
+            sum += linear[c & 0xFF] + linear[(c >> 8) & 0xFF] + linear[(c >> 16) & 0xFF];
+        }
+    return sum / (3.0 * w * h);
+}
+
+ScreenPicture Drawn(Rgb (*color)(int x, int y)) {
+    ScreenPicture picture;
+    picture.width = kScreenWidth;
+    picture.height = kScreenHeight;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) picture.frame.setPixel(x, y, color(x, y));
+    return picture;
+}
+
+Raster Shown(const ScreenPicture& picture, Dithering dithering) {
+    const QualityScreen quality = ConvertQuality(picture, Background::Black, dithering);
+    return ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0);
+}
+
+class DitheredLight : public testing::TestWithParam<Dithering> {};
+
+// Light adds up: a flat grey of sRGB 128 has 0.216 of white's light, so a
+// pattern that shows it from a little way off is about 22 % bright white
+// among black, not half and half.
+TEST_P(DitheredLight, FlatGreyKeepsItsLight) {
+    const Raster screen = Shown(Drawn([](int, int) -> Rgb { return 0x808080; }), GetParam());
+    EXPECT_NEAR(MeanLight(screen, 0, 0, kScreenWidth, kScreenHeight), 0.2158, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),
+                         [](const auto& info) { return info.param == Dithering::Ordered ? "Ordered" : "Diffusion"; });
+
+INSTANTIATE_TEST_SUITE_P(Ditherings, QualityDitherings,
+                         testing::Values(Dithering::None, Dithering::Ordered, Dithering::Diffusion),
+                         [](const auto& info) {
+                             return info.param == Dithering::None      ? "None"
+                                    : info.param == Dithering::Ordered ? "Ordered"
+                                                                       : "Diffusion";
+                         });
 
 }  // namespace
 }  // namespace quib
