@@ -163,17 +163,17 @@ TEST_P(QualityDitherings, SpectrumPictureIsShownExactly) {
     }
 }
 
-// The mean light (linear, 0-1, the three components averaged) of the
-// screen as a Spectrum shows it over w x h pixels from (left, top).
+// The mean light (relative luminance, linear, 0-1) of the screen as a
+// Spectrum shows it over w x h pixels from (left, top).
 double MeanLight(const Raster& screen, int left, int top, int w, int h) {
     const auto& linear = LinearOfSrgbTable();
     double sum = 0;
     for (int y = top; y < top + h; ++y)
         for (int x = left; x < left + w; ++x) {
             const Rgb c = screen.pixel(x, y);
-            sum += linear[c & 0xFF] + linear[(c >> 8) & 0xFF] + linear[(c >> 16) & 0xFF];
+            sum += 0.2126 * linear[c & 0xFF] + 0.7152 * linear[(c >> 8) & 0xFF] + 0.0722 * linear[(c >> 16) & 0xFF];
         }
-    return sum / (3.0 * w * h);
+    return sum / (static_cast<double>(w) * h);
 }
 
 ScreenPicture Drawn(Rgb (*color)(int x, int y)) {
@@ -198,6 +198,20 @@ class DitheredLight : public testing::TestWithParam<Dithering> {};
 TEST_P(DitheredLight, FlatGreyKeepsItsLight) {
     const Raster screen = Shown(Drawn([](int, int) -> Rgb { return 0x808080; }), GetParam());
     EXPECT_NEAR(MeanLight(screen, 0, 0, kScreenWidth, kScreenHeight), 0.2158, 0.01);
+}
+
+// Smooth gradients, grey from left to right and yellow from top to bottom:
+// every 16 x 16 block's mean light follows the picture's.
+TEST_P(DitheredLight, GradientsKeepTheirLocalLight) {
+    for (auto color : {+[](int x, int) -> Rgb { return static_cast<Rgb>(x) * 0x010101; },
+                       +[](int, int y) -> Rgb { return static_cast<Rgb>(y * 4 / 3) * 0x0101; }}) {
+        const ScreenPicture picture = Drawn(color);
+        const Raster screen = Shown(picture, GetParam());
+        for (int y = 0; y < kScreenHeight; y += 16)
+            for (int x = 0; x < kScreenWidth; x += 16)
+                EXPECT_NEAR(MeanLight(screen, x, y, 16, 16), MeanLight(picture.frame, x, y, 16, 16), 0.03)
+                    << "block at " << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),
