@@ -66,31 +66,27 @@ Light LightOf(const Raster& picture) {
     return light;
 }
 
-// Per position from -kReach to n + kReach, the position it reflects to.
-std::vector<int> Reflections(int n) {
-    std::vector<int> at(static_cast<std::size_t>(n) + 2 * kReach);
-    for (int i = -kReach; i < n + kReach; ++i) at[i + kReach] = Reflect(i, n);
-    return at;
-}
-
 Light Blurred(const Light& in) {
     const auto& kernel = Kernel();
-    const std::vector<int> columns = Reflections(in.width), rows = Reflections(in.height);
     Light across = in, out = in;
+    // A row with its reflection on either side, so that every tap is a plain
+    // run of the row.
+    std::vector<float> padded(static_cast<std::size_t>(in.width) + 2 * kReach);
     for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < in.height; ++y) {
             const float* row = &in.channel[c][static_cast<std::size_t>(y) * in.width];
-            for (int x = 0; x < in.width; ++x) {
-                float v = 0;
-                for (int i = 0; i < kTaps; ++i) v += kernel[i] * row[columns[x + i]];
-                across.at(c, x, y) = v;
-            }
+            for (int x = -kReach; x < in.width + kReach; ++x) padded[x + kReach] = row[Reflect(x, in.width)];
+            float* to = &across.channel[c][static_cast<std::size_t>(y) * in.width];
+            std::fill(to, to + in.width, 0.f);
+            for (int i = 0; i < kTaps; ++i)
+                for (int x = 0; x < in.width; ++x) to[x] += kernel[i] * padded[x + i];
         }
         for (int y = 0; y < in.height; ++y) {
             float* row = &out.channel[c][static_cast<std::size_t>(y) * in.width];
             std::fill(row, row + in.width, 0.f);
             for (int i = 0; i < kTaps; ++i) {
-                const float* from = &across.channel[c][static_cast<std::size_t>(rows[y + i]) * in.width];
+                const float* from =
+                    &across.channel[c][static_cast<std::size_t>(Reflect(y + i - kReach, in.height)) * in.width];
                 for (int x = 0; x < in.width; ++x) row[x] += kernel[i] * from[x];
             }
         }
