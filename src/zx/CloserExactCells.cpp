@@ -66,7 +66,8 @@ Light LightOf(const Raster& picture) {
     return light;
 }
 
-Light Blurred(const Light& in) {
+// Eight lanes at a time where the processor has AVX2, with the same result.
+[[gnu::target_clones("avx2", "default")]] Light Blurred(const Light& in) {
     const auto& kernel = Kernel();
     Light across = in, out = in;
     // A row with its reflection on either side, so that every tap is a plain
