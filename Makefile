@@ -53,6 +53,7 @@ bench: build
 quality: build
 	bash bench/make-photos.sh $(BUILD)/photos
 	$(BUILD)/bench/quality $(BUILD)/photos
+	$(BUILD)/bench/quality $(BUILD)/photos/line-art --each
 
 fuzz: deps
 	bash fuzz/run.sh $(FUZZ_SECONDS)

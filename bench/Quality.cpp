@@ -31,27 +31,29 @@ struct Setting {
     std::function<ScreenBytes(const LoadedPicture&)> convert;  // empty: the ceiling
 };
 
-// The same photograph dithered (Floyd-Steinberg, serpentine, in sRGB) to
-// the 15 colours a Spectrum shows, with no two-colours-per-cell limit: what
-// no screen can beat by much.
+// The same photograph dithered (Floyd-Steinberg, serpentine, in linear
+// light, each pixel the nearest in linear light) to the 15 colours a
+// Spectrum shows, with no two-colours-per-cell limit: what no screen can
+// beat by much.
 Raster Ceiling(const Raster& source) {
     const int width = source.width(), height = source.height();
-    std::vector<float> work(static_cast<std::size_t>(width) * height * 3);
+    auto light = [](Rgb color, int c) { return LinearOfSrgb(((color >> (8 * c)) & 0xFF) / 255.0); };
+    std::vector<double> work(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) work[(y * width + x) * 3 + c] = (source.pixel(x, y) >> (8 * c)) & 0xFF;
+            for (int c = 0; c < 3; ++c) work[(y * width + x) * 3 + c] = light(source.pixel(x, y), c);
     Raster out(width, height);
     for (int y = 0; y < height; ++y) {
         const bool reverse = y & 1;
         for (int n = 0; n < width; ++n) {
             const int x = reverse ? width - 1 - n : n;
-            float* p = &work[(y * width + x) * 3];
+            double* p = &work[(y * width + x) * 3];
             int best = 0;
-            float bestDistance = 1e30f;
+            double bestDistance = 1e30;
             for (int i = 0; i < 16; ++i) {
-                float d = 0;
+                double d = 0;
                 for (int c = 0; c < 3; ++c) {
-                    const float e = p[c] - ((DisplayColor(CodeOfEntry(i)) >> (8 * c)) & 0xFF);
+                    const double e = p[c] - light(DisplayColor(CodeOfEntry(i)), c);
                     d += e * e;
                 }
                 if (d < bestDistance) bestDistance = d, best = i;
@@ -60,16 +62,36 @@ Raster Ceiling(const Raster& source) {
             out.setPixel(x, y, shown);
             const int step = reverse ? -1 : 1;
             for (int c = 0; c < 3; ++c) {
-                const float error = p[c] - ((shown >> (8 * c)) & 0xFF);
-                auto spread = [&](int dx, int dy, float weight) {
+                const double error = p[c] - light(shown, c);
+                auto spread = [&](int dx, int dy, double weight) {
                     const int nx = x + dx * step, ny = y + dy;
                     if (nx >= 0 && nx < width && ny < height) work[(ny * width + nx) * 3 + c] += error * weight;
                 };
-                spread(1, 0, 7 / 16.f), spread(-1, 1, 3 / 16.f), spread(0, 1, 5 / 16.f), spread(1, 1, 1 / 16.f);
+                spread(1, 0, 7 / 16.), spread(-1, 1, 3 / 16.), spread(0, 1, 5 / 16.), spread(1, 1, 1 / 16.);
             }
         }
     }
     return out;
+}
+
+// The share of cells that show two opposite colours (red and cyan, yellow
+// and blue, green and magenta): a muted colour mixed from opposites looks
+// mottled where the photograph is smooth.
+double OppositeColorShare(const Raster& screen) {
+    int cells = 0, opposite = 0;
+    for (int cy = 0; cy + 8 <= screen.height(); cy += 8)
+        for (int cx = 0; cx + 8 <= screen.width(); cx += 8) {
+            unsigned shown = 0;  // bit per colour, brightness left out
+            for (int y = cy; y < cy + 8; ++y)
+                for (int x = cx; x < cx + 8; ++x) {
+                    const Rgb c = screen.pixel(x, y);
+                    shown |= 1u << ((c & 0xFF ? 2 : 0) | (c & 0xFF00 ? 4 : 0) | (c & 0xFF0000 ? 1 : 0));
+                }
+            ++cells;
+            for (int color = 1; color < 7; ++color)
+                if (shown == ((1u << color) | (1u << (7 - color)))) ++opposite;
+        }
+    return cells ? 100.0 * opposite / 2 / cells : 0;
 }
 
 ScreenBytes Exact(const LoadedPicture& loaded) {
@@ -82,7 +104,8 @@ ScreenBytes Quality(const LoadedPicture& loaded, Dithering dithering) {
 }
 
 struct Scores {
-    double psnr, ciede2000, ssim, milliseconds;
+    double psnr, ciede2000, ssim, milliseconds, oppositePercent;
+    double srgbPsnr, srgbCiede2000;  // blurred as stored sRGB values, as measured before
 };
 
 // Processor time of this thread, so that other work on the machine counts
@@ -136,35 +159,42 @@ int Run(const std::string& folder, bool each) {
             const Raster screen =
                 settings[s].convert ? ScreenRaster(ReadScreen(settings[s].convert(*loaded)), 0) : Ceiling(source);
             const double ms = settings[s].convert ? MillisecondsPerConversion(settings[s], *loaded) : 0;
-            scores[s].push_back(
-                {BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms});
+            scores[s].push_back({BlurredPsnr(source, screen), BlurredCiede2000(source, screen),
+                                 LumaSsim(source, screen), ms, OppositeColorShare(screen),
+                                 BlurredPsnr(source, screen, BlurSpace::Srgb),
+                                 BlurredCiede2000(source, screen, BlurSpace::Srgb)});
+            const Scores& one = scores[s].back();
             if (each)
-                std::printf("%-24s %-28s %7.2f dB %7.2f %7.4f %7.2f ms\n", file.filename().c_str(),
-                            settings[s].name.c_str(), scores[s].back().psnr, scores[s].back().ciede2000,
-                            scores[s].back().ssim, ms);
+                std::printf("%-24s %-24s %7.2f dB %6.2f %7.4f %7.2f ms %5.1f %% opposite | sRGB blur %6.2f dB %6.2f\n",
+                            file.filename().c_str(), settings[s].name.c_str(), one.psnr, one.ciede2000, one.ssim, ms,
+                            one.oppositePercent, one.srgbPsnr, one.srgbCiede2000);
         }
     }
-    std::printf("%zu photographs\n", files.size());
-    std::printf("%-24s %17s %17s %17s %9s %12s\n", "setting", "PSNR mean/worst", "CIEDE mean/worst", "SSIM mean/worst",
-                "ms/pic", "PSNR > exact");
+    std::printf("%zu photographs; blurred in linear light (the old figures, blurred as sRGB values, at the end)\n",
+                files.size());
+    std::printf("%-24s %15s %15s %15s %7s %9s %9s | %-9s %15s\n", "setting", "PSNR mean/worst", "CIEDE mean/worst",
+                "SSIM mean/worst", "ms/pic", "> exact", "opposite", "sRGB blur", "PSNR / CIEDE");
     for (std::size_t s = 0; s < settings.size(); ++s) {
         const auto& list = scores[s];
         double psnr = 0, ciede = 0, ssim = 0, ms = 0, worstPsnr = 1e30, worstCiede = 0, worstSsim = 1e30;
-        for (const Scores& one : list) {
+        double opposite = 0, srgbPsnr = 0, srgbCiede = 0;
+        int above = 0;  // pictures where this setting's PSNR beats the exact conversion's
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Scores& one = list[i];
             psnr += one.psnr, ciede += one.ciede2000, ssim += one.ssim, ms = std::max(ms, one.milliseconds);
             worstPsnr = std::min(worstPsnr, one.psnr), worstCiede = std::max(worstCiede, one.ciede2000);
             worstSsim = std::min(worstSsim, one.ssim);
+            opposite += one.oppositePercent, srgbPsnr += one.srgbPsnr, srgbCiede += one.srgbCiede2000;
+            above += one.psnr > scores[0][i].psnr;
         }
         const double n = static_cast<double>(list.size());
-        std::printf("%-24s %7.2f / %7.2f %7.2f / %7.2f %7.4f / %7.4f", settings[s].name.c_str(), psnr / n, worstPsnr,
+        std::printf("%-24s %6.2f / %6.2f %6.2f / %6.2f %6.3f / %6.3f", settings[s].name.c_str(), psnr / n, worstPsnr,
                     ciede / n, worstCiede, ssim / n, worstSsim);
-        int above = 0;  // pictures where this setting's PSNR beats the exact conversion's
-        for (std::size_t i = 0; i < list.size(); ++i) above += list[i].psnr > scores[0][i].psnr;
         if (settings[s].convert)
-            std::printf(" %9.2f", ms);
+            std::printf(" %7.2f %6d/%-2zu %7.2f %%", ms, above, list.size(), opposite / n);
         else
-            std::printf(" %9s", "-");
-        std::printf(" %9d/%zu\n", above, list.size());
+            std::printf(" %7s %6d/%-2zu %9s", "-", above, list.size(), "-");
+        std::printf(" | %-9s %6.2f / %6.2f\n", "", srgbPsnr / n, srgbCiede / n);
     }
     return 0;
 }

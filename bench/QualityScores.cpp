@@ -30,6 +30,12 @@ Planes PlanesOf(const Raster& picture) {
     return planes;
 }
 
+Planes Mapped(Planes planes, double (*map)(double)) {
+    for (auto& c : planes.channel)
+        for (double& v : c) v = 255 * map(v / 255);
+    return planes;
+}
+
 // Index i mirrored into [0, n): d c b a | a b c d | d c b a.
 int Reflect(int i, int n) {
     while (i < 0 || i >= n) i = i < 0 ? -i - 1 : 2 * n - i - 1;
@@ -62,6 +68,12 @@ Planes Blurred(const Planes& in) {
             }
     }
     return out;
+}
+
+// The picture blurred in `space`, as sRGB values 0-255.
+Planes BlurredIn(BlurSpace space, const Raster& picture) {
+    if (space == BlurSpace::Srgb) return Blurred(PlanesOf(picture));
+    return Mapped(Blurred(Mapped(PlanesOf(picture), LinearOfSrgb)), SrgbOfLinear);
 }
 
 void CheckSameSize(const Raster& a, const Raster& b) {
@@ -103,9 +115,17 @@ private:
 
 }  // namespace
 
-double BlurredPsnr(const Raster& source, const Raster& screen) {
+double LinearOfSrgb(double value) {
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double SrgbOfLinear(double light) {
+    return light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+}
+
+double BlurredPsnr(const Raster& source, const Raster& screen, BlurSpace space) {
     CheckSameSize(source, screen);
-    const Planes a = Blurred(PlanesOf(source)), b = Blurred(PlanesOf(screen));
+    const Planes a = BlurredIn(space, source), b = BlurredIn(space, screen);
     double squares = 0;
     for (int c = 0; c < 3; ++c)
         for (std::size_t i = 0; i < a.channel[c].size(); ++i) {
@@ -116,10 +136,10 @@ double BlurredPsnr(const Raster& source, const Raster& screen) {
     return 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-double BlurredCiede2000(const Raster& source, const Raster& screen) {
+double BlurredCiede2000(const Raster& source, const Raster& screen, BlurSpace space) {
     CheckSameSize(source, screen);
     static const LabConverter lab;
-    const Planes a = Blurred(PlanesOf(source)), b = Blurred(PlanesOf(screen));
+    const Planes a = BlurredIn(space, source), b = BlurredIn(space, screen);
     double sum = 0;
     for (std::size_t i = 0; i < a.channel[0].size(); ++i) {
         const cmsCIELab la = lab(a.channel[0][i] / 255, a.channel[1][i] / 255, a.channel[2][i] / 255);

@@ -1,6 +1,8 @@
 // The scores against values computed independently with SciPy's
-// gaussian_filter (mode "reflect") and scikit-image's rgb2lab,
-// deltaE_ciede2000 and structural_similarity, on the same small pictures.
+// gaussian_filter (mode "reflect"; in linear light, the sRGB decoding and
+// encoding written out from IEC 61966-2-1 with NumPy) and scikit-image's
+// rgb2lab, deltaE_ciede2000 and structural_similarity, on the same small
+// pictures.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ namespace {
 struct ScoreCase {
     const char* name;
     bool far;  // a screen far from its source, or a near one
+    BlurSpace space;
     double psnr, ciede2000, ssim;
 };
 
@@ -41,23 +44,51 @@ class QualityScoresTest : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(QualityScoresTest, AgreesWithAnIndependentComputation) {
     const auto [source, screen] = Pictures(GetParam().far);
-    EXPECT_NEAR(BlurredPsnr(source, screen), GetParam().psnr, 1e-6);
+    EXPECT_NEAR(BlurredPsnr(source, screen, GetParam().space), GetParam().psnr, 1e-6);
     // Little CMS and scikit-image carry the sRGB primaries to different
     // precision: a few thousandths of a unit apart.
-    EXPECT_NEAR(BlurredCiede2000(source, screen), GetParam().ciede2000, 0.02);
+    EXPECT_NEAR(BlurredCiede2000(source, screen, GetParam().space), GetParam().ciede2000, 0.02);
     EXPECT_NEAR(LumaSsim(source, screen), GetParam().ssim, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, QualityScoresTest,
-                         testing::Values(ScoreCase{"Far", true, 18.1066699093, 17.8133041151, -0.2257532110},
-                                         ScoreCase{"Near", false, 33.8890429233, 2.7586272379, 0.9807633322}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, QualityScoresTest,
+    testing::Values(ScoreCase{"FarInLight", true, BlurSpace::Light, 18.6970666143, 16.2593779347, -0.2257532110},
+                    ScoreCase{"NearInLight", false, BlurSpace::Light, 34.7324412855, 2.5210097893, 0.9807633322},
+                    ScoreCase{"FarInSrgb", true, BlurSpace::Srgb, 18.1066699093, 17.8133041151, -0.2257532110},
+                    ScoreCase{"NearInSrgb", false, BlurSpace::Srgb, 33.8890429233, 2.7586272379, 0.9807633322}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QualityScores, IdenticalPicturesScorePerfectly) {
     const auto [source, screen] = Pictures(true);
     EXPECT_TRUE(std::isinf(BlurredPsnr(source, source)));
     EXPECT_DOUBLE_EQ(BlurredCiede2000(source, source), 0);
     EXPECT_NEAR(LumaSsim(source, source), 1, 1e-12);
+}
+
+Raster Flat(int width, int height, int grey) {
+    Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, static_cast<Rgb>(grey) * 0x010101);
+    return picture;
+}
+
+// The gamma test chart: fine black and white lines look like grey 188
+// (half of white's light), not like grey 128 (half of its stored value).
+TEST(QualityScores, ABlackAndWhitePatternLooksLikeTheGreyOfHalfTheLight) {
+    Raster checkerboard(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) checkerboard.setPixel(x, y, (x + y) % 2 ? 0xFFFFFF : 0);
+    EXPECT_GT(BlurredPsnr(Flat(32, 32, 188), checkerboard), 40);
+    EXPECT_LT(BlurredPsnr(Flat(32, 32, 128), checkerboard), 15);
+    EXPECT_LT(BlurredCiede2000(Flat(32, 32, 188), checkerboard), 1);
+}
+
+TEST(QualityScores, SrgbDecodingAndEncodingAreTheStandardsAndInverse) {
+    EXPECT_DOUBLE_EQ(LinearOfSrgb(0.04045), 0.04045 / 12.92);
+    EXPECT_NEAR(LinearOfSrgb(0.5), 0.214041, 1e-6);
+    EXPECT_NEAR(SrgbOfLinear(0.5) * 255, 187.5, 0.1);
+    for (int v = 0; v <= 255; ++v) EXPECT_NEAR(SrgbOfLinear(LinearOfSrgb(v / 255.0)) * 255, v, 1e-9);
 }
 
 }  // namespace

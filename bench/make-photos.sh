@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the photo set that bench/quality measures: the sample photographs
 # that Debian's python3-skimage and python3-matplotlib ship, each scaled
-# (Lanczos) to cover 256 x 192 and cut to its middle, written as PNG.
+# (Lanczos) to cover 256 x 192 and cut to its middle, written as PNG,
+# and six pictures of line art and flat colour in FOLDER/line-art.
 # Usage: bench/make-photos.sh [folder]   (default: build/photos)
 # Installs the two packages when they are missing (needs root or sudo).
 set -euo pipefail
@@ -45,3 +46,32 @@ for path in sources:
     image.save(os.path.join(out, name))
     print(os.path.join(out, name))
 PY
+
+# Six pictures of line art and flat colour, drawn here with ImageMagick, in
+# their own folder: logos, text on flat colour and pixel art scaled up by
+# whole factors. Pictures 1-3 use only colours a Spectrum shows (205 and
+# 255), where the quality conversion should add no grain.
+art="$out/line-art"
+mkdir -p "$art"
+im=/usr/bin/convert  # /usr/local/bin/convert is not ImageMagick on every machine
+font=DejaVu-Sans-Bold
+"$im" -size 256x192 xc:'rgb(0,0,205)' -fill 'rgb(205,205,0)' -draw 'circle 128,80 128,30' \
+  -fill 'rgb(0,0,205)' -draw 'rectangle 100,70 156,90' -fill white -font "$font" -pointsize 28 \
+  -gravity south -annotate +0+14 'SPECTRUM' "$art/logo-spectrum-colours.png"
+"$im" -size 256x192 xc:white -fill black -font "$font" -pointsize 18 \
+  -annotate +12+40 'Text on a flat page:' -annotate +12+70 'the quick brown fox' \
+  -fill 'rgb(205,0,0)' -annotate +12+100 'jumps over the lazy dog' -stroke black -draw 'line 12,120 244,120' \
+  "$art/text-on-white.png"
+"$im" -size 32x24 xc:'rgb(0,205,205)' -fill black -draw 'rectangle 4,4 11,11' \
+  -fill 'rgb(255,0,0)' -draw 'rectangle 14,6 19,17' -fill 'rgb(255,255,0)' -draw 'point 22,3 point 23,4 point 24,5' \
+  -fill 'rgb(0,205,0)' -draw 'rectangle 0,20 31,23' -scale 800% "$art/pixel-art-spectrum-x8.png"
+"$im" -size 64x48 xc:'rgb(250,230,200)' -fill 'rgb(120,80,40)' -draw 'rectangle 10,30 54,40' \
+  -fill 'rgb(90,160,90)' -draw 'circle 32,18 32,6' -fill 'rgb(60,60,140)' -draw 'rectangle 26,2 38,5' \
+  -scale 400% "$art/pixel-art-pastel-x4.png"
+"$im" -size 256x192 xc:'rgb(255,128,0)' -fill 'rgb(60,30,0)' -font "$font" -pointsize 40 -gravity center \
+  -annotate +0-20 'QUIB' -fill white -draw 'roundrectangle 40,120 216,160 10,10' "$art/logo-orange.png"
+"$im" -size 256x192 xc:white -stroke 'rgb(0,0,205)' -fill none -draw 'rectangle 20,20 236,172' \
+  -draw 'line 20,96 236,96' -draw 'line 128,20 128,172' -stroke 'rgb(205,0,0)' -draw 'circle 74,58 74,30' \
+  -stroke black -draw 'polyline 140,160 170,110 200,140 230,40' -fill 'rgb(140,140,140)' -stroke none \
+  -draw 'rectangle 30,110 110,160' "$art/diagram-thin-lines.png"
+ls "$art"/*.png

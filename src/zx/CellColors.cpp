@@ -1,6 +1,7 @@
 #include "zx/CellColors.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "zx/DisplayColors.h"
 #include "zx/ZXColors.h"
@@ -187,7 +188,8 @@ Srgb SrgbOf(Rgb color) {
 }
 
 Tone ToneOf(Rgb color) {
-    const Srgb c = SrgbOf(color);
+    const auto& linear = LinearOfSrgbTable();
+    const Srgb c{linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]};
     // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
     constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
                     kYellowBlue = 0.40824829f * kColorWeight;
@@ -211,6 +213,7 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
 [[gnu::target_clones("avx2", "default"), gnu::flatten]] CellColors ChooseMixedCell(const CellBlocks& blocks) {
     const auto& palette = PaletteInTone();
     return Least([&](int a, int b) {
+        if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
         return a == b ? UniformError(blocks, palette[a]) : MixError(blocks, palette[a], palette[b]);
     });
 }

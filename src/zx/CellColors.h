@@ -31,18 +31,17 @@ inline float SquaredDistance(const Srgb& p, const Srgb& q) {
     return dr * dr + dg * dg + db * db;
 }
 
-// A color as a dithered pattern is matched in: gamma-encoded sRGB (0-1)
-// turned onto a grey axis and two color-difference axes, the latter
-// weighted by kColorWeight. A cell mixes its two colors in this space as
-// the eye does from a little way off; the weight makes a color cast cost
-// more than the same difference in lightness, closer to how far apart the
-// colors look (measured on photographs against no weight: about 0.3 less
-// mean CIEDE2000 for about 0.1 dB less PSNR).
+// A color as a dithered pattern is matched in: linear light (each sRGB
+// component decoded, 0-1) turned onto a grey axis and two color-difference
+// axes, the latter weighted by kColorWeight. Light from neighbouring pixels
+// adds up, so a cell's two colors mix along the straight line between them
+// here, as the eye sees them from a little way off; the weight makes a
+// color cast cost more than the same difference in lightness.
 struct Tone {
     float grey, redGreen, yellowBlue;
 };
 
-inline constexpr float kColorWeight = 1.5f;
+inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
 
@@ -102,10 +101,18 @@ struct CellBlocks {
 // grey) win as often as near ones and the picture turns grainy.
 inline constexpr float kMixGrain = 0.02f;
 
+// Whether two entries are opposite colors (red and cyan, yellow and blue,
+// green and magenta): their mixes make a muted color out of two strong
+// ones, which looks mottled where the picture is smooth, so dithered cells
+// never pair them (measured on photographs: under half a decibel lost).
+inline bool AreOpposite(int first, int second) {
+    return first % 8 + second % 8 == 7 && first % 8 != 0 && second % 8 != 0;
+}
+
 // The colors whose mixes come closest to the cell for dithering: the least
 // sum over the blocks of the squared Tone distance to the segment between
-// the two colors plus the grain above; one color wins ties with two, and
-// earlier entries win otherwise.
+// the two colors plus the grain above, opposite colors left out; one color
+// wins ties with two, and earlier entries win otherwise.
 CellColors ChooseMixedCell(const CellBlocks& blocks);
 
 }  // namespace quib

@@ -9,10 +9,17 @@
 
 namespace quib {
 
+// How much an error of light counts in a cell whose mean light is `grey`
+// (Tone's grey axis): the slope of the sRGB encoding there, as the eye is
+// more sensitive to a step of light in the dark; the search weighs each
+// cell's errors by it. The mean is kept off black, so that no cell counts
+// without bound.
+float ErrorScale(float grey);
+
 // Improves a dithered area (`second` as ShowSecondColor gives it) for the
 // eye. The screen and the picture are compared as seen from a little way
-// off: both blurred by a Gaussian of sigma 1 px, colors as Tone, the
-// difference summed in squares. Each step takes a change that lowers that
+// off: both blurred by a Gaussian of sigma 1 px, colors as Tone, each cell's
+// difference times its ErrorScale, summed in squares. Each step takes a change that lowers that
 // difference: one pixel flipped to its cell's other color, or a cell given
 // another pair of colors with its pixels re-spread. A few rounds over the
 // whole area; same input, same result. Cells not wholly inside `picture`

@@ -66,8 +66,10 @@ void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
             const Tone& first = palette[c.first];
             const Tone& secondColor = palette[c.second];
             const Tone& pixel = area.tone[i];
-            const Tone wanted{pixel.grey + here[x].grey, pixel.redGreen + here[x].redGreen,
-                              pixel.yellowBlue + here[x].yellowBlue};
+            const Tone wanted = area.isShownExactly(x, y)
+                                    ? pixel
+                                    : Tone{pixel.grey + here[x].grey, pixel.redGreen + here[x].redGreen,
+                                           pixel.yellowBlue + here[x].yellowBlue};
             const bool showSecond = SquaredDistance(wanted, secondColor) < SquaredDistance(wanted, first);
             second[i] = showSecond;
             const Tone& shown = showSecond ? secondColor : first;

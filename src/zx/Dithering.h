@@ -22,6 +22,14 @@ struct CellArea {
     std::vector<Oklab> oklab;
     std::vector<Tone> tone;
     std::vector<CellColors> colors;  // per cell, row by row
+    // Per cell, row by row: 1 where the picture's pixels are already the
+    // cell's colors. Such a cell is shown as it is: no error is carried
+    // into it, and the search leaves it alone, so flat areas of a
+    // Spectrum color stay flat. Empty: none.
+    std::vector<std::uint8_t> shownExactly;
+    bool isShownExactly(int x, int y) const {
+        return !shownExactly.empty() && shownExactly[static_cast<std::size_t>(y / 8) * columns + x / 8];
+    }
 
     int width() const { return 8 * columns; }
     int height() const { return 8 * rows; }

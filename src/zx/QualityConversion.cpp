@@ -1,5 +1,10 @@
 #include "zx/QualityConversion.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "zx/CloserExactCells.h"
+#include "zx/DisplayColors.h"
 #include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
 #include "zx/ScreenWriter.h"
@@ -59,6 +64,30 @@ CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
     return ChooseMixedCell(blocks);
 }
 
+// The two palette entries of one brightness that show every pixel of the
+// cell exactly, if there are such: a cell already drawn in the colours a
+// Spectrum shows is its own best screen, whatever mixes come close.
+std::optional<CellColors> ShownExactly(const Raster& surface, int cx, int cy) {
+    for (int brightness = 0; brightness < 2; ++brightness) {
+        int found[2] = {-1, -1};
+        bool fits = true;
+        for (int y = 8 * cy; y < 8 * cy + 8 && fits; ++y)
+            for (int x = 8 * cx; x < 8 * cx + 8 && fits; ++x) {
+                int entry = -1;
+                for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
+                    if (DisplayColor(CodeOfEntry(i)) == surface.pixel(x, y)) entry = i;
+                if (entry < 0 || (found[0] >= 0 && found[0] != entry && found[1] >= 0 && found[1] != entry))
+                    fits = false;
+                else if (found[0] < 0)
+                    found[0] = entry;
+                else if (found[0] != entry)
+                    found[1] = entry;
+            }
+        if (fits) return CellColors{found[0], found[1] < 0 ? found[0] : found[1]};
+    }
+    return std::nullopt;
+}
+
 CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering dithering) {
     CellArea area;
     area.columns = columns;
@@ -79,10 +108,16 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
         }
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
+    area.shownExactly.resize(area.colors.size());
     for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx)
-            area.colors[static_cast<std::size_t>(cy) * columns + cx] =
-                sharp ? ChooseSharp(surface, area, cx, cy) : ChooseMixed(area, cx, cy);
+        for (int cx = 0; cx < columns; ++cx) {
+            const std::size_t cell = static_cast<std::size_t>(cy) * columns + cx;
+            const std::optional<CellColors> exactly = sharp ? std::nullopt : ShownExactly(surface, cx, cy);
+            area.shownExactly[cell] = exactly.has_value();
+            area.colors[cell] = exactly ? *exactly
+                                : sharp ? ChooseSharp(surface, area, cx, cy)
+                                        : ChooseMixed(area, cx, cy);
+        }
     return area;
 }
 
@@ -114,6 +149,37 @@ void FinishUndithered(const ScreenPicture& picture, Background background, CellA
         }
 }
 
+// The screen in the colours a Spectrum shows, as the eye compares it.
+Raster DisplayedOf(const Raster& screen) {
+    Raster shown = screen;
+    for (int y = 0; y < shown.height(); ++y)
+        for (Rgb* p = shown.row(y); p != shown.row(y) + shown.width(); ++p) {
+            const int entry = static_cast<int>(std::find(ZXPalette.begin(), ZXPalette.end(), *p) - ZXPalette.begin());
+            *p = DisplayColor(CodeOfEntry(entry));
+        }
+    return shown;
+}
+
+// Without dithering, the exact conversion's cell wherever it shows the
+// picture better seen from a little way off (CloserExactCells), so that
+// the screen is never further from the picture than the exact one.
+void KeepCloserExactCells(const ScreenPicture& picture, Background background, int columns, int rows,
+                          QualityScreen& result) {
+    QualityScreen exact;
+    exact.attributes = BuildAttributes(picture, background);
+    ShowAsExact(picture.frame, 0, 0, exact);
+    const std::vector<std::uint8_t> take =
+        CloserExactCells(picture.frame, DisplayedOf(result.screen), DisplayedOf(exact.screen), columns, rows);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            if (!take[static_cast<std::size_t>(cy) * columns + cx]) continue;
+            result.attributes[kCellColumns * cy + cx] = exact.attributes[kCellColumns * cy + cx];
+            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+                std::copy(exact.screen.row(y) + 8 * cx, exact.screen.row(y) + 8 * cx + 8,
+                          result.screen.row(y) + 8 * cx);
+        }
+}
+
 }  // namespace
 
 QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering) {
@@ -139,6 +205,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
             row[x] = ZXPalette[second[static_cast<std::size_t>(y) * area.width() + x] ? c.second : c.first];
         }
     }
+    if (dithering == Dithering::None) KeepCloserExactCells(picture, background, columns, rows, result);
     if (picture.hasFlash) MarkFlashCells(result.attributes, picture);
     return result;
 }

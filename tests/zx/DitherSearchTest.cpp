@@ -48,14 +48,26 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
 }
 
 // What the search lowers, computed on its own: the error (shown minus
-// picture, per Tone component) blurred by a Gaussian of sigma 1 cut at 4
-// sigma, nothing beyond the area, summed in squares.
+// picture, per Tone component, times the cell's ErrorScale) blurred by a
+// Gaussian of sigma 1 cut at 4 sigma, nothing beyond the area, summed in
+// squares wherever the blur reaches (4 pixels past the area's edges).
 double BlurredDifference(const Dithered& d) {
     const int width = d.area.width(), height = d.area.height();
+    constexpr int kReach = 4;
     double kernel[9], sum = 0;
     for (int i = -4; i <= 4; ++i) sum += kernel[i + 4] = std::exp(-0.5 * i * i);
     for (double& k : kernel) k /= sum;
-    std::vector<double> error(static_cast<std::size_t>(width) * height), across(error.size());
+    std::vector<float> scale(d.area.colors.size());
+    for (std::size_t cell = 0; cell < scale.size(); ++cell) {
+        const int cx = static_cast<int>(cell) % d.area.columns, cy = static_cast<int>(cell) / d.area.columns;
+        float grey = 0;
+        for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+            for (int x = 8 * cx; x < 8 * cx + 8; ++x) grey += d.area.tone[static_cast<std::size_t>(y) * width + x].grey;
+        scale[cell] = ErrorScale(grey / 64);
+    }
+    const int outWidth = width + 2 * kReach;
+    std::vector<double> error(static_cast<std::size_t>(width) * height),
+        across(static_cast<std::size_t>(outWidth) * height);
     double total = 0;
     for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < height; ++y)
@@ -67,22 +79,23 @@ double BlurredDifference(const Dithered& d) {
                 const float parts[3][2] = {{shown.grey, picture.grey},
                                            {shown.redGreen, picture.redGreen},
                                            {shown.yellowBlue, picture.yellowBlue}};
-                error[i] = parts[c][0] - parts[c][1];
+                error[i] =
+                    (parts[c][0] - parts[c][1]) * scale[static_cast<std::size_t>(y / 8) * d.area.columns + x / 8];
             }
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
+            for (int x = -kReach; x < width + kReach; ++x) {
                 double s = 0;
                 for (int k = -4; k <= 4; ++k)
                     if (x + k >= 0 && x + k < width)
                         s += kernel[k + 4] * error[static_cast<std::size_t>(y) * width + x + k];
-                across[static_cast<std::size_t>(y) * width + x] = s;
+                across[static_cast<std::size_t>(y) * outWidth + x + kReach] = s;
             }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
+        for (int y = -kReach; y < height + kReach; ++y)
+            for (int x = 0; x < outWidth; ++x) {
                 double s = 0;
                 for (int k = -4; k <= 4; ++k)
                     if (y + k >= 0 && y + k < height)
-                        s += kernel[k + 4] * across[static_cast<std::size_t>(y + k) * width + x];
+                        s += kernel[k + 4] * across[static_cast<std::size_t>(y + k) * outWidth + x];
                 total += s * s;
             }
     }

@@ -130,11 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"NothingCovered", Dithering::Diffusion, Background::White, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class QualityDitherings : public testing::TestWithParam<Dithering> {};
+
 // A picture drawn in the colours a Spectrum shows, two of one brightness
-// per cell, is already its best screen: without dithering it is shown
+// per cell, is already its best screen: in every dithering it is shown
 // exactly, and which colour is PAPER follows the background as in the
 // exact conversion.
-TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
+TEST_P(QualityDitherings, SpectrumPictureIsShownExactly) {
     std::mt19937 random(11);
     ScreenPicture picture;
     picture.width = kScreenWidth;
@@ -153,13 +155,75 @@ TEST(QualityConversion, SpectrumPictureWithoutDitheringIsShownExactly) {
                                            DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
         }
     for (Background background : {Background::Black, Background::White}) {
-        const QualityScreen quality = ConvertQuality(picture, background, Dithering::None);
+        const QualityScreen quality = ConvertQuality(picture, background, GetParam());
         EXPECT_EQ(ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0), picture.frame);
         for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
             EXPECT_EQ(quality.attributes[cell], CellAttributeOfCodes(codes[cell].first, codes[cell].second, background))
                 << "cell " << cell;
     }
 }
+
+// The mean light (relative luminance, linear, 0-1) of the screen as a
+// Spectrum shows it over w x h pixels from (left, top).
+double MeanLight(const Raster& screen, int left, int top, int w, int h) {
+    const auto& linear = LinearOfSrgbTable();
+    double sum = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) {
+            const Rgb c = screen.pixel(x, y);
+            sum += 0.2126 * linear[c & 0xFF] + 0.7152 * linear[(c >> 8) & 0xFF] + 0.0722 * linear[(c >> 16) & 0xFF];
+        }
+    return sum / (static_cast<double>(w) * h);
+}
+
+ScreenPicture Drawn(Rgb (*color)(int x, int y)) {
+    ScreenPicture picture;
+    picture.width = kScreenWidth;
+    picture.height = kScreenHeight;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) picture.frame.setPixel(x, y, color(x, y));
+    return picture;
+}
+
+Raster Shown(const ScreenPicture& picture, Dithering dithering) {
+    const QualityScreen quality = ConvertQuality(picture, Background::Black, dithering);
+    return ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0);
+}
+
+class DitheredLight : public testing::TestWithParam<Dithering> {};
+
+// Light adds up: a flat grey of sRGB 128 has 0.216 of white's light, so a
+// pattern that shows it from a little way off is about 22 % bright white
+// among black, not half and half.
+TEST_P(DitheredLight, FlatGreyKeepsItsLight) {
+    const Raster screen = Shown(Drawn([](int, int) -> Rgb { return 0x808080; }), GetParam());
+    EXPECT_NEAR(MeanLight(screen, 0, 0, kScreenWidth, kScreenHeight), 0.2158, 0.01);
+}
+
+// Smooth gradients, grey from left to right and yellow from top to bottom:
+// every 16 x 16 block's mean light follows the picture's.
+TEST_P(DitheredLight, GradientsKeepTheirLocalLight) {
+    for (auto color : {+[](int x, int) -> Rgb { return static_cast<Rgb>(x) * 0x010101; },
+                       +[](int, int y) -> Rgb { return static_cast<Rgb>(y * 4 / 3) * 0x0101; }}) {
+        const ScreenPicture picture = Drawn(color);
+        const Raster screen = Shown(picture, GetParam());
+        for (int y = 0; y < kScreenHeight; y += 16)
+            for (int x = 0; x < kScreenWidth; x += 16)
+                EXPECT_NEAR(MeanLight(screen, x, y, 16, 16), MeanLight(picture.frame, x, y, 16, 16), 0.03)
+                    << "block at " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),
+                         [](const auto& info) { return info.param == Dithering::Ordered ? "Ordered" : "Diffusion"; });
+
+INSTANTIATE_TEST_SUITE_P(Ditherings, QualityDitherings,
+                         testing::Values(Dithering::None, Dithering::Ordered, Dithering::Diffusion),
+                         [](const auto& info) {
+                             return info.param == Dithering::None      ? "None"
+                                    : info.param == Dithering::Ordered ? "Ordered"
+                                                                       : "Diffusion";
+                         });
 
 }  // namespace
 }  // namespace quib

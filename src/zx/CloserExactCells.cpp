@@ -1,0 +1,195 @@
+#include "zx/CloserExactCells.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "zx/Oklab.h"
+
+namespace quib {
+namespace {
+
+constexpr int kReach = 4;  // the blur is cut at 4 sigma
+constexpr int kTaps = 2 * kReach + 1;
+
+const std::array<float, kTaps>& Kernel() {
+    static const std::array<float, kTaps> kernel = [] {
+        std::array<double, kTaps> k{};
+        double sum = 0;
+        for (int i = -kReach; i <= kReach; ++i) sum += k[i + kReach] = std::exp(-0.5 * i * i);
+        std::array<float, kTaps> out{};
+        for (int i = 0; i < kTaps; ++i) out[i] = static_cast<float>(k[i] / sum);
+        return out;
+    }();
+    return kernel;
+}
+
+// Index i mirrored into [0, n): d c b a | a b c d | d c b a.
+int Reflect(int i, int n) {
+    while (i < 0 || i >= n) i = i < 0 ? -i - 1 : 2 * n - i - 1;
+    return i;
+}
+
+// Linear light to sRGB (0-255), from a table fine enough that its steps
+// stay far below what a cell's choice turns on.
+float Encoded(float light) {
+    constexpr int kSteps = 4096;
+    static const std::array<float, kSteps + 2> table = [] {
+        std::array<float, kSteps + 2> t{};
+        for (int i = 0; i <= kSteps + 1; ++i) {
+            const double l = std::min(1.0, static_cast<double>(i) / kSteps);
+            t[i] = static_cast<float>(255 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055));
+        }
+        return t;
+    }();
+    const float position = std::clamp(light, 0.f, 1.f) * kSteps;
+    const int i = static_cast<int>(position);
+    return table[i] + (position - i) * (table[i + 1] - table[i]);
+}
+
+// One plane per channel of linear light, row by row.
+struct Light {
+    int width = 0, height = 0;
+    std::array<std::vector<float>, 3> channel;
+
+    float& at(int c, int x, int y) { return channel[c][static_cast<std::size_t>(y) * width + x]; }
+    float at(int c, int x, int y) const { return channel[c][static_cast<std::size_t>(y) * width + x]; }
+};
+
+Light LightOf(const Raster& picture) {
+    const auto& linear = LinearOfSrgbTable();
+    Light light{picture.width(), picture.height(), {}};
+    for (auto& c : light.channel) c.resize(static_cast<std::size_t>(light.width) * light.height);
+    for (int y = 0; y < light.height; ++y)
+        for (int x = 0; x < light.width; ++x)
+            for (int c = 0; c < 3; ++c) light.at(c, x, y) = linear[(picture.pixel(x, y) >> (8 * c)) & 0xFF];
+    return light;
+}
+
+// Eight lanes at a time where the processor has AVX2, with the same result.
+[[gnu::target_clones("avx2", "default")]] Light Blurred(const Light& in) {
+    const auto& kernel = Kernel();
+    Light across = in, out = in;
+    // A row with its reflection on either side, so that every tap is a plain
+    // run of the row.
+    std::vector<float> padded(static_cast<std::size_t>(in.width) + 2 * kReach);
+    for (int c = 0; c < 3; ++c) {
+        for (int y = 0; y < in.height; ++y) {
+            const float* row = &in.channel[c][static_cast<std::size_t>(y) * in.width];
+            for (int x = -kReach; x < in.width + kReach; ++x) padded[x + kReach] = row[Reflect(x, in.width)];
+            float* to = &across.channel[c][static_cast<std::size_t>(y) * in.width];
+            std::fill(to, to + in.width, 0.f);
+            for (int i = 0; i < kTaps; ++i)
+                for (int x = 0; x < in.width; ++x) to[x] += kernel[i] * padded[x + i];
+        }
+        for (int y = 0; y < in.height; ++y) {
+            float* row = &out.channel[c][static_cast<std::size_t>(y) * in.width];
+            std::fill(row, row + in.width, 0.f);
+            for (int i = 0; i < kTaps; ++i) {
+                const float* from =
+                    &across.channel[c][static_cast<std::size_t>(Reflect(y + i - kReach, in.height)) * in.width];
+                for (int x = 0; x < in.width; ++x) row[x] += kernel[i] * from[x];
+            }
+        }
+    }
+    return out;
+}
+
+// The picture, blurred and encoded: what each blurred screen is held to.
+Light EncodedBlur(const Raster& picture) {
+    Light light = Blurred(LightOf(picture));
+    for (auto& c : light.channel)
+        for (float& v : c) v = Encoded(v);
+    return light;
+}
+
+double Difference(const Light& blurredScreen, const Light& target) {
+    double sum = 0;
+    for (int c = 0; c < 3; ++c)
+        for (std::size_t i = 0; i < target.channel[c].size(); ++i) {
+            const double d = Encoded(blurredScreen.channel[c][i]) - target.channel[c][i];
+            sum += d * d;
+        }
+    return sum;
+}
+
+// The weights with which the 8 pixels of a cell from `start` reach the 16
+// pixels from start - kReach along one direction of length n, reflections
+// included.
+struct Reach {
+    int first = 0, count = 0;  // the pixels reached that lie inside [0, n)
+    float weight[8 + 2 * kReach][8] = {};
+};
+
+Reach ReachOf(int start, int n) {
+    const auto& kernel = Kernel();
+    Reach reach;
+    reach.first = std::max(0, start - kReach);
+    reach.count = std::min(n, start + 8 + kReach) - reach.first;
+    for (int t = 0; t < reach.count; ++t)
+        for (int i = -kReach; i <= kReach; ++i) {
+            const int source = Reflect(reach.first + t + i, n);
+            if (source >= start && source < start + 8) reach.weight[t][source - start] += kernel[i + kReach];
+        }
+    return reach;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CloserExactCells(const Raster& picture, const Raster& screen, const Raster& exact,
+                                           int columns, int rows) {
+    std::vector<std::uint8_t> take(static_cast<std::size_t>(columns) * rows, 0);
+    const Light target = EncodedBlur(picture);
+    const Light screenLight = LightOf(screen), exactLight = LightOf(exact);
+    Light blurred = Blurred(screenLight);
+    const double exactDifference = Difference(Blurred(exactLight), target);
+    double difference = Difference(blurred, target);
+    const int width = screen.width(), height = screen.height();
+    for (int cy = 0; cy < rows && difference >= exactDifference; ++cy)
+        for (int cx = 0; cx < columns && difference >= exactDifference; ++cx) {
+            float change[3][8][8];
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        change[c][y][x] =
+                            exactLight.at(c, 8 * cx + x, 8 * cy + y) - screenLight.at(c, 8 * cx + x, 8 * cy + y);
+                        differs |= change[c][y][x] != 0;
+                    }
+            if (!differs) continue;
+            const Reach across = ReachOf(8 * cx, width), down = ReachOf(8 * cy, height);
+            // The blurred change over the pixels it reaches, and what it does there.
+            float blurredChange[3][8 + 2 * kReach][8 + 2 * kReach];
+            double gain = 0;
+            for (int c = 0; c < 3; ++c) {
+                float rowsAcross[8][8 + 2 * kReach];
+                for (int y = 0; y < 8; ++y)
+                    for (int t = 0; t < across.count; ++t) {
+                        float v = 0;
+                        for (int x = 0; x < 8; ++x) v += across.weight[t][x] * change[c][y][x];
+                        rowsAcross[y][t] = v;
+                    }
+                for (int u = 0; u < down.count; ++u)
+                    for (int t = 0; t < across.count; ++t) {
+                        float v = 0;
+                        for (int y = 0; y < 8; ++y) v += down.weight[u][y] * rowsAcross[y][t];
+                        blurredChange[c][u][t] = v;
+                        const int x = across.first + t, y = down.first + u;
+                        const float now = blurred.at(c, x, y), wanted = target.at(c, x, y);
+                        const double before = Encoded(now) - wanted, after = Encoded(now + v) - wanted;
+                        gain += after * after - before * before;
+                    }
+            }
+            if (gain >= 0) continue;
+            take[static_cast<std::size_t>(cy) * columns + cx] = 1;
+            difference += gain;
+            for (int c = 0; c < 3; ++c)
+                for (int u = 0; u < down.count; ++u)
+                    for (int t = 0; t < across.count; ++t)
+                        blurred.at(c, across.first + t, down.first + u) += blurredChange[c][u][t];
+        }
+    if (difference >= exactDifference) std::fill(take.begin(), take.end(), 1);
+    return take;
+}
+
+}  // namespace quib
