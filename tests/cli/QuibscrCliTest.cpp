@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <random>
@@ -184,6 +185,27 @@ TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
     EXPECT_EQ(Bytes("pics/a.scr").size(), 6912u);
     EXPECT_NE(run.errors.find("broken.png: error: "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("b.png: skipped, cannot create"), std::string::npos) << run.errors;
+}
+
+// Another program truncates a large picture while the batch reads it: that
+// picture fails with a line of its own, and the others are converted.
+TEST_F(QuibscrCli, APictureTruncatedWhileReadFailsAloneAndTheBatchGoesOn) {
+    std::mt19937 random(5);
+    Raster noise(800, 600);  // too large to be read at once: it is mapped
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xFFFFFF);
+    test::WriteBmp(dir / "pics/av-victim.bmp", noise);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const ProcessRun run =
+        Quibscr(root, {"-a", "pics/*", "out/"},
+                {"LD_PRELOAD=" TRUNCATE_WHEN_MAPPED,
+                 // The sanitizer's runtime wants to be loaded first; the shim only passes mmap on.
+                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack));
+    EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/av-victim.scr"));
+    EXPECT_NE(run.errors.find("av-victim.bmp: error: File changed while it was read"), std::string::npos) << run.errors;
 }
 
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
