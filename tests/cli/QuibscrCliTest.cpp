@@ -46,7 +46,8 @@ struct ProcessRun {
 // without any display; its standard output and error go to files there.
 // `errorDescriptor`, when given, is standard error instead.
 pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1) {
+                   const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1,
+                   const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
@@ -57,7 +58,8 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     }
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
 
-    std::vector<std::string> argv = {QUIBSCR_BINARY};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(QUIBSCR_BINARY);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
@@ -77,17 +79,19 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     else
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-// Runs quibscr as StartQuibscr does and waits for its end.
+// Runs quibscr as StartQuibscr does, through `launcher` when given (a
+// command that then runs it), and waits for its end.
 ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}) {
+                   const std::vector<std::string>& extraEnvironment = {},
+                   const std::vector<std::string>& launcher = {}) {
     ProcessRun run;
-    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment); pid > 0) {
+    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment, -1, launcher); pid > 0) {
         // A run that waits for ever (on a question nobody sees) fails the
         // test instead of hanging it.
         int status = 0;
@@ -107,6 +111,12 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
+}
+
+// The sanitizer's options for a run (in a sanitizer build), with `more`.
+std::string SanitizerOptionsWith(const std::string& more) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":" + more;
 }
 
 Raster Stripes(Rgb a, Rgb b) {
@@ -195,17 +205,34 @@ TEST_F(QuibscrCli, APictureTruncatedWhileReadFailsAloneAndTheBatchGoesOn) {
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xFFFFFF);
     test::WriteBmp(dir / "pics/av-victim.bmp", noise);
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const ProcessRun run =
-        Quibscr(root, {"-a", "pics/*", "out/"},
-                {"LD_PRELOAD=" TRUNCATE_WHEN_MAPPED,
-                 // The sanitizer's runtime wants to be loaded first; the shim only passes mmap on.
-                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+    const ProcessRun run = Quibscr(root, {"-a", "pics/*", "out/"},
+                                   {"LD_PRELOAD=" TRUNCATE_WHEN_MAPPED,
+                                    // The sanitizer's runtime wants to be loaded first; the shim only passes mmap on.
+                                    SanitizerOptionsWith("verify_asan_link_order=0")});
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack));
     EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite));
     EXPECT_FALSE(std::filesystem::exists(dir / "out/av-victim.scr"));
     EXPECT_NE(run.errors.find("av-victim.bmp: error: File changed while it was read"), std::string::npos) << run.errors;
+}
+
+// Under a limit on processes the batch starts what threads it can and
+// converts everything, down to no thread beside its own. The limit counts
+// an unprivileged user's processes (root is exempt): the run is that user's.
+TEST_F(QuibscrCli, ALimitOnProcessesLeavesFewerThreads) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the batch as an unprivileged user";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir / "out", std::filesystem::perms::all);
+    for (const int processes : {1, 3, 12}) {
+        // The leak checker needs a thread of its own, which one process does not allow.
+        const ProcessRun run =
+            Quibscr(root, {"--threads=4", "-ao", "pics/*", "out/"}, {SanitizerOptionsWith("detect_leaks=0")},
+                    {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                     "--nproc=" + std::to_string(processes)});
+        EXPECT_EQ(run.status, 0) << processes << run.errors;
+        EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack)) << processes;
+        EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite)) << processes;
+    }
 }
 
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
