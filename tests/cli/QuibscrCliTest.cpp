@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -49,10 +50,16 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
                    const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1,
                    const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> environment;
+    // An addition replaces the variable of its name.
+    const auto added = [&](const std::string& entry) {
+        return std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const std::string& addition) {
+            return entry.starts_with(addition.substr(0, addition.find('=') + 1));
+        });
+    };
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
-            entry.starts_with("QT_QPA_PLATFORM="))
+            entry.starts_with("QT_QPA_PLATFORM=") || added(entry))
             continue;
         environment.push_back(entry);
     }
