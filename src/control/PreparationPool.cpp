@@ -1,15 +1,34 @@
 #include "control/PreparationPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace quib {
 
-PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads)
+PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads,
+                                 const ThreadStart& start)
     : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))),
       ready_(paths_.size()), replaced_(paths_.size()) {
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { prepare(); });
+    const std::size_t wanted = static_cast<std::size_t>(std::max(1, threads));
+    // Room first: a thread started could not be kept if its handle found none.
+    threads_.reserve(wanted + std::min(ahead_, kMaxDiskThreads));
+    // Counted under the lock: the workers already started look at them.
+    const auto started = [&](auto& count, std::function<void()> work) {
+        try {
+            threads_.push_back(start(std::move(work)));
+        } catch (const std::system_error&) {
+            return false;
+        }
+        const std::lock_guard lock(mutex_);
+        ++count;
+        return true;
+    };
+    for (std::size_t i = 0; i < wanted; ++i)
+        if (!started(workers_, [this] { prepare(); })) break;
     // One for each picture that can be prepared ahead, so that all their syncs wait together.
-    for (std::size_t i = 0; i < ahead_; ++i) threads_.emplace_back([this] { waitForDisk(); });
+    if (workers_ > 0)
+        for (std::size_t i = 0; i < std::min(ahead_, kMaxDiskThreads); ++i)
+            if (!started(diskThreads_, [this] { waitForDisk(); })) break;
 }
 
 PreparationPool::~PreparationPool() {
@@ -27,10 +46,15 @@ int PreparationPool::ThreadsForThisMachine() {
     return static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
 }
 
-// Hands the files replaced by the pictures before `end` to the disk threads.
+// Hands the files replaced by the pictures before `end` to the disk
+// threads, or lets go of them here when there are none.
 void PreparationPool::releaseUpTo(std::size_t end) {
-    for (; released_ < end; ++released_)
-        if (replaced_[released_].holds()) toRelease_.push_back(std::move(replaced_[released_]));
+    for (; released_ < end; ++released_) {
+        if (diskThreads_ == 0)
+            replaced_[released_] = FileHold();
+        else if (replaced_[released_].holds())
+            toRelease_.push_back(std::move(replaced_[released_]));
+    }
     if (!toRelease_.empty()) diskWork_.notify_all();
 }
 
@@ -49,6 +73,11 @@ void PreparationPool::prepare() {
         PreparedConversion prepared = PrepareConversion(paths_[index], batch_);
         lock.lock();
         replaced_[index] = std::move(replaced);
+        if (prepared.staged.syncPending() && diskThreads_ == 0) {
+            lock.unlock();
+            prepared.staged.makeDurable();
+            lock.lock();
+        }
         if (prepared.staged.syncPending()) {
             toSync_.emplace_back(index, std::move(prepared));
             diskWork_.notify_one();
@@ -87,7 +116,7 @@ void PreparationPool::waitForDisk() {
 
 std::optional<PreparedConversion> PreparationPool::take(const std::string& path) {
     std::unique_lock lock(mutex_);
-    if (nextToTake_ >= paths_.size() || paths_[nextToTake_] != path) return std::nullopt;
+    if (workers_ == 0 || nextToTake_ >= paths_.size() || paths_[nextToTake_] != path) return std::nullopt;
     const std::size_t index = nextToTake_;
     // The batch asks for this picture once it is done with the one before.
     releaseUpTo(index);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,11 +29,22 @@ namespace quib {
 // letting go of the files the batch replaced. The pool holds each output a
 // picture will replace from its preparation until the batch has moved on to
 // the next picture, because freeing the old file can wait for the disk too.
+//
+// The system may refuse threads (a limit on processes, `ulimit -u`): the
+// pool runs with those it could start. Without a thread for the disk the
+// workers wait for it themselves; without a worker nothing is prepared, and
+// the batch converts every picture on its own thread.
 class PreparationPool {
 public:
+    // Starts a thread running the work it is given; throws std::system_error
+    // when the system starts no more threads.
+    using ThreadStart = std::function<std::thread(std::function<void()>)>;
+
     // Starts `threads` workers on `paths`, at most 2 x threads pictures
-    // prepared beyond the last one taken, and as many threads for the disk.
-    PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads);
+    // prepared beyond the last one taken, and as many threads for the disk,
+    // up to kMaxDiskThreads.
+    PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads,
+                    const ThreadStart& start = StartThread);
     ~PreparationPool();
     PreparationPool(const PreparationPool&) = delete;
     PreparationPool& operator=(const PreparationPool&) = delete;
@@ -44,6 +56,14 @@ public:
 
     // Enough workers to give every core work, and a few more.
     static int ThreadsForThisMachine();
+
+    // Syncs that wait together share the disk's flushes, but a device
+    // flushes only so many at once: past a handful more threads wait no
+    // shorter (four workers, two pictures ahead each, keep eight in flight),
+    // and a machine of many cores must not start three threads per core.
+    static constexpr std::size_t kMaxDiskThreads = 8;
+
+    static std::thread StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
 
 private:
     void prepare();
@@ -66,6 +86,8 @@ private:
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     bool stopping_ = false;
+    int workers_ = 0;              // started
+    std::size_t diskThreads_ = 0;  // started
     std::vector<std::thread> threads_;
 };
 

@@ -71,14 +71,26 @@ PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profil
         format->decode(file.bytes(), path,
                        profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
     };
-    if (fit == Fit::Crop) {
-        CropToScreenSink sink(loaded.picture);
-        decode(sink);
-    } else {
-        ScaleToScreenSink sink(loaded.picture, fit);
-        decode(sink);
-        sink.finish();
+    // A file another program truncated or rewrote while it was decoded gave
+    // the decoder a mix of old bytes, new ones and zeros: whatever came of
+    // it, and whatever fault the decoder found in it, the file changed.
+    const auto requireUnchanged = [&] {
+        if (file.changed()) throw PictureError(PictureError::Kind::Unreadable, "File changed while it was read", path);
+    };
+    try {
+        if (fit == Fit::Crop) {
+            CropToScreenSink sink(loaded.picture);
+            decode(sink);
+        } else {
+            ScaleToScreenSink sink(loaded.picture, fit);
+            decode(sink);
+            sink.finish();
+        }
+    } catch (const PictureError&) {
+        requireUnchanged();
+        throw;
     }
+    requireUnchanged();
     loaded.proposal = ProposeBackground(loaded.picture);
     ShowBackgroundAroundPicture(loaded.picture, loaded.proposal);
     return {std::move(loaded), {}};

@@ -36,7 +36,8 @@ enum class EmbeddedProfile {
 // Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
 // surfaces, fitted as asked; the file is mapped, never read whole into
 // memory, and only the part that lands on the screen, or a scaled picture's
-// running sums, is kept. A scaled picture's margin shows the proposed
+// running sums, is kept. A file that changes while it is read (truncated or
+// rewritten by another program) is refused, as unreadable. A scaled picture's margin shows the proposed
 // background (ShowBackgroundAroundPicture paints it anew for another).
 // Decoding errors, and a picture file that cannot be opened, are thrown as
 // PictureError. A profile that cannot be used is ignored, never an error.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ExifOrientation.h"
+#include "platform/MappedFile.h"
 #include "platform/PictureError.h"
 #include "platform/PictureLimits.h"
 
@@ -61,6 +62,34 @@ protected:
     ~FileRowReceiver() = default;
 };
 
+// The pieces of an ICC profile as its APP2 segments bring them, in file
+// order, each numbered 1 to `count` by its segment. No more than
+// kMaxColorProfileBytes of them are kept: a profile beyond that is none.
+struct ProfilePieces {
+    struct Piece {
+        int number = 0;
+        int count = 0;
+        std::size_t offset = 0;  // in bytes
+        std::size_t size = 0;
+    };
+    Piece pieces[256] = {};  // a piece's number is one byte
+    int pieceCount = 0;
+    JOCTET* bytes = nullptr;  // malloc'd
+    std::size_t size = 0;
+    bool unusable = false;  // too large, or more pieces than numbers
+};
+
+// Hands libjpeg the file a megabyte at a time, from the start for each
+// pass, and gives the pages it has gone past back to the system
+// (ReleaseBehind): a file of any size, or of any number of segments skipped
+// unread, keeps only a few megabytes of itself resident.
+struct FileSource {
+    jpeg_source_mgr manager{};  // first: libjpeg's pointer to it points to the whole
+    std::span<const std::uint8_t> file;
+    std::size_t handed = 0;  // the end of what libjpeg was given
+    ReleaseBehind release{{}};
+};
+
 // Everything libjpeg's callbacks and the guarded steps touch. A plain
 // structure owned by DecodeJpeg: nothing in it has a destructor, so a longjmp
 // out of libjpeg leaves nothing half destroyed.
@@ -73,8 +102,7 @@ struct JpegJob {
     PictureError::Kind failure = PictureError::Kind::Invalid;
     bool created = false;
 
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
+    FileSource source;
 
     // From the header.
     int width = 0;
@@ -83,8 +111,13 @@ struct JpegJob {
     int reduction = 1;               // the sides divided by this while decoding (1, 2, 4 or 8)
     bool cmyk = false;               // CMYK or YCCK: decoded to CMYK, turned into RGB here
     bool invertedCmyk = false;       // Adobe's writers store CMYK inverted (0 = full ink)
-    JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd by libjpeg
+    JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd
     unsigned int colorProfileSize = 0;
+
+    // The segments kept while the header is read the first time.
+    bool headerRead = false;  // the passes skip every segment
+    bool exifSeen = false;
+    ProfilePieces profile;
 
     // One pass.
     FileRect rect;
@@ -159,42 +192,175 @@ void CreateDecompressor(JpegJob& job) {
     job.info.progress = &job.progress;
 }
 
-// The bytes of profile the APP2 segments hold, before libjpeg joins them.
-std::size_t ProfileBytesInSegments(const jpeg_decompress_struct& info) {
-    constexpr std::size_t kHeader = 14;  // "ICC_PROFILE\0", then the segment's number and the count
-    std::size_t total = 0;
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 2 && marker->data_length > kHeader &&
-            std::memcmp(marker->data, "ICC_PROFILE", 12) == 0)
-            total += marker->data_length - kHeader;
+FileSource& SourceOf(j_decompress_ptr info) {
+    return *reinterpret_cast<FileSource*>(info->src);
+}
+
+void StartPart(j_decompress_ptr) {
+}
+
+// Like libjpeg's memory source, an end of the data gives a warning (an
+// error here) and an end-of-image marker.
+boolean NextPart(j_decompress_ptr info) {
+    constexpr std::size_t kPart = std::size_t{1} << 20;
+    static const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+    FileSource& source = SourceOf(info);
+    if (source.handed >= source.file.size()) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.manager.next_input_byte = kEndOfImage;
+        source.manager.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
     }
-    return total;
+    source.release.advance(source.handed);
+    const std::size_t part = std::min(kPart, source.file.size() - source.handed);
+    source.manager.next_input_byte = source.file.data() + source.handed;
+    source.manager.bytes_in_buffer = part;
+    source.handed += part;
+    return TRUE;
+}
+
+// Skipped bytes are never looked at.
+void SkipBytes(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    FileSource& source = SourceOf(info);
+    const auto skipped = static_cast<std::size_t>(count);
+    if (skipped <= source.manager.bytes_in_buffer) {
+        source.manager.next_input_byte += skipped;
+        source.manager.bytes_in_buffer -= skipped;
+        return;
+    }
+    source.handed += std::min(skipped - source.manager.bytes_in_buffer, source.file.size() - source.handed);
+    source.manager.bytes_in_buffer = 0;
+}
+
+void EndPart(j_decompress_ptr) {
+}
+
+// Points libjpeg at the start of the file, for the header or another pass.
+void ReadFromStart(JpegJob& job) {
+    FileSource& source = job.source;
+    source.manager.init_source = StartPart;
+    source.manager.fill_input_buffer = NextPart;
+    source.manager.skip_input_data = SkipBytes;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = EndPart;
+    source.manager.next_input_byte = nullptr;
+    source.manager.bytes_in_buffer = 0;
+    source.handed = 0;
+    source.release = ReleaseBehind(source.file);
+    job.info.src = &source.manager;
+}
+
+constexpr std::size_t kExifSegmentMax = 0xFFFF;   // a segment's length field is 16 bits
+constexpr char kExifHeader[] = "Exif\0";          // with the string's own terminator: "Exif\0\0"
+constexpr char kProfileHeader[] = "ICC_PROFILE";  // with its terminator, then the piece's number and the count
+constexpr std::size_t kProfileHeaderSize = sizeof kProfileHeader + 2;
+
+// The next `count` bytes of the segment being read. Data that ends first
+// draws libjpeg's warning of an early end, which is an error here.
+void ReadSegmentBytes(j_decompress_ptr info, JOCTET* out, std::size_t count) {
+    jpeg_source_mgr& source = *info->src;
+    std::size_t done = 0;
+    while (done < count) {
+        if (source.bytes_in_buffer == 0 && !(*source.fill_input_buffer)(info)) ERREXIT(info, JERR_CANT_SUSPEND);
+        const std::size_t part = std::min(count - done, source.bytes_in_buffer);
+        std::memcpy(out + done, source.next_input_byte, part);
+        source.next_input_byte += part;
+        source.bytes_in_buffer -= part;
+        done += part;
+    }
+}
+
+void TakeProfilePiece(j_decompress_ptr info, ProfilePieces& profile, const JOCTET* header, std::size_t size) {
+    if (profile.unusable || profile.pieceCount == 256 || size > kMaxColorProfileBytes - profile.size) {
+        profile.unusable = true;
+        return (*info->src->skip_input_data)(info, static_cast<long>(size));
+    }
+    if (size > 0) {
+        auto* grown = static_cast<JOCTET*>(std::realloc(profile.bytes, profile.size + size));
+        if (grown == nullptr) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+        profile.bytes = grown;
+        ReadSegmentBytes(info, profile.bytes + profile.size, size);
+    }
+    profile.pieces[profile.pieceCount++] = {header[sizeof kProfileHeader], header[sizeof kProfileHeader + 1],
+                                            profile.size, size};
+    profile.size += size;
+}
+
+// libjpeg would keep every APP1 and APP2 segment it is asked to save, a
+// file's worth of them. Only two kinds are of use, and only they are read:
+// the first Exif segment (for its orientation; at most 64 KiB) and the
+// pieces of an ICC profile (at most kMaxColorProfileBytes). Every other
+// segment is skipped unread.
+boolean ReadAppSegment(j_decompress_ptr info) {
+    JpegJob& job = JobOf(reinterpret_cast<j_common_ptr>(info));
+    JOCTET lengthBytes[2];
+    ReadSegmentBytes(info, lengthBytes, 2);
+    const std::size_t length = static_cast<std::size_t>(lengthBytes[0] << 8 | lengthBytes[1]);
+    if (length < 2) ERREXIT(info, JERR_BAD_LENGTH);
+    std::size_t rest = length - 2;
+    if (job.headerRead) {
+        if (rest > 0) (*info->src->skip_input_data)(info, static_cast<long>(rest));
+        return TRUE;
+    }
+    JOCTET header[kProfileHeaderSize] = {};
+    const std::size_t headerSize = std::min(rest, sizeof header);
+    ReadSegmentBytes(info, header, headerSize);
+    rest -= headerSize;
+    const bool exif = info->unread_marker == JPEG_APP0 + 1 && headerSize >= sizeof kExifHeader &&
+                      std::memcmp(header, kExifHeader, sizeof kExifHeader) == 0 && !job.exifSeen;
+    const bool profilePiece = info->unread_marker == JPEG_APP0 + 2 && headerSize == kProfileHeaderSize &&
+                              std::memcmp(header, kProfileHeader, sizeof kProfileHeader) == 0;
+    if (exif) {
+        job.exifSeen = true;
+        auto* segment = static_cast<JOCTET*>(
+            (*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, kExifSegmentMax));
+        std::memcpy(segment, header, headerSize);
+        ReadSegmentBytes(info, segment + headerSize, rest);
+        job.orientationTag = ExifOrientationTag({segment, headerSize + rest});
+    } else if (profilePiece) {
+        TakeProfilePiece(info, job.profile, header, rest);
+    } else if (rest > 0) {
+        (*info->src->skip_input_data)(info, static_cast<long>(rest));
+    }
+    return TRUE;
+}
+
+// Joins the pieces of the profile in their numbered order, when they make
+// one whole profile: every number from 1 to the count once, all saying the
+// same count. Anything else leaves the picture without a profile.
+void JoinProfile(JpegJob& job) {
+    const ProfilePieces& profile = job.profile;
+    if (profile.unusable || profile.pieceCount == 0 || profile.size == 0) return;
+    const int count = profile.pieces[0].count;
+    if (count != profile.pieceCount) return;
+    const ProfilePieces::Piece* byNumber[256] = {};
+    for (int i = 0; i < profile.pieceCount; ++i) {
+        const ProfilePieces::Piece& piece = profile.pieces[i];
+        if (piece.count != count || piece.number < 1 || piece.number > count || byNumber[piece.number]) return;
+        byNumber[piece.number] = &piece;
+    }
+    job.colorProfile = static_cast<JOCTET*>(std::malloc(profile.size));
+    if (job.colorProfile == nullptr) ERREXIT1(&job.info, JERR_OUT_OF_MEMORY, 0);
+    std::size_t at = 0;
+    for (int number = 1; number <= count; ++number) {
+        std::memcpy(job.colorProfile + at, profile.bytes + byNumber[number]->offset, byNumber[number]->size);
+        at += byNumber[number]->size;
+    }
+    job.colorProfileSize = static_cast<unsigned int>(profile.size);
 }
 
 void ReadHeader(JpegJob& job) {
-    jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
-    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&job.info, JPEG_APP0 + 2, 0xFFFF);
+    ReadFromStart(job);
+    jpeg_set_marker_processor(&job.info, JPEG_APP0 + 1, ReadAppSegment);
+    jpeg_set_marker_processor(&job.info, JPEG_APP0 + 2, ReadAppSegment);
     jpeg_read_header(&job.info, TRUE);
     job.width = static_cast<int>(job.info.image_width);
     job.height = static_cast<int>(job.info.image_height);
     job.cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
     job.invertedCmyk = job.cmyk && job.info.saw_Adobe_marker;
-    for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker != nullptr; marker = marker->next) {
-        if (marker->marker != JPEG_APP0 + 1) continue;
-        const int tag = ExifOrientationTag({marker->data, marker->data_length});
-        if (tag != 1) {
-            job.orientationTag = tag;
-            break;
-        }
-    }
-    // Segments that do not make one whole profile only draw a warning, and
-    // the picture has none.
-    if (ProfileBytesInSegments(job.info) <= kMaxColorProfileBytes)
-        jpeg_read_icc_profile(&job.info, &job.colorProfile, &job.colorProfileSize);
-    // Passes read the header again without keeping any segment.
-    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0);
-    jpeg_save_markers(&job.info, JPEG_APP0 + 2, 0);
+    JoinProfile(job);
+    job.headerRead = true;
     jpeg_abort_decompress(&job.info);
 }
 
@@ -206,7 +372,7 @@ void ReadHeader(JpegJob& job) {
 // decoded pixels around the rect keeps its pixels those of the whole picture.
 void DecodeRect(JpegJob& job) {
     constexpr int kMargin = 16;
-    jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
+    ReadFromStart(job);
     jpeg_read_header(&job.info, TRUE);
     job.info.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     job.info.scale_num = 1;
@@ -260,6 +426,7 @@ public:
     ~Decompressor() {
         if (job_.created) jpeg_destroy_decompress(&job_.info);
         std::free(job_.colorProfile);
+        std::free(job_.profile.bytes);
     }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -362,8 +529,7 @@ RowWindow ClipToFrame(RowWindow window, const FrameShape& frame) {
 
 void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
     JpegJob job;
-    job.data = file.data();
-    job.size = file.size();
+    job.source.file = file;
     Decompressor decompressor(job);
     if (!RunGuarded(job, CreateDecompressor) || !RunGuarded(job, ReadHeader)) ThrowJpegError(job, name);
     RequireAllowedSize(job.width, job.height, name);

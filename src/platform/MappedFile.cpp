@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -66,7 +67,7 @@ MappedFile::MappedFile(const std::string& path) {
         status_ = Status::NotRegularFile;
         return;
     }
-    const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0 || fstat(file.fd, &info) != 0) {
         problem_ = std::strerror(errno);
         return;
@@ -89,8 +90,22 @@ MappedFile::MappedFile(const std::string& path) {
         data_ = static_cast<const std::uint8_t*>(data);
         size_ = static_cast<std::size_t>(info.st_size);
         Register(bytes());
+        guard_ = std::make_unique<MappingFaultGuard>(bytes());
+        descriptor_ = std::exchange(file.fd, -1);
+        mapped_ = info;
     }
     status_ = Status::Mapped;
+}
+
+bool MappedFile::changed() const {
+    if (!guard_) return false;
+    if (guard_->faulted()) return true;
+    struct stat now {};
+    if (descriptor_ < 0 || fstat(descriptor_, &now) != 0) return true;
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return now.st_size != mapped_.st_size || !same(now.st_mtim, mapped_.st_mtim);
 }
 
 // Reads the file's `size` bytes; a file that turns out shorter gives what it has.
@@ -114,7 +129,9 @@ bool MappedFile::ReadAll(int fd, std::size_t size) {
 }
 
 MappedFile::~MappedFile() {
+    if (descriptor_ >= 0) close(descriptor_);
     if (data_ == nullptr || !copy_.empty()) return;
+    guard_.reset();
     Unregister(data_);
     munmap(const_cast<std::uint8_t*>(data_), size_);
 }

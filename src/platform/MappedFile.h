@@ -1,9 +1,14 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/MappingFaultGuard.h"
 
 namespace quib {
 
@@ -13,6 +18,10 @@ namespace quib {
 // in a process with threads on other cores, which unmapping interrupts.
 // Anything else with that name (a FIFO, a device) is never read: it is
 // opened, if at all, without waiting, only to see what it is.
+//
+// Another program may truncate or rewrite a mapped file while it is read:
+// the pages past its new end then read as zeros (see MappingFaultGuard), and
+// changed() tells the reader to throw away what it made of them.
 class MappedFile {
 public:
     enum class Status { Mapped, NotRegularFile, CannotOpen };
@@ -27,6 +36,10 @@ public:
     const std::string& problem() const { return problem_; }
     // Empty unless Mapped (and for an empty file).
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // Whether the mapped file was truncated, grown or written since it was
+    // mapped, as far as the reads so far, its size and its modification time
+    // tell; a small file, read whole at once, never changes.
+    bool changed() const;
 
 private:
     static constexpr long kReadRatherThanMap = 1 << 20;
@@ -37,6 +50,9 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> copy_;  // of a small file, read
+    int descriptor_ = -1;             // of a mapped file, kept to look at it again
+    struct stat mapped_ {};           // as it was when mapped
+    std::unique_ptr<MappingFaultGuard> guard_;
 };
 
 // Gives the resident pages under `passed` back to the system when they

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <random>
@@ -44,24 +46,32 @@ struct ProcessRun {
 // Where StartQuibscr leaves standard error closed.
 constexpr int kClosedDescriptor = -2;
 
-// Starts quibscr (or a copy of it at `program`) in `directory` with the
-// given environment additions and without any display; its standard output
+// Starts quibscr (or a copy of it at `program`, through `launcher` when
+// given: a command that then runs it) in `directory` with the given
+// environment additions and without any display; its standard output
 // and error go to files there. `errorDescriptor`, when given, is standard
 // error instead (or none at all: kClosedDescriptor).
 pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& extraEnvironment = {}, int errorDescriptor = -1,
-                   const std::string& program = QUIBSCR_BINARY) {
+                   const std::vector<std::string>& launcher = {}, const std::string& program = QUIBSCR_BINARY) {
     std::vector<std::string> environment;
+    // An addition replaces the variable of its name.
+    const auto added = [&](const std::string& entry) {
+        return std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const std::string& addition) {
+            return entry.starts_with(addition.substr(0, addition.find('=') + 1));
+        });
+    };
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
-            entry.starts_with("QT_QPA_PLATFORM="))
+            entry.starts_with("QT_QPA_PLATFORM=") || added(entry))
             continue;
         environment.push_back(entry);
     }
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
 
-    std::vector<std::string> argv = {program};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
@@ -83,17 +93,19 @@ pid_t StartQuibscr(const std::string& directory, const std::vector<std::string>&
     else
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-// Runs quibscr as StartQuibscr does and waits for its end.
+// Runs quibscr as StartQuibscr does, through `launcher` when given (a
+// command that then runs it), and waits for its end.
 ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& extraEnvironment = {}, const std::string& program = QUIBSCR_BINARY) {
+                   const std::vector<std::string>& extraEnvironment = {}, const std::vector<std::string>& launcher = {},
+                   const std::string& program = QUIBSCR_BINARY) {
     ProcessRun run;
-    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment, -1, program); pid > 0) {
+    if (const pid_t pid = StartQuibscr(directory, arguments, extraEnvironment, -1, launcher, program); pid > 0) {
         // A run that waits for ever (on a question nobody sees) fails the
         // test instead of hanging it.
         int status = 0;
@@ -113,6 +125,12 @@ ProcessRun Quibscr(const std::string& directory, const std::vector<std::string>&
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
+}
+
+// The sanitizer's options for a run (in a sanitizer build), with `more`.
+std::string SanitizerOptionsWith(const std::string& more) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":" + more;
 }
 
 Raster Stripes(Rgb a, Rgb b) {
@@ -195,6 +213,44 @@ TEST_F(QuibscrCli, FailuresAreReportedAndTheBatchGoesOn) {
         << run.errors;
 }
 
+// Another program truncates a large picture while the batch reads it: that
+// picture fails with a line of its own, and the others are converted.
+TEST_F(QuibscrCli, APictureTruncatedWhileReadFailsAloneAndTheBatchGoesOn) {
+    std::mt19937 random(5);
+    Raster noise(800, 600);  // too large to be read at once: it is mapped
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xFFFFFF);
+    test::WriteBmp(dir / "pics/av-victim.bmp", noise);
+    const ProcessRun run = Quibscr(root, {"-a", "pics/*", "out/"},
+                                   {"LD_PRELOAD=" TRUNCATE_WHEN_MAPPED,
+                                    // The sanitizer's runtime wants to be loaded first; the shim only passes mmap on.
+                                    SanitizerOptionsWith("verify_asan_link_order=0")});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack));
+    EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/av-victim.scr"));
+    EXPECT_NE(run.errors.find("av-victim.bmp: error: File changed while it was read"), std::string::npos) << run.errors;
+}
+
+// Under a limit on processes the batch starts what threads it can and
+// converts everything, down to no thread beside its own. The limit counts
+// an unprivileged user's processes (root is exempt): the run is that user's.
+TEST_F(QuibscrCli, ALimitOnProcessesLeavesFewerThreads) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the batch as an unprivileged user";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir / "out", std::filesystem::perms::all);
+    for (const int processes : {1, 3, 12}) {
+        // The leak checker needs a thread of its own, which one process does not allow.
+        const ProcessRun run =
+            Quibscr(root, {"--threads=4", "-ao", "pics/*", "out/"}, {SanitizerOptionsWith("detect_leaks=0")},
+                    {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                     "--nproc=" + std::to_string(processes)});
+        EXPECT_EQ(run.status, 0) << processes << run.errors;
+        EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kBlack)) << processes;
+        EXPECT_EQ(Bytes("out/b.scr"), ExpectedScreen(kPictureB, kWhite)) << processes;
+    }
+}
+
 TEST_F(QuibscrCli, UsageAndNothingToDo) {
     ProcessRun run = Quibscr(root, {});
     EXPECT_EQ(run.status, 2);
@@ -262,7 +318,7 @@ TEST_F(QuibscrCli, WithoutTheWindowModuleABatchRunsInTheConsole) {
     for (const bool namesPictures : {true, false}) {
         std::vector<std::string> arguments;
         if (namesPictures) arguments = {"-a", "pics/*.png", "out"};
-        const ProcessRun run = Quibscr(root, arguments, {"QT_QPA_PLATFORM=vnc"}, alone.string());
+        const ProcessRun run = Quibscr(root, arguments, {"QT_QPA_PLATFORM=vnc"}, {}, alone.string());
         EXPECT_NE(run.errors.find("quibscr: cannot load the window: "), std::string::npos) << run.errors;
         if (namesPictures) {
             EXPECT_EQ(run.status, 0) << run.errors;

@@ -1,15 +1,21 @@
 #include "platform/JpegDecoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/ExifOrientation.h"
+#include "platform/MappedFile.h"
 #include "platform/PictureError.h"
 #include "support/DecoderChecks.h"
 #include "support/JpegFixture.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
 #include "support/WindowSink.h"
 
 namespace quib {
@@ -150,6 +156,58 @@ TEST_P(JpegOrientation, ShrinksWhileDecodingTheRightWayUp) {
         EXPECT_EQ(sink.asked.height, 32);
         ExpectBlocks(sink.pixels, 3, 2, 16, 16 / reduction);
     }
+}
+
+// --- Segments: only the Exif segment and the profile are read ---------------
+
+// The file with `count` APP1 segments of the largest size (XMP and the like,
+// not Exif) right after its start, before its own segments.
+std::vector<std::uint8_t> WithLargeSegmentsFirst(const std::vector<std::uint8_t>& file, int count) {
+    std::vector<std::uint8_t> segment = {0xFF, 0xE1, 0xFF, 0xFF};
+    for (const char c : std::string_view("http://ns.adobe.com/xap/1.0/\0", 29)) segment.push_back(c);
+    segment.resize(2 + 0xFFFF, 'x');
+    std::vector<std::uint8_t> bigger(file.begin(), file.begin() + 2);
+    for (int i = 0; i < count; ++i) bigger.insert(bigger.end(), segment.begin(), segment.end());
+    bigger.insert(bigger.end(), file.begin() + 2, file.end());
+    return bigger;
+}
+
+// The memory this process may still take, at most: what it holds now and
+// `more` bytes.
+void LimitMemoryTo(std::size_t more) {
+    std::ifstream status("/proc/self/status");
+    std::size_t heldKib = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmData:")) heldKib = std::stoul(line.substr(7));
+    const rlimit limit{heldKib * 1024 + more, RLIM_INFINITY};
+    setrlimit(RLIMIT_DATA, &limit);
+}
+
+// Forty megabytes of segments in front of a turned picture's Exif segment
+// decode within 16 MiB more than the process holds (libjpeg would keep
+// every segment it was asked to save), and the picture still comes out the
+// right way up. The file is mapped, as the program reads it: its pages are
+// not memory the limit counts.
+TEST(JpegSegments, LargeOnesAreSkippedUnkept) {
+    JpegFixture jpeg{.orientationTag = 6};
+    jpeg.picture = StoredFor(BlockPicture(3, 2), 6);
+    const Raster upright = Decode(jpeg.bytes());
+    const test::TempDir dir;
+    const std::string path = dir / "segments.jpg";
+    test::WriteBytes(path, WithLargeSegmentsFirst(jpeg.bytes(), 640));
+    EXPECT_EXIT(
+        {
+            const MappedFile file(path);
+            LimitMemoryTo(std::size_t{16} << 20);
+            WindowSink sink;
+            try {
+                DecodeJpeg(file.bytes(), path, sink);
+            } catch (const std::exception&) {
+                std::_Exit(2);
+            }
+            std::_Exit(sink.pixels == upright ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // --- Only the window: the same pixels as the whole decode -------------------
