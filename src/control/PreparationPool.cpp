@@ -5,8 +5,7 @@
 namespace quib {
 
 PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads)
-    : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))),
-      ready_(paths_.size()), replaced_(paths_.size()) {
+    : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))) {
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { prepare(); });
     // One for each picture that can be prepared ahead, so that all their syncs wait together.
     for (std::size_t i = 0; i < ahead_; ++i) threads_.emplace_back([this] { waitForDisk(); });
@@ -29,8 +28,8 @@ int PreparationPool::ThreadsForThisMachine() {
 
 // Hands the files replaced by the pictures before `end` to the disk threads.
 void PreparationPool::releaseUpTo(std::size_t end) {
-    for (; released_ < end; ++released_)
-        if (replaced_[released_].holds()) toRelease_.push_back(std::move(replaced_[released_]));
+    for (auto held = replaced_.begin(); held != replaced_.end() && held->first < end; held = replaced_.erase(held))
+        toRelease_.push_back(std::move(held->second));
     if (!toRelease_.empty()) diskWork_.notify_all();
 }
 
@@ -48,12 +47,12 @@ void PreparationPool::prepare() {
                                 : FileHold();
         PreparedConversion prepared = PrepareConversion(paths_[index], batch_);
         lock.lock();
-        replaced_[index] = std::move(replaced);
+        if (replaced.holds()) replaced_.emplace(index, std::move(replaced));
         if (prepared.staged.syncPending()) {
             toSync_.emplace_back(index, std::move(prepared));
             diskWork_.notify_one();
         } else {
-            ready_[index] = std::move(prepared);
+            ready_.emplace(index, std::move(prepared));
             prepared_.notify_all();
         }
     }
@@ -71,7 +70,7 @@ void PreparationPool::waitForDisk() {
             lock.unlock();
             prepared.staged.makeDurable();
             lock.lock();
-            ready_[index] = std::move(prepared);
+            ready_.emplace(index, std::move(prepared));
             prepared_.notify_all();
         } else if (!toRelease_.empty()) {
             FileHold done = std::move(toRelease_.back());
@@ -91,9 +90,10 @@ std::optional<PreparedConversion> PreparationPool::take(const std::string& path)
     const std::size_t index = nextToTake_;
     // The batch asks for this picture once it is done with the one before.
     releaseUpTo(index);
-    prepared_.wait(lock, [&] { return ready_[index].has_value(); });
-    std::optional<PreparedConversion> taken = std::move(ready_[index]);
-    ready_[index].reset();
+    prepared_.wait(lock, [&] { return ready_.contains(index); });
+    auto found = ready_.find(index);
+    std::optional<PreparedConversion> taken = std::move(found->second);
+    ready_.erase(found);
     ++nextToTake_;
     lock.unlock();
     room_.notify_all();
