@@ -85,6 +85,7 @@ struct JpegJob {
     bool invertedCmyk = false;       // Adobe's writers store CMYK inverted (0 = full ink)
     JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd by libjpeg
     unsigned int colorProfileSize = 0;
+    std::size_t heldCoefficientBytes = 0;  // a file of several scans holds every coefficient
 
     // One pass.
     FileRect rect;
@@ -171,6 +172,23 @@ std::size_t ProfileBytesInSegments(const jpeg_decompress_struct& info) {
     return total;
 }
 
+// A file of several scans (progressive) keeps every coefficient of the
+// picture while it is decoded: 128 bytes a block, each component's blocks
+// rounded up to whole units of its sampling.
+void MeasureHeldCoefficients(JpegJob& job) {
+    job.heldCoefficientBytes = 0;
+    if (!jpeg_has_multiple_scans(&job.info)) return;
+    const auto roundUp = [](std::size_t value, int unit) {
+        return (value + static_cast<std::size_t>(unit) - 1) / static_cast<std::size_t>(unit) *
+               static_cast<std::size_t>(unit);
+    };
+    for (int c = 0; c < job.info.num_components; ++c) {
+        const jpeg_component_info& component = job.info.comp_info[c];
+        job.heldCoefficientBytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                                    roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+}
+
 void ReadHeader(JpegJob& job) {
     jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
     jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xFFFF);
@@ -192,6 +210,7 @@ void ReadHeader(JpegJob& job) {
     // the picture has none.
     if (ProfileBytesInSegments(job.info) <= kMaxColorProfileBytes)
         jpeg_read_icc_profile(&job.info, &job.colorProfile, &job.colorProfileSize);
+    MeasureHeldCoefficients(job);
     // Passes read the header again without keeping any segment.
     jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0);
     jpeg_save_markers(&job.info, JPEG_APP0 + 2, 0);
@@ -360,6 +379,13 @@ RowWindow ClipToFrame(RowWindow window, const FrameShape& frame) {
 
 }  // namespace
 
+// Pictures decoded at the same time on other threads share the ceiling of
+// what libjpeg may allocate: four threads never hold four ceilings' worth.
+MemoryBudget& JpegHeldCoefficientBudget() {
+    static MemoryBudget budget(static_cast<std::size_t>(kMaxDecoderMemory));
+    return budget;
+}
+
 void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
     JpegJob job;
     job.data = file.data();
@@ -367,6 +393,10 @@ void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSi
     Decompressor decompressor(job);
     if (!RunGuarded(job, CreateDecompressor) || !RunGuarded(job, ReadHeader)) ThrowJpegError(job, name);
     RequireAllowedSize(job.width, job.height, name);
+    if (job.heldCoefficientBytes > JpegHeldCoefficientBudget().total())
+        throw PictureError(PictureError::Kind::TooLarge, "JPEG: picture too large to decode in the memory allowed",
+                           name);
+    const MemoryBudget::Lease coefficients = JpegHeldCoefficientBudget().lease(job.heldCoefficientBytes);
 
     const Orientation turn = Orientation::FromExifTag(job.orientationTag);
     const auto shown = [&](int along, int across) { return turn.swapAxes ? across : along; };
