@@ -78,10 +78,10 @@ done
 # cropped, scaled and filled as it is decoded, pass by pass or row by row.
 python3 "$bomb" rle-bmp 32768 32768 "$work/rle.bmp"
 python3 "$bomb" interlaced-png 30000 30000 "$work/interlaced.png"
-for file in rle.bmp interlaced.png; do
+for file in "rle.bmp:32768 x 32768 RLE8 BMP" "interlaced.png:30000 x 30000 interlaced RGB PNG"; do
   for fit in crop scale fill; do
-    read -r peak seconds < <(measure "$work/$file" --fit=$fit)
-    echo "$file 32768/30000 square ($(stat -c %s "$work/$file") bytes), --fit=$fit: peak $peak kB, $seconds s"
+    read -r peak seconds < <(measure "$work/${file%%:*}" --fit=$fit)
+    echo "${file#*:} ($(stat -c %s "$work/${file%%:*}") bytes), --fit=$fit: peak $peak kB, $seconds s"
   done
 done
 rm -f "$work/rle.bmp" "$work/interlaced.png"
@@ -96,6 +96,16 @@ python3 "$bomb" rle-bmp 8192 8192 "$work/four/1.bmp"
 for i in 2 3 4; do ln "$work/four/1.bmp" "$work/four/$i.bmp"; done
 read -r peak seconds < <(batch --threads=4 --fit=scale "$work/four/*.bmp" "$work/four-out/")
 echo "four 8192 x 8192 run-length BMPs ($(stat -c %s "$work/four/1.bmp") bytes each), 4 threads, --fit=scale: peak $peak kB, $seconds s"
+
+# A progressive JPEG holds all its coefficients while it is decoded (its
+# documented ceiling); threads share that ceiling rather than add it up.
+mkdir "$work/progressive" "$work/progressive-out"
+/usr/bin/convert -size 6000x6000 gradient:red-blue -interlace Plane -quality 85 "$work/progressive/1.jpg"
+read -r peak seconds < <(measure "$work/progressive/1.jpg")
+echo "6000 x 6000 progressive JPEG: peak $peak kB, $seconds s"
+for i in 2 3 4; do ln "$work/progressive/1.jpg" "$work/progressive/$i.jpg"; done
+read -r peak seconds < <(batch --threads=4 "$work/progressive/*.jpg" "$work/progressive-out/")
+echo "four such JPEGs, 4 threads: peak $peak kB, $seconds s"
 
 mkdir "$work/many" "$work/many-out"
 seed=$(find "$corpus" -type f -name basn2c08.png -print -quit)
