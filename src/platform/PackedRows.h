@@ -30,14 +30,15 @@ class WindowRows final : public ScatteredPixelSink {
 public:
     explicit WindowRows(const RowWindow& window);
 
-    // Frame row y, from column window.left on.
-    PackedPixel* row(int y) {
-        return pixels_.data() + static_cast<std::size_t>(y - window_.top) * static_cast<std::size_t>(window_.width());
-    }
     void pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) override;
     void handTo(RowHandOff& handOff) const;
 
 private:
+    // Frame row y, from column window.left on.
+    PackedPixel* row(int y) {
+        return pixels_.data() + static_cast<std::size_t>(y - window_.top) * static_cast<std::size_t>(window_.width());
+    }
+
     RowWindow window_;
     std::vector<PackedPixel> pixels_;
 };
