@@ -3,10 +3,15 @@
 # every BMP, GIF and PNG of the corpus (the largest peak is printed), small
 # pictures padded to 1 GB (sparse files), and a valid 30000 x 30000 PNG made
 # on the spot, cropped and scaled, and a 1000000 x 1000 one cropped, scaled
-# and filled. Work files go to a temporary folder, never the checkout.
+# and filled; small files that decode to huge pictures (bench/make-bomb.py:
+# a 32768 x 32768 run-length BMP, a 30000 x 30000 interlaced PNG) in every
+# fit, four such BMPs at once on four threads, and a batch of 20,000 small
+# pictures (hard links of one). Work files go to a temporary folder, never
+# the checkout.
 # Usage: bench/memory.sh [path/to/quibscr] [corpus folder]
 set -euo pipefail
 binary=$(realpath "${1:-build/src/quibscr}")
+bomb=$(realpath "$(dirname "$0")/make-bomb.py")
 corpus=$(realpath "${2:-$(dirname "$0")/../../shared/corpus}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -68,3 +73,42 @@ for fit in crop scale fill; do
   read -r peak seconds < <(measure "$work/wide.png" --fit=$fit)
   echo "1000000 x 1000 RGB PNG, --fit=$fit: peak $peak kB, $seconds s"
 done
+
+# Rows of these files are complete only at the end of the data: each is
+# cropped, scaled and filled as it is decoded, pass by pass or row by row.
+python3 "$bomb" rle-bmp 32768 32768 "$work/rle.bmp"
+python3 "$bomb" interlaced-png 30000 30000 "$work/interlaced.png"
+for file in "rle.bmp:32768 x 32768 RLE8 BMP" "interlaced.png:30000 x 30000 interlaced RGB PNG"; do
+  for fit in crop scale fill; do
+    read -r peak seconds < <(measure "$work/${file%%:*}" --fit=$fit)
+    echo "${file#*:} ($(stat -c %s "$work/${file%%:*}") bytes), --fit=$fit: peak $peak kB, $seconds s"
+  done
+done
+rm -f "$work/rle.bmp" "$work/interlaced.png"
+
+# Batches: peak of the whole run, every picture written.
+batch() {
+  /usr/bin/time -f '%M %e' -o "$work/time" "$binary" --console -ao "$@" >/dev/null 2>&1 || true
+  tail -1 "$work/time"
+}
+mkdir "$work/four" "$work/four-out"
+python3 "$bomb" rle-bmp 8192 8192 "$work/four/1.bmp"
+for i in 2 3 4; do ln "$work/four/1.bmp" "$work/four/$i.bmp"; done
+read -r peak seconds < <(batch --threads=4 --fit=scale "$work/four/*.bmp" "$work/four-out/")
+echo "four 8192 x 8192 run-length BMPs ($(stat -c %s "$work/four/1.bmp") bytes each), 4 threads, --fit=scale: peak $peak kB, $seconds s"
+
+# A progressive JPEG holds all its coefficients while it is decoded (its
+# documented ceiling); threads share that ceiling rather than add it up.
+mkdir "$work/progressive" "$work/progressive-out"
+/usr/bin/convert -size 6000x6000 gradient:red-blue -interlace Plane -quality 85 "$work/progressive/1.jpg"
+read -r peak seconds < <(measure "$work/progressive/1.jpg")
+echo "6000 x 6000 progressive JPEG: peak $peak kB, $seconds s"
+for i in 2 3 4; do ln "$work/progressive/1.jpg" "$work/progressive/$i.jpg"; done
+read -r peak seconds < <(batch --threads=4 "$work/progressive/*.jpg" "$work/progressive-out/")
+echo "four such JPEGs, 4 threads: peak $peak kB, $seconds s"
+
+mkdir "$work/many" "$work/many-out"
+seed=$(find "$corpus" -type f -name basn2c08.png -print -quit)
+for i in $(seq 20000); do ln "$seed" "$work/many/$i.png"; done
+read -r peak seconds < <(batch "$work/many/*.png" "$work/many-out/")
+echo "20,000 pictures of 32 x 32, $(ls "$work/many-out" | wc -l) written, default threads: peak $peak kB, $seconds s"

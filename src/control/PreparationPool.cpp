@@ -7,8 +7,7 @@ namespace quib {
 
 PreparationPool::PreparationPool(std::vector<std::string> paths, UnaskedBatch batch, int threads,
                                  const ThreadStart& start)
-    : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))),
-      ready_(paths_.size()), replaced_(paths_.size()) {
+    : paths_(std::move(paths)), batch_(std::move(batch)), ahead_(2 * static_cast<std::size_t>(std::max(1, threads))) {
     const std::size_t wanted = static_cast<std::size_t>(std::max(1, threads));
     // Room first: a thread started could not be kept if its handle found none.
     threads_.reserve(wanted + std::min(ahead_, kMaxDiskThreads));
@@ -49,12 +48,8 @@ int PreparationPool::ThreadsForThisMachine() {
 // Hands the files replaced by the pictures before `end` to the disk
 // threads, or lets go of them here when there are none.
 void PreparationPool::releaseUpTo(std::size_t end) {
-    for (; released_ < end; ++released_) {
-        if (diskThreads_ == 0)
-            replaced_[released_] = FileHold();
-        else if (replaced_[released_].holds())
-            toRelease_.push_back(std::move(replaced_[released_]));
-    }
+    for (auto held = replaced_.begin(); held != replaced_.end() && held->first < end; held = replaced_.erase(held))
+        if (diskThreads_ > 0) toRelease_.push_back(std::move(held->second));
     if (!toRelease_.empty()) diskWork_.notify_all();
 }
 
@@ -72,7 +67,7 @@ void PreparationPool::prepare() {
                                 : FileHold();
         PreparedConversion prepared = PrepareConversion(paths_[index], batch_);
         lock.lock();
-        replaced_[index] = std::move(replaced);
+        if (replaced.holds()) replaced_.emplace(index, std::move(replaced));
         if (prepared.staged.syncPending() && diskThreads_ == 0) {
             lock.unlock();
             prepared.staged.makeDurable();
@@ -82,7 +77,7 @@ void PreparationPool::prepare() {
             toSync_.emplace_back(index, std::move(prepared));
             diskWork_.notify_one();
         } else {
-            ready_[index] = std::move(prepared);
+            ready_.emplace(index, std::move(prepared));
             prepared_.notify_all();
         }
     }
@@ -100,7 +95,7 @@ void PreparationPool::waitForDisk() {
             lock.unlock();
             prepared.staged.makeDurable();
             lock.lock();
-            ready_[index] = std::move(prepared);
+            ready_.emplace(index, std::move(prepared));
             prepared_.notify_all();
         } else if (!toRelease_.empty()) {
             FileHold done = std::move(toRelease_.back());
@@ -120,9 +115,10 @@ std::optional<PreparedConversion> PreparationPool::take(const std::string& path)
     const std::size_t index = nextToTake_;
     // The batch asks for this picture once it is done with the one before.
     releaseUpTo(index);
-    prepared_.wait(lock, [&] { return ready_[index].has_value(); });
-    std::optional<PreparedConversion> taken = std::move(ready_[index]);
-    ready_[index].reset();
+    prepared_.wait(lock, [&] { return ready_.contains(index); });
+    auto found = ready_.find(index);
+    std::optional<PreparedConversion> taken = std::move(found->second);
+    ready_.erase(found);
     ++nextToTake_;
     lock.unlock();
     room_.notify_all();

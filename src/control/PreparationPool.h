@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -78,11 +79,12 @@ private:
     std::condition_variable prepared_;  // a picture is ready
     std::condition_variable room_;      // a picture was taken, or the pool stops
     std::condition_variable diskWork_;  // something to sync or let go, or the pool stops
-    std::vector<std::optional<PreparedConversion>> ready_;
+    // By picture, only those between the one taken last and the last one
+    // started, so that a batch of any length keeps a few pictures' worth.
+    std::map<std::size_t, PreparedConversion> ready_;
     std::deque<std::pair<std::size_t, PreparedConversion>> toSync_;  // prepared, screen not yet on disk
-    std::vector<FileHold> replaced_;                                 // by picture: the file its output replaces
+    std::map<std::size_t, FileHold> replaced_;                       // the file a picture's output replaces
     std::vector<FileHold> toRelease_;                                // of pictures whose turn is over
-    std::size_t released_ = 0;                                       // pictures before it handed to toRelease_
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     bool stopping_ = false;

@@ -43,4 +43,20 @@ void ProfileToSrgbSink::row(int y, std::span<const Rgb> pixels, std::span<const 
     target_.row(y, converted_, drawn);
 }
 
+ScatteredPixelSink* ProfileToSrgbSink::scatteredPixels() {
+    ScatteredPixelSink* target = target_.scatteredPixels();
+    if (!target || !transform_) return target;
+    return this;
+}
+
+void ProfileToSrgbSink::pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) {
+    colors_.resize(packed.size());
+    converted_.resize(packed.size());
+    packed_.resize(packed.size());
+    for (std::size_t x = 0; x < packed.size(); ++x) colors_[x] = packed[x] & 0xFFFFFF;
+    transform_->convert(colors_, converted_);
+    for (std::size_t x = 0; x < packed.size(); ++x) packed_[x] = converted_[x] | (packed[x] & kDrawnFlag);
+    target_.scatteredPixels()->pixels(y, first, step, packed_, hasUndrawn);
+}
+
 }  // namespace quib

@@ -79,7 +79,6 @@ void ScaleToScreenSink::begin(const PictureShape& shape) {
         weightStart_.push_back(weights_.size());
     }
     runSums_.resize(static_cast<std::size_t>((span + group_ - 1) / group_));
-    runWhites_.resize(runSums_.size());
     acrossRow_.resize(static_cast<std::size_t>(across.shownCount()));
     sums_.resize(acrossRow_.size() * 3 * static_cast<std::size_t>(down.shownCount()));
     rowWeights_.resize(static_cast<std::size_t>(down.shownCount()));
@@ -117,55 +116,101 @@ RowWindow ScaleToScreenSink::beginFrame(const FrameShape& frame) {
     if (window.empty()) window = {};
     windowLeft_ = window.left;
 
-    // Each run's pixels outside the frame's window stay white.
+    // Each run's pixels outside the frame's window stay white: they are
+    // added once for each row of the window, apart from its pixels, so that
+    // those may come in any order.
     const std::int64_t base = across.sourceBegin(), span = across.sourceEnd() - base;
     const std::int64_t windowFrom = frameX_ + window.left - base, windowTo = frameX_ + window.right - base;
+    bool whiteRuns = false;
     for (std::size_t k = 0; k < runSums_.size(); ++k) {
         const std::int64_t from = static_cast<std::int64_t>(k) * group_, to = std::min(from + group_, span);
         const std::int64_t inside = std::max<std::int64_t>(0, std::min(to, windowTo) - std::max(from, windowFrom));
-        runWhites_[k] = static_cast<float>(to - from - inside);
-        runSums_[k] = {runWhites_[k], runWhites_[k], runWhites_[k]};
+        const auto whites = static_cast<float>(to - from - inside);
+        runSums_[k] = {whites, whites, whites};
+        whiteRuns = whiteRuns || whites > 0;
     }
+    if (whiteRuns && !window.empty()) {
+        resampleAcross();
+        const std::vector<Rgbf> whitesAcross = acrossRow_;
+        for (std::int64_t y = frameY_ + window.top; y < frameY_ + window.bottom; ++y) addRow(y, whitesAcross.data());
+    }
+    std::fill(runSums_.begin(), runSums_.end(), Rgbf{0, 0, 0});
+    windowRunsBegin_ = window.empty() ? 0 : static_cast<std::size_t>(windowFrom / group_);
+    windowRunsEnd_ = window.empty() ? 0 : static_cast<std::size_t>((windowTo - 1) / group_ + 1);
+
     const std::vector<Rgbf> white(acrossRow_.size(), Rgbf{1, 1, 1});
-    for (std::int64_t y = down.sourceBegin(); y < std::min(down.sourceEnd(), frameY_ + window.top); ++y)
+    for (std::int64_t y = down.sourceBegin(); y < std::min(down.sourceEnd(), frameY_ + window.top); ++y) {
+        countRow(y);
         addRow(y, white.data());
-    for (std::int64_t y = std::max(down.sourceBegin(), frameY_ + window.bottom); y < down.sourceEnd(); ++y)
+    }
+    for (std::int64_t y = std::max(down.sourceBegin(), frameY_ + window.bottom); y < down.sourceEnd(); ++y) {
+        countRow(y);
         addRow(y, white.data());
+    }
+    // The window's rows count now, whatever order and parts their pixels come in.
+    for (std::int64_t y = frameY_ + window.top; y < frameY_ + window.bottom; ++y) countRow(y);
     return window;
 }
 
 void ScaleToScreenSink::row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) {
-    const std::array<float, 256>& linear = LinearOfSrgbTable();
-    const std::int64_t from = frameX_ + windowLeft_ - across_->sourceBegin();
-    std::size_t run = static_cast<std::size_t>(from / group_);
-    for (std::size_t k = run; k <= static_cast<std::size_t>((from + std::ssize(pixels) - 1) / group_); ++k)
-        runSums_[k] = {runWhites_[k], runWhites_[k], runWhites_[k]};
-    // Each run summed in two halves, so that the additions need not wait on each other.
     const auto colorAt = [&](std::size_t x) { return opaque_ || drawn.empty() || drawn[x] ? pixels[x] : kWhite; };
-    std::size_t x = 0;
-    std::int64_t leftInRun = group_ - from % group_;
-    while (x < pixels.size()) {
-        const std::size_t end = std::min(pixels.size(), x + static_cast<std::size_t>(leftInRun));
-        Rgbf even{0, 0, 0}, odd{0, 0, 0};
-        for (; x + 1 < end; x += 2) {
-            const Rgb p = colorAt(x), q = colorAt(x + 1);
-            even.r += linear[p & 0xFF];
-            even.g += linear[(p >> 8) & 0xFF];
-            even.b += linear[(p >> 16) & 0xFF];
-            odd.r += linear[q & 0xFF];
-            odd.g += linear[(q >> 8) & 0xFF];
-            odd.b += linear[(q >> 16) & 0xFF];
+    addPixels(y, windowLeft_, 1, pixels.size(), colorAt);
+}
+
+void ScaleToScreenSink::pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) {
+    const bool opaque = opaque_ || !hasUndrawn;
+    const auto colorAt = [&](std::size_t x) {
+        const PackedPixel pixel = packed[x];
+        return opaque || (pixel & kDrawnFlag) != 0 ? pixel & 0xFFFFFF : kWhite;
+    };
+    addPixels(y, first, step, packed.size(), colorAt);
+}
+
+template <typename ColorAt>
+void ScaleToScreenSink::addPixels(int y, int first, int step, std::size_t count, ColorAt colorAt) {
+    const std::array<float, 256>& linear = LinearOfSrgbTable();
+    std::fill(runSums_.begin() + static_cast<std::ptrdiff_t>(windowRunsBegin_),
+              runSums_.begin() + static_cast<std::ptrdiff_t>(windowRunsEnd_), Rgbf{0, 0, 0});
+    const std::int64_t from = frameX_ + first - across_->sourceBegin();
+    if (step == 1) {
+        // Each run summed in two halves, so that the additions need not wait on each other.
+        std::size_t run = static_cast<std::size_t>(from / group_);
+        std::size_t x = 0;
+        std::int64_t leftInRun = group_ - from % group_;
+        while (x < count) {
+            const std::size_t end = std::min(count, x + static_cast<std::size_t>(leftInRun));
+            Rgbf even{0, 0, 0}, odd{0, 0, 0};
+            for (; x + 1 < end; x += 2) {
+                const Rgb p = colorAt(x), q = colorAt(x + 1);
+                even.r += linear[p & 0xFF];
+                even.g += linear[(p >> 8) & 0xFF];
+                even.b += linear[(p >> 16) & 0xFF];
+                odd.r += linear[q & 0xFF];
+                odd.g += linear[(q >> 8) & 0xFF];
+                odd.b += linear[(q >> 16) & 0xFF];
+            }
+            if (x < end) {
+                const Rgb p = colorAt(x++);
+                even.r += linear[p & 0xFF];
+                even.g += linear[(p >> 8) & 0xFF];
+                even.b += linear[(p >> 16) & 0xFF];
+            }
+            Rgbf& sum = runSums_[run++];
+            sum = {sum.r + even.r + odd.r, sum.g + even.g + odd.g, sum.b + even.b + odd.b};
+            leftInRun = group_;
         }
-        if (x < end) {
-            const Rgb p = colorAt(x++);
-            even.r += linear[p & 0xFF];
-            even.g += linear[(p >> 8) & 0xFF];
-            even.b += linear[(p >> 16) & 0xFF];
+    } else {
+        for (std::size_t x = 0; x < count; ++x) {
+            const Rgb p = colorAt(x);
+            Rgbf& sum = runSums_[static_cast<std::size_t>((from + static_cast<std::int64_t>(x) * step) / group_)];
+            sum = {sum.r + linear[p & 0xFF], sum.g + linear[(p >> 8) & 0xFF], sum.b + linear[(p >> 16) & 0xFF]};
         }
-        Rgbf& sum = runSums_[run++];
-        sum = {sum.r + even.r + odd.r, sum.g + even.g + odd.g, sum.b + even.b + odd.b};
-        leftInRun = group_;
     }
+    resampleAcross();
+    addRow(frameY_ + y, acrossRow_.data());
+}
+
+void ScaleToScreenSink::resampleAcross() {
     for (std::size_t c = 0; c < acrossRow_.size(); ++c) {
         const float* weight = weights_.data() + weightStart_[c];
         const std::size_t taps = weightStart_[c + 1] - weightStart_[c];
@@ -179,7 +224,12 @@ void ScaleToScreenSink::row(int y, std::span<const Rgb> pixels, std::span<const 
         }
         acrossRow_[c] = {r[0] + r[1], g[0] + g[1], b[0] + b[1]};
     }
-    addRow(frameY_ + y, acrossRow_.data());
+}
+
+void ScaleToScreenSink::countRow(std::int64_t y) {
+    const AxisResampling& down = *down_;
+    for (int t = down.reachBegin(y); t < down.reachEnd(y); ++t)
+        rowWeights_[static_cast<std::size_t>(t - down.shownBegin())] += down.weight(t, y);
 }
 
 void ScaleToScreenSink::addRow(std::int64_t y, const Rgbf* across) {
@@ -188,7 +238,6 @@ void ScaleToScreenSink::addRow(std::int64_t y, const Rgbf* across) {
     for (int t = down.reachBegin(y); t < down.reachEnd(y); ++t) {
         const double weight = down.weight(t, y);
         const std::size_t row = static_cast<std::size_t>(t - down.shownBegin());
-        rowWeights_[row] += weight;
         double* sum = sums_.data() + row * columns * 3;
         for (std::size_t c = 0; c < columns; ++c) {
             sum[3 * c] += weight * across[c].r;

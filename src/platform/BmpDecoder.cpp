@@ -96,14 +96,14 @@ void HandMasked(std::span<const std::uint8_t> data, const BmpHeader& header, con
     });
 }
 
-// Run-length data is one stream in stored order that may move anywhere, so
-// the window is gathered whole first.
+// Run-length data is one stream in stored order, bottom row first unless
+// top-down, so the window is gathered whole first for a sink that wants its
+// rows top first.
 void HandRunLength(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
                    const RowWindow& window, RowSink& sink) {
-    WindowRows rows(window);
-    ExpandBmpRle(data, header, palette, rows, window);
-    RowHandOff handOff(sink, window.width(), false);
-    rows.handTo(handOff);
+    ScatteredOrGathered rows(sink, window, false);
+    ExpandBmpRle(data, header, palette, window, rows.target());
+    rows.finish();
 }
 
 void HandPixels(std::span<const std::uint8_t> file, const BmpHeader& header, const RowWindow& window, RowSink& sink) {

@@ -1,6 +1,7 @@
 #include "platform/BmpRle.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/MappedFile.h"
 
@@ -22,7 +23,7 @@ constexpr std::uint8_t kDelta = 2;
 // ends the picture there: everything not yet set stays white, as do the
 // pixels a delta or an early end of line skips.
 void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
-                  WindowRows& rows, const RowWindow& window) {
+                  const RowWindow& window, ScatteredPixelSink& rows) {
     const bool fourBit = header.compression == BmpCompression::Rle4;
     const std::int64_t width = header.width;
     const std::int64_t height = header.height;
@@ -31,17 +32,37 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted in stored order: row 0 is the bottom row unless top-down
 
+    const auto frameRow = [&](std::int64_t stored) { return header.topDown ? stored : height - 1 - stored; };
+    const auto inWindow = [&](std::int64_t stored) {
+        const std::int64_t frameY = frameRow(stored);
+        return frameY >= window.top && frameY < window.bottom;
+    };
+    // The window's rows in stored order: storedBegin to storedEnd - 1.
+    const std::int64_t storedBegin = header.topDown ? window.top : height - window.bottom;
+    const std::int64_t storedEnd = header.topDown ? window.bottom : height - window.top;
+    std::vector<PackedPixel> row(static_cast<std::size_t>(window.width()), kWhite);
+    const std::vector<PackedPixel> white(row.size(), kWhite);
+    // Hands on row y and the rows after it up to `next` - 1 (the data skips
+    // those), and starts row `next` white.
+    const auto moveDownTo = [&](std::int64_t next) {
+        if (inWindow(y)) {
+            rows.pixels(static_cast<int>(frameRow(y)), window.left, 1, row, false);
+            std::fill(row.begin(), row.end(), kWhite);
+        }
+        for (std::int64_t skipped = std::max(y + 1, storedBegin); skipped < std::min(next, storedEnd); ++skipped)
+            rows.pixels(static_cast<int>(frameRow(skipped)), window.left, 1, white, false);
+        y = next;
+    };
+
     // Moves past count pixels from x on, clipped at the right edge, and
     // writes those inside the window; index(i) is the palette index of the
     // i-th of them.
     const auto put = [&](std::int64_t count, auto index) {
         const std::int64_t end = std::min(x + count, width);
-        const std::int64_t frameY = header.topDown ? y : height - 1 - y;
-        if (rows.holds(static_cast<int>(frameY))) {
-            PackedPixel* row = rows.row(static_cast<int>(frameY));
+        if (inWindow(y)) {
             for (std::int64_t at = std::max<std::int64_t>(x, window.left);
                  at < std::min<std::int64_t>(end, window.right); ++at)
-                row[at - window.left] = palette[index(at - x)];
+                row[static_cast<std::size_t>(at - window.left)] = palette[index(at - x)];
         }
         x = end;
     };
@@ -60,13 +81,13 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
             }
         } else if (value == kEndOfLine) {
             x = 0;
-            ++y;
+            moveDownTo(y + 1);
         } else if (value == kEndOfBitmap) {
             break;
         } else if (value == kDelta) {
             if (size - pos < 2) break;
             x = std::min(x + data[pos], width);
-            y += data[pos + 1];
+            if (data[pos + 1] > 0) moveDownTo(std::min(y + data[pos + 1], height));
             pos += 2;
         } else {
             // A run of literal pixels, padded to a 16-bit boundary.
@@ -81,6 +102,7 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
             pos += std::min(bytes + bytes % 2, size - pos);
         }
     }
+    if (y < height) moveDownTo(height);
 }
 
 }  // namespace quib

@@ -9,10 +9,11 @@
 
 namespace quib {
 
-// Expands RLE8 or RLE4 pixel data, writing the pixels inside `window` of
-// the picture to `rows`, which hold that window white. Pixels the data never
-// sets stay white.
+// Expands RLE8 or RLE4 pixel data, handing each row of `window` to `rows`
+// once, in stored order, as soon as the data has moved past it: the data
+// never comes back to a row it has left. Pixels the data never sets are
+// white.
 void ExpandBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
-                  WindowRows& rows, const RowWindow& window);
+                  const RowWindow& window, ScatteredPixelSink& rows);
 
 }  // namespace quib

@@ -83,7 +83,8 @@ private:
     void readExtension();
     void readImageDescriptor();
     void decodeFrame(RowSink& sink, int index);
-    void decodeRows(RowHandOff& handOff, const RowWindow& window, const std::array<PackedPixel, 256>& lookup);
+    void decodeRows(RowSink& sink, const RowWindow& window, const std::array<PackedPixel, 256>& lookup,
+                    bool hasUndrawn);
     void skipImageData();
 
     GifInput input_;
@@ -197,39 +198,43 @@ void GifReader::decodeFrame(RowSink& sink, int index) {
     const RowWindow window = ClipToFrame(sink.beginFrame(frame), frame);
 
     const auto lookup = ColorLookup(desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap, transparentIndex_);
-    RowHandOff handOff(sink, window.width(), transparentIndex_ != NO_TRANSPARENT_COLOR);
-    decodeRows(handOff, window, lookup);
+    decodeRows(sink, window, lookup, transparentIndex_ != NO_TRANSPARENT_COLOR);
 }
 
 // Every row is decoded, even with an empty window: the data is one stream,
 // and a damaged frame is refused whatever part of it is kept. Only the
-// window's part of a row is looked up. Interlaced rows come in four passes, each row once,
-// and are gathered inside the window.
-void GifReader::decodeRows(RowHandOff& handOff, const RowWindow& window, const std::array<PackedPixel, 256>& lookup) {
+// window's part of a row is looked up. Interlaced rows come in four passes,
+// each row once: scattered, or gathered inside the window.
+void GifReader::decodeRows(RowSink& sink, const RowWindow& window, const std::array<PackedPixel, 256>& lookup,
+                           bool hasUndrawn) {
     const int width = gif_->Image.Width;
     const int height = gif_->Image.Height;
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     std::vector<PackedPixel> packed(static_cast<std::size_t>(window.width()));
-    const auto lookUp = [&](PackedPixel* out) {
-        for (int x = window.left; x < window.right; ++x) *out++ = lookup[line[static_cast<std::size_t>(x)]];
+    const auto lookUp = [&] {
+        for (int x = window.left; x < window.right; ++x)
+            packed[static_cast<std::size_t>(x - window.left)] = lookup[line[static_cast<std::size_t>(x)]];
     };
     if (!gif_->Image.Interlace) {
+        RowHandOff handOff(sink, window.width(), hasUndrawn);
         for (int y = 0; y < height; ++y) {
             check(DGifGetLine(gif_.get(), line.data(), width));
             if (y < window.top || y >= window.bottom) continue;
-            lookUp(packed.data());
+            lookUp();
             handOff.hand(y, packed.data());
         }
         return;
     }
-    WindowRows rows(window);
+    ScatteredOrGathered rows(sink, window, hasUndrawn);
     for (const InterlacePass& pass : kInterlacedPasses) {
         for (int y = pass.firstRow; y < height; y += pass.step) {
             check(DGifGetLine(gif_.get(), line.data(), width));
-            if (rows.holds(y)) lookUp(rows.row(y));
+            if (y < window.top || y >= window.bottom) continue;
+            lookUp();
+            rows.target().pixels(y, window.left, 1, packed, hasUndrawn);
         }
     }
-    rows.handTo(handOff);
+    rows.finish();
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ struct JpegJob {
     bool invertedCmyk = false;       // Adobe's writers store CMYK inverted (0 = full ink)
     JOCTET* colorProfile = nullptr;  // the ICC profile from the APP2 segments, malloc'd
     unsigned int colorProfileSize = 0;
+    std::size_t heldCoefficientBytes = 0;  // a file of several scans holds every coefficient
 
     // The segments kept while the header is read the first time.
     bool headerRead = false;  // the passes skip every segment
@@ -350,6 +351,23 @@ void JoinProfile(JpegJob& job) {
     job.colorProfileSize = static_cast<unsigned int>(profile.size);
 }
 
+// A file of several scans (progressive) keeps every coefficient of the
+// picture while it is decoded: 128 bytes a block, each component's blocks
+// rounded up to whole units of its sampling.
+void MeasureHeldCoefficients(JpegJob& job) {
+    job.heldCoefficientBytes = 0;
+    if (!jpeg_has_multiple_scans(&job.info)) return;
+    const auto roundUp = [](std::size_t value, int unit) {
+        return (value + static_cast<std::size_t>(unit) - 1) / static_cast<std::size_t>(unit) *
+               static_cast<std::size_t>(unit);
+    };
+    for (int c = 0; c < job.info.num_components; ++c) {
+        const jpeg_component_info& component = job.info.comp_info[c];
+        job.heldCoefficientBytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                                    roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+}
+
 void ReadHeader(JpegJob& job) {
     ReadFromStart(job);
     jpeg_set_marker_processor(&job.info, JPEG_APP0 + 1, ReadAppSegment);
@@ -360,6 +378,7 @@ void ReadHeader(JpegJob& job) {
     job.cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
     job.invertedCmyk = job.cmyk && job.info.saw_Adobe_marker;
     JoinProfile(job);
+    MeasureHeldCoefficients(job);
     job.headerRead = true;
     jpeg_abort_decompress(&job.info);
 }
@@ -527,12 +546,23 @@ RowWindow ClipToFrame(RowWindow window, const FrameShape& frame) {
 
 }  // namespace
 
+// Pictures decoded at the same time on other threads share the ceiling of
+// what libjpeg may allocate: four threads never hold four ceilings' worth.
+MemoryBudget& JpegHeldCoefficientBudget() {
+    static MemoryBudget budget(static_cast<std::size_t>(kMaxDecoderMemory));
+    return budget;
+}
+
 void DecodeJpeg(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink) {
     JpegJob job;
     job.source.file = file;
     Decompressor decompressor(job);
     if (!RunGuarded(job, CreateDecompressor) || !RunGuarded(job, ReadHeader)) ThrowJpegError(job, name);
     RequireAllowedSize(job.width, job.height, name);
+    if (job.heldCoefficientBytes > JpegHeldCoefficientBudget().total())
+        throw PictureError(PictureError::Kind::TooLarge, "JPEG: picture too large to decode in the memory allowed",
+                           name);
+    const MemoryBudget::Lease coefficients = JpegHeldCoefficientBudget().lease(job.heldCoefficientBytes);
 
     const Orientation turn = Orientation::FromExifTag(job.orientationTag);
     const auto shown = [&](int along, int across) { return turn.swapAxes ? across : along; };

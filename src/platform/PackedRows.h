@@ -1,17 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/RowSink.h"
 
 namespace quib {
-
-// A pixel on its way from a decoder to a sink: the 24-bit colour, and in the
-// top byte whether it is drawn (non-zero). The top byte counts only for a
-// frame that has undrawn pixels at all.
-using PackedPixel = std::uint32_t;
-inline constexpr PackedPixel kDrawnFlag = 0xFF000000;
 
 // Hands rows of packed pixels to a sink, split into colours and, where they
 // count, drawn flags.
@@ -31,20 +26,39 @@ private:
 // A whole window of a frame whose rows are complete only at the end
 // (interlaced, or run-length data that may move anywhere): every pixel
 // starts white and drawn.
-class WindowRows {
+class WindowRows final : public ScatteredPixelSink {
 public:
     explicit WindowRows(const RowWindow& window);
 
-    bool holds(int y) const { return y >= window_.top && y < window_.bottom; }
+    void pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) override;
+    void handTo(RowHandOff& handOff) const;
+
+private:
     // Frame row y, from column window.left on.
     PackedPixel* row(int y) {
         return pixels_.data() + static_cast<std::size_t>(y - window_.top) * static_cast<std::size_t>(window_.width());
     }
-    void handTo(RowHandOff& handOff) const;
 
-private:
     RowWindow window_;
     std::vector<PackedPixel> pixels_;
+};
+
+// Where a decoder puts a frame whose rows are complete only at the end:
+// straight into a sink that takes scattered pixels, else into the whole
+// window, handed on in row order by finish().
+class ScatteredOrGathered {
+public:
+    ScatteredOrGathered(RowSink& sink, const RowWindow& window, bool hasUndrawn);
+
+    ScatteredPixelSink& target() { return target_; }
+    void finish();
+
+private:
+    RowSink& sink_;
+    RowWindow window_;
+    bool hasUndrawn_;
+    std::optional<WindowRows> gathered_;
+    ScatteredPixelSink& target_;
 };
 
 // The part of `wanted` inside the frame.

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +50,10 @@ struct PngJob {
     const png_byte* colorProfile = nullptr;  // iCCP, inflated; held by libpng's info
     png_uint_32 colorProfileSize = 0;
 
-    RowWindow window;                  // the rows and columns the sink wants
-    png_bytep wholeRow = nullptr;      // one row of the whole width
-    WindowRows* windowRows = nullptr;  // interlaced: the window, combined over the passes
-    RowHandOff* handOff = nullptr;     // sequential: where each window row goes at once
+    RowWindow window;                                 // the rows and columns the sink wants
+    png_bytep wholeRow = nullptr;                     // one row of the whole width
+    ScatteredOrGathered* interlacedPixels = nullptr;  // interlaced: where each pass's pixels go
+    RowHandOff* handOff = nullptr;                    // sequential: where each window row goes at once
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -136,29 +135,50 @@ void SetTransforms(PngJob& job) {
 // callback with "unexpected end of file"). Every row is decoded, those
 // outside the window without being copied anywhere. Chunks after the image
 // data are not read.
-//
-// An interlaced image's window rows are combined over the passes inside the
-// window: libpng fills in only the pixels of the pass at hand, so each
-// window row goes through the whole row and back.
 void ReadPixels(PngJob& job) {
-    const int passes = png_set_interlace_handling(job.png);
     SetTransforms(job);
     const RowWindow& window = job.window;
-    const std::size_t windowBytes = static_cast<std::size_t>(window.width()) * 4;
     png_bytep windowPart = job.wholeRow + static_cast<std::size_t>(window.left) * 4;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 row = 0; row < job.height; ++row) {
-            const int y = static_cast<int>(row);
-            if (y < window.top || y >= window.bottom) {
+    for (png_uint_32 row = 0; row < job.height; ++row) {
+        const int y = static_cast<int>(row);
+        if (y < window.top || y >= window.bottom) {
+            png_read_row(job.png, nullptr, nullptr);
+        } else {
+            png_read_row(job.png, job.wholeRow, nullptr);
+            job.handOff->hand(y, reinterpret_cast<const PackedPixel*>(windowPart));
+        }
+    }
+}
+
+// An interlaced image is read as its seven passes, each a small image of
+// its own whose pixels lie spread over the picture (libpng leaves the
+// passes apart when its interlace handling is not asked for, and skips the
+// passes an image too small has no pixels in): the window's pixels of each
+// pass row go on as they are decoded.
+void ReadPasses(PngJob& job) {
+    SetTransforms(job);
+    const RowWindow& window = job.window;
+    const auto* packed = reinterpret_cast<const PackedPixel*>(job.wholeRow);
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(job.width, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(job.height, pass);
+        if (columns == 0 || rows == 0) continue;
+        // The pass's columns inside the window: first to end - 1.
+        const int start = PNG_PASS_START_COL(pass), step = 1 << PNG_PASS_COL_SHIFT(pass);
+        const auto passColumn = [&](int x) {
+            return std::clamp<std::int64_t>(x <= start ? 0 : (x - start + step - 1) / step, 0, columns);
+        };
+        const std::int64_t first = passColumn(window.left), end = passColumn(window.right);
+        for (png_uint_32 passRow = 0; passRow < rows; ++passRow) {
+            const int y = static_cast<int>(PNG_ROW_FROM_PASS_ROW(passRow, pass));
+            if (y < window.top || y >= window.bottom || first >= end) {
                 png_read_row(job.png, nullptr, nullptr);
-            } else if (job.windowRows != nullptr) {
-                std::memcpy(windowPart, job.windowRows->row(y), windowBytes);
-                png_read_row(job.png, job.wholeRow, nullptr);
-                std::memcpy(job.windowRows->row(y), windowPart, windowBytes);
-            } else {
-                png_read_row(job.png, job.wholeRow, nullptr);
-                job.handOff->hand(y, reinterpret_cast<const PackedPixel*>(windowPart));
+                continue;
             }
+            png_read_row(job.png, job.wholeRow, nullptr);
+            job.interlacedPixels->target().pixels(y, static_cast<int>(start + first * step), step,
+                                                  {packed + first, static_cast<std::size_t>(end - first)},
+                                                  job.keyedColor);
         }
     }
 }
@@ -234,17 +254,16 @@ void DecodePng(std::span<const std::uint8_t> file, std::string_view name, RowSin
     std::vector<png_byte> wholeRow(static_cast<std::size_t>(width) * 4);
     job.wholeRow = wholeRow.data();
     // The fourth byte is the tRNS key's verdict only for keyed images.
-    RowHandOff handOff(sink, job.window.width(), job.keyedColor);
-    std::optional<WindowRows> windowRows;
-    if (png_get_interlace_type(job.png, job.info) != PNG_INTERLACE_NONE) {
-        windowRows.emplace(job.window);
-        job.windowRows = &*windowRows;
-    } else {
+    if (png_get_interlace_type(job.png, job.info) == PNG_INTERLACE_NONE) {
+        RowHandOff handOff(sink, job.window.width(), job.keyedColor);
         job.handOff = &handOff;
+        if (!RunGuarded(job, ReadPixels)) ThrowPngError(job, name);
+        return;
     }
-
-    if (!RunGuarded(job, ReadPixels)) ThrowPngError(job, name);
-    if (windowRows) windowRows->handTo(handOff);
+    ScatteredOrGathered pixels(sink, job.window, job.keyedColor);
+    job.interlacedPixels = &pixels;
+    if (!RunGuarded(job, ReadPasses)) ThrowPngError(job, name);
+    pixels.finish();
 }
 
 }  // namespace quib

@@ -61,15 +61,23 @@ struct RowWindow {
 //       transparent index, a grey or RGB PNG's tRNS colour); the colour of an
 //       undrawn pixel is still given (a GIF's table colour for that index).
 //
+// A sink that takes a window's pixels in any order (see ScatteredPixelSink)
+// offers it through scatteredPixels(); decoders of files whose rows are
+// complete only at the end then hand on each frame's window that way
+// instead of rows.
+//
 // Pixels a file does not hold (a BMP cut short, run-length data that skips
 // them) arrive white and drawn. The spans are valid only during the call.
 // A decoder that fails throws after any number of rows; the sink's content
 // is then to be thrown away.
 //
-// Cost: a window of the whole frame of an interlaced PNG or GIF or a
-// run-length BMP makes the decoder hold the whole window at once (rows of
-// those files are complete only at the end), 5 bytes a pixel; other files
-// are handed on row by row.
+// Cost: for a sink that does not take scattered pixels, an interlaced PNG or
+// GIF or a run-length BMP makes the decoder hold the whole window at once
+// (rows of those files are complete only at the end), 4 bytes a pixel;
+// other files, and those files for a sink that takes scattered pixels, are
+// handed on as they are decoded.
+class ScatteredPixelSink;
+
 class RowSink {
 public:
     virtual ~RowSink() = default;
@@ -83,6 +91,29 @@ public:
     virtual void begin(const PictureShape& picture) = 0;
     virtual RowWindow beginFrame(const FrameShape& frame) = 0;
     virtual void row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) = 0;
+    virtual ScatteredPixelSink* scatteredPixels() { return nullptr; }
+};
+
+// A pixel on its way from a decoder to a sink: the 24-bit colour, and in the
+// top byte whether it is drawn (non-zero). The top byte counts only for a
+// frame that has undrawn pixels at all.
+using PackedPixel = std::uint32_t;
+inline constexpr PackedPixel kDrawnFlag = 0xFF000000;
+
+// Takes a frame's window in any order and in parts, for the decoders that
+// would otherwise hold the whole window: rows of an interlaced GIF in the
+// order of its passes, an interlaced PNG's pixels pass by pass, a
+// run-length BMP's rows bottom row first. Between beginFrame() and the next
+// frame (or the decoder's return) every pixel of the window comes exactly
+// once, through this and never through row().
+class ScatteredPixelSink {
+public:
+    // Pixels of frame row y at columns first, first + step, ..., all inside
+    // the window. With hasUndrawn, a pixel whose top byte is zero is undrawn.
+    virtual void pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) = 0;
+
+protected:
+    ~ScatteredPixelSink() = default;
 };
 
 }  // namespace quib

@@ -100,5 +100,36 @@ INSTANTIATE_TEST_SUITE_P(Console, ConsoleThreads,
                                            std::vector<std::string>{"-b", "@p1.png", "@same.png", "@missing.png",
                                                                     "@p1.png", "@same.bmp", "@cut.jpg", "@p2.png"}));
 
+// A picture that would hold more memory than a picture may is refused with
+// a line saying so, on any number of threads, in any fit, and the batch
+// goes on with the next one.
+TEST(ConsoleRun, PictureOverTheMemoryCeilingIsRefusedAndTheBatchGoesOn) {
+    test::TempDir dir;
+    test::WritePng((dir.path() / "a.png").string(), Stripes(300, 200, 1));
+    test::JpegFixture progressive{.progressive = true, .fullChroma = true};
+    progressive.picture = test::PhotoLikePicture(8, 8);
+    test::WriteBytes((dir.path() / "b.jpg").string(),
+                     test::JpegFixture::WithDeclaredSize(progressive.bytes(), 8192, 8192));
+    test::WritePng((dir.path() / "c.png").string(), Stripes(300, 200, 2));
+    fs::create_directory(dir.path() / "out");
+    for (const Fit fit : {Fit::Crop, Fit::Scale}) {
+        for (const int threads : {1, 4}) {
+            std::ostringstream report;
+            ProgramOptions options;
+            options.threads = threads;
+            options.fit = fit;
+            const std::string folder = dir.path().string() + "/";
+            EXPECT_EQ(RunWithoutDisplay({"-o", folder + "*", folder + "out/"}, report, options), 1);
+            EXPECT_NE(report.str().find("b.jpg: error: JPEG: picture too large to decode in the memory allowed"),
+                      std::string::npos)
+                << report.str();
+            EXPECT_TRUE(fs::exists(dir.path() / "out" / "a.scr"));
+            EXPECT_TRUE(fs::exists(dir.path() / "out" / "c.scr"));
+            fs::remove_all(dir.path() / "out");
+            fs::create_directory(dir.path() / "out");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quib

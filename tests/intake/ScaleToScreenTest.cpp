@@ -8,6 +8,7 @@
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
 #include "support/PictureFiles.h"
+#include "support/PngFixture.h"
 #include "support/TempDir.h"
 #include "support/WindowSink.h"
 #include "zx/PictureMargin.h"
@@ -208,8 +209,9 @@ TEST_F(ScaleToScreenTest, FlashPairScalesBothFramesAtTheCorner) {
 TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
     // One image on the right half of the logical screen, its top half of
     // the transparent index (black in the table); shrunk by 2, and by 10
-    // with the image's edge inside a run of summed pixels.
-    for (const int factor : {2, 10}) {
+    // with the image's edge inside a run of summed pixels; its rows stored
+    // in order and interlaced (scaled as they come).
+    for (const auto& [factor, interlaced] : {std::pair{2, false}, {10, false}, {2, true}, {10, true}}) {
         test::GifFixture gif;
         gif.width = 256 * factor;
         gif.height = 192 * factor;
@@ -219,6 +221,7 @@ TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
         image.width = gif.width - image.left;
         image.height = gif.height;
         image.transparentIndex = 0;
+        image.interlaced = interlaced;
         const std::size_t half = static_cast<std::size_t>(image.width) * (gif.height / 2);
         image.pixels.assign(half, 0);
         image.pixels.resize(2 * half, 1);
@@ -229,6 +232,34 @@ TEST_F(ScaleToScreenTest, UndrawnPixelsAreWhiteBeforeScaling) {
         EXPECT_EQ(CountOther(loaded.picture.frame, {0, 0, 120, 192}, kWhite), 0) << factor;
         EXPECT_EQ(CountOther(loaded.picture.frame, {136, 0, 120, 88}, kWhite), 0) << factor;
         EXPECT_EQ(CountOther(loaded.picture.frame, {136, 104, 120, 88}, kRed), 0) << factor;
+    }
+}
+
+// Interlaced pictures are scaled pass by pass as they are decoded, never
+// held whole: the screen is the one their rows in order give.
+TEST_F(ScaleToScreenTest, InterlacedPictureScalesAsItsRowsInOrder) {
+    test::PngFixture png;
+    png.width = 700;
+    png.height = 500;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            for (const int value : {x % 256, y % 256, (x * y) % 251})
+                png.samples.push_back(static_cast<std::uint16_t>(value));
+    test::WriteBytes(dir / "rows.png", png.bytes());
+    png.interlaced = true;
+    test::WriteBytes(dir / "passes.png", png.bytes());
+    for (const Fit fit : {Fit::Scale, Fit::Fill}) {
+        const LoadedPicture rows = Load(dir / "rows.png", fit);
+        const LoadedPicture passes = Load(dir / "passes.png", fit);
+        int apart = 0;  // by more than a level: sums added in another order may round the other way
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                for (const int shift : {0, 8, 16}) {
+                    const int a = static_cast<int>(rows.picture.frame.pixel(x, y) >> shift & 0xFF);
+                    const int b = static_cast<int>(passes.picture.frame.pixel(x, y) >> shift & 0xFF);
+                    apart += std::abs(a - b) > 1;
+                }
+        EXPECT_EQ(apart, 0) << NameOf(fit);
     }
 }
 

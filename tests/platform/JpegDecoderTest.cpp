@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ExifOrientation.h"
@@ -325,6 +327,26 @@ TEST(JpegDecoder, RefusesAbsurdSizesBeforeDecoding) {
               PictureError::Kind::TooLarge);
     // A baseline one decodes block row by block row: the missing data ends it.
     EXPECT_EQ(RefusalOf(JpegFixture::WithDeclaredSize(baseline.bytes(), 8192, 8192)).rfind("JPEG: Corrupt", 0), 0u);
+}
+
+// Threads share the memory progressive pictures hold: with the rest of it
+// held elsewhere, a picture waits for it rather than take more, then decodes.
+TEST(JpegDecoder, ProgressivePictureWaitsForHeldMemory) {
+    JpegFixture progressive{.progressive = true};
+    progressive.picture = BlockPicture(4, 4);
+    const std::vector<std::uint8_t> file = progressive.bytes();
+    MemoryBudget& budget = JpegHeldCoefficientBudget();
+    std::optional<MemoryBudget::Lease> elsewhere(budget.lease(budget.total() - 64));
+    std::atomic<bool> decoded = false;
+    std::thread decoding([&] {
+        EXPECT_EQ(Decode(file).width(), progressive.picture.width());
+        decoded = true;
+    });
+    while (budget.waiting() == 0 && !decoded) std::this_thread::yield();
+    EXPECT_FALSE(decoded);
+    elsewhere.reset();
+    decoding.join();
+    EXPECT_TRUE(decoded);
 }
 
 }  // namespace

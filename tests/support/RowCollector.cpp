@@ -33,6 +33,7 @@ RowWindow RowCollector::beginFrame(const FrameShape& frame) {
 
 void RowCollector::row(int y, std::span<const Rgb> pixels, std::span<const std::uint8_t> drawn) {
     ASSERT_FALSE(picture_.frames.empty());
+    ASSERT_FALSE(picture_.frames.back().scattered) << "rows and scattered pixels in one frame";
     ASSERT_EQ(y, nextRow_) << "rows out of order";
     ASSERT_LT(y, window_.bottom);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(window_.width()));
@@ -47,8 +48,38 @@ void RowCollector::row(int y, std::span<const Rgb> pixels, std::span<const std::
     std::copy(drawn.begin(), drawn.end(), picture.drawn.begin() + static_cast<std::ptrdiff_t>(row * width));
 }
 
+void RowCollector::pixels(int y, int first, int step, std::span<const PackedPixel> packed, bool hasUndrawn) {
+    ASSERT_FALSE(picture_.frames.empty());
+    CollectedFrame& frame = picture_.frames.back();
+    ASSERT_EQ(nextRow_, window_.top) << "rows and scattered pixels in one frame";
+    ASSERT_GE(step, 1);
+    ASSERT_TRUE(y >= window_.top && y < window_.bottom) << "row " << y << " outside the window";
+    ASSERT_GE(first, window_.left);
+    ASSERT_LT(first + (static_cast<int>(packed.size()) - 1) * step, window_.right) << "pixels past the window";
+    DecodedPicture& picture = frame.picture;
+    const std::size_t width = static_cast<std::size_t>(window_.width());
+    if (!frame.scattered) {
+        frame.scattered = true;
+        timesSeen_.assign(width * static_cast<std::size_t>(picture.pixels.height()), 0);
+    }
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const int x = first + static_cast<int>(i) * step - window_.left;
+        const std::size_t at = static_cast<std::size_t>(y - window_.top) * width + static_cast<std::size_t>(x);
+        ++timesSeen_[at];
+        picture.pixels.row(y - window_.top)[x] = packed[i] & 0xFFFFFF;
+        if (!hasUndrawn) continue;
+        if (picture.drawn.empty()) picture.drawn.assign(timesSeen_.size(), 1);
+        picture.drawn[at] = (packed[i] & kDrawnFlag) != 0;
+    }
+}
+
 void RowCollector::finishFrame() {
-    EXPECT_EQ(nextRow_, window_.bottom) << "rows missing from the window";
+    if (!picture_.frames.back().scattered) {
+        EXPECT_EQ(nextRow_, window_.bottom) << "rows missing from the window";
+        return;
+    }
+    EXPECT_EQ(std::ranges::count_if(timesSeen_, [](int times) { return times != 1; }), 0)
+        << "pixels missing from the window, or given twice";
 }
 
 CollectedPicture RowCollector::result() {
