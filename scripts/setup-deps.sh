@@ -6,13 +6,15 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev
+  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev libspectrum-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev liblcms2-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick xdotool hyperfine
   dpkg-dev lintian desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
   librsvg2-bin
+  # the tests load the tapes and snapshots the program writes into the Fuse emulator
+  fuse-emulator-sdl fuse-emulator-utils opense-basic
 )
 
 missing=()
