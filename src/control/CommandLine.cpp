@@ -97,6 +97,13 @@ void FindFiles(std::vector<std::string>& list, std::string dir, const std::strin
     for (const std::string& name : MatchingFileNames(dir, mask)) list.push_back(dir + name);
 }
 
+std::vector<std::string> FileArguments(const std::vector<std::string>& arguments) {
+    std::string options;
+    std::vector<std::string> files = Collect(arguments, options);
+    std::erase(files, std::string());
+    return files;
+}
+
 bool NamesFiles(const std::vector<std::string>& arguments) {
     std::string options;
     std::vector<std::string> entries = Collect(arguments, options);

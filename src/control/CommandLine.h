@@ -20,6 +20,10 @@ std::string Dequote(const std::string& argument);
 // Appends dir + name for every non-directory entry of dir matching mask.
 void FindFiles(std::vector<std::string>& list, std::string dir, const std::string& mask);
 
+// The file arguments, dequoted, in order: every argument up to the first
+// empty one that is neither option letters nor a long option.
+std::vector<std::string> FileArguments(const std::vector<std::string>& arguments);
+
 // True when the arguments name files to convert, not only options.
 bool NamesFiles(const std::vector<std::string>& arguments);
 

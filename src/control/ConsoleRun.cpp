@@ -64,6 +64,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     Session session;
     session.conversion = options.conversion.value_or(ConversionChoice{});
     session.fit = options.fit.value_or(Fit::Crop);
+    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -76,7 +77,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     if (threads > 1 && session.queue.size() > 1) {
         pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
                      UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
-                                  session.conversion, session.fit},
+                                  session.conversion, session.fit, session.outputKind},
                      threads);
         batch.prepareAheadWith(*pool);
     }

@@ -1,12 +1,12 @@
 #include "control/ExportScreens.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/ConsoleRun.h"
 #include "control/ConvertFile.h"
+#include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Files.h"
 #include "platform/GifEncoder.h"
@@ -31,20 +31,57 @@ std::vector<std::uint8_t> PaletteEntries(const SpectrumScreen::Codes& codes) {
     return entries;
 }
 
-ConversionResult ExportScreen(const SpectrumScreen& screen, ScreenExportFormat format, const std::string& outputPath,
-                              bool overwrite) {
+bool IsScreenSource(std::string_view path) {
+    return HasScreenExtension(path) || HasTapeExtension(path) || HasSnapshotExtension(path);
+}
+
+// The output kind a format other than a picture writes.
+OutputKind KindOf(ScreenExportFormat format) {
+    switch (format) {
+        case ScreenExportFormat::Tape: return OutputKind::Tape;
+        case ScreenExportFormat::Sna: return OutputKind::Sna;
+        case ScreenExportFormat::Z80: return OutputKind::Z80;
+        default: return OutputKind::Screen;
+    }
+}
+
+std::string ExtensionFor(ScreenExportFormat format) {
+    switch (format) {
+        case ScreenExportFormat::Png: return ".png";
+        case ScreenExportFormat::Gif: return ".gif";
+        default: return ExtensionFor(KindOf(format));
+    }
+}
+
+std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
+                                      const std::string& outputPath, BatchBackground batchBackground) {
+    switch (format) {
+        case ScreenExportFormat::Png: return EncodePng(ScreenRaster(ReadScreen(bytes), 0), outputPath);
+        case ScreenExportFormat::Gif:
+            return EncodeGif(FlashPairFrames(ReadScreen(bytes)), kFlashFrameDelay, outputPath);
+        default: return OutputBytes(KindOf(format), bytes, ScreenBackground(bytes, batchBackground), source);
+    }
+}
+
+ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
+                              const std::string& outputPath, const Session& session) {
     try {
-        if (!overwrite && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
-        const std::vector<std::uint8_t> bytes = format == ScreenExportFormat::Png
-                                                    ? EncodePng(ScreenRaster(screen, 0), outputPath)
-                                                    : EncodeGif(FlashPairFrames(screen), kFlashFrameDelay, outputPath);
-        OutputFile output;
-        if (!output.open(outputPath)) return {Outcome::Skipped, {}, "cannot create " + outputPath};
-        output.write(bytes);
+        if (!session.overwriteAll && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
+        const std::vector<std::uint8_t> output =
+            ExportBytes(bytes, format, source, outputPath, session.batchBackground);
+        OutputFile file;
+        if (!file.open(outputPath)) return {Outcome::Skipped, {}, "cannot create " + outputPath};
+        file.write(output);
         return {Outcome::Written, outputPath, {}};
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
+}
+
+// The output of a tape's screen number `number`: NAME-number.EXT.
+std::string Numbered(const std::string& outputPath, std::size_t number) {
+    const std::string extension = ExtensionOf(FileNamePart(outputPath));
+    return outputPath.substr(0, outputPath.size() - extension.size()) + "-" + std::to_string(number) + extension;
 }
 
 }  // namespace
@@ -56,6 +93,27 @@ IndexedFrames FlashPairFrames(const SpectrumScreen& screen) {
     return frames;
 }
 
+ScreenExportFormat ScreenExportFormatFor(OutputKind kind) {
+    switch (kind) {
+        case OutputKind::Tape: return ScreenExportFormat::Tape;
+        case OutputKind::Sna: return ScreenExportFormat::Sna;
+        case OutputKind::Z80: return ScreenExportFormat::Z80;
+        case OutputKind::Screen: break;
+    }
+    return ScreenExportFormat::Scr;
+}
+
+Background ScreenBackground(const ScreenBytes& bytes, BatchBackground batchBackground) {
+    if (batchBackground == BatchBackground::AllBlack) return Background::Black;
+    if (batchBackground == BatchBackground::AllWhite) return Background::White;
+    return ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0 ? Background::Black : Background::White;
+}
+
+bool NamesScreens(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> files = FileArguments(arguments);
+    return !files.empty() && IsScreenSource(files.front());
+}
+
 int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vector<std::string>& arguments,
                   std::ostream& report) {
     if (!NamesFiles(arguments)) {
@@ -63,24 +121,27 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
         return 2;
     }
     Session session;
-    ReadCommandLine(arguments, session, HasScreenExtension);
+    ReadCommandLine(arguments, session, IsScreenSource);
     if (session.queue.empty()) {
-        report << "quibscr: no .scr screen matches the arguments\n";
+        report << "quibscr: no .scr screen, tape or snapshot matches the arguments\n";
         return 1;
     }
     ConsoleHost host(report);
     for (const std::string& path : session.queue) {
-        std::optional<SpectrumScreen> screen;
+        std::vector<ScreenBytes> screens;
         try {
-            screen = LoadScreen(path);
+            screens = LoadScreens(path);
         } catch (const std::exception& error) {
             host.conversionFinished(path, {Outcome::Failed, {}, error.what()});
             continue;
         }
         for (const ScreenExportFormat format : formats) {
-            const char* extension = format == ScreenExportFormat::Png ? ".png" : ".gif";
-            const std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName, extension);
-            host.conversionFinished(path, ExportScreen(*screen, format, outputPath, session.overwriteAll));
+            const std::string outputPath =
+                OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(format));
+            for (std::size_t i = 0; i < screens.size(); ++i) {
+                const std::string numbered = HasTapeExtension(path) ? Numbered(outputPath, i + 1) : outputPath;
+                host.conversionFinished(path, ExportScreen(screens[i], format, path, numbered, session));
+            }
         }
     }
     return host.everyFileWritten() ? 0 : 1;

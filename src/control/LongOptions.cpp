@@ -46,6 +46,12 @@ const std::vector<LongOption> kLongOptions = {
     {"quality", false, ReadQuality},
     {"dither", true, ReadDither},
     {"fit", true, ReadFit},
+    {"tap", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Tape), true; }},
+    {"sna", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Sna), true; }},
+    {"z80", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Z80), true; }},
 };
 
 bool IsLongOption(const std::string& argument) {

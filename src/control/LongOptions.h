@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/ScreenOutput.h"
 #include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
@@ -22,6 +23,8 @@ struct ProgramOptions {
     // that dithering); nothing when neither is given.
     std::optional<ConversionChoice> conversion;
     std::optional<Fit> fit;  // --fit=crop|scale|fill: how pictures are fitted onto the screen
+    // --tap, --sna, --z80: each screen written as a tape or a snapshot; nothing: as a .scr
+    std::optional<OutputKind> outputKind;
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

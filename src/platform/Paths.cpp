@@ -41,4 +41,14 @@ bool HasScreenExtension(std::string_view path) {
     return UpperAscii(ExtensionOf(path)) == ".SCR";
 }
 
+bool HasTapeExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    return extension == ".TAP" || extension == ".TZX";
+}
+
+bool HasSnapshotExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    return extension == ".SNA" || extension == ".Z80" || extension == ".SZX";
+}
+
 }  // namespace quib

@@ -20,6 +20,7 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     ReadLongOptions(programArguments, options, unread);
     session.conversion = options.conversion.value_or(SavedConversion());
     session.fit = options.fit.value_or(SavedFit());
+    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();
