@@ -38,7 +38,8 @@ TEST(LoadScreens, ReadsTheScreensOfTapesAndSnapshots) {
 
 TEST(LoadScreens, ReadsTheSnapshotsItsLibraryWrites) {
     Machine48 machine;
-    std::copy(Screen(9).begin(), Screen(9).end(), machine.ram.begin());
+    const ScreenBytes screen = Screen(9);
+    std::copy(screen.begin(), screen.end(), machine.ram.begin());
     test::TempDir dir;
     test::WriteBytes(dir / "m.z80", EncodeSnapshot(machine, SnapshotFormat::Z80));
     EXPECT_EQ(LoadScreens(dir / "m.z80"), std::vector<ScreenBytes>{Screen(9)});
