@@ -3,8 +3,8 @@
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGETs among bmp, png, gif, jpeg (default all
-# four; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
+# SECONDS per target (default 60); TARGETs among bmp, png, gif, jpeg, tape,
+# snapshot (default all six; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
 # fuzz/corpus-<format>/, seeded from the conformance corpus; findings are
 # written to fuzz/crash-*, fuzz/timeout-*, fuzz/oom-* or fuzz/leak-*.
 # Environment: FUZZ_BUILD (build folder, default build-fuzz in the checkout),
@@ -15,7 +15,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bmp png gif jpeg)
+[ ${#targets[@]} -eq 0 ] && targets=(bmp png gif jpeg tape snapshot)
 build=${FUZZ_BUILD:-$repo/build-fuzz}
 jobs=${FUZZ_JOBS:-2}
 max_len=${FUZZ_MAX_LEN:-65536}
@@ -41,6 +41,22 @@ for target in "${targets[@]}"; do
     while IFS= read -r -d '' file; do
       cp "$file" "$seeds/seed-$(sha1sum <"$file" | cut -c1-16)"
     done < <(find "$corpus" -type f -iname "*.$format" -size -"$max_len"c -print0)
+  fi
+  # Tapes and snapshots of the program's own making; the first byte of an
+  # input picks the kind of file its reader is told it is (0: .tap, .sna; 1: .z80).
+  if { [ "$format" = tape ] || [ "$format" = snapshot ]; } &&
+    cmake --build "$build" -j "$jobs" --target quibscr >/dev/null 2>&1; then
+    made=$(mktemp -d)
+    for kind in tap sna z80; do
+      "$build/src/quibscr" --console --$kind -bo "$repo/samples/logo.png" "$made/seed.$kind" >/dev/null 2>&1 || true
+    done
+    if [ "$format" = tape ]; then
+      printf '\0' | cat - "$made/seed.tap" >"$seeds/seed-program-tap"
+    else
+      printf '\0' | cat - "$made/seed.sna" >"$seeds/seed-program-sna"
+      printf '\1' | cat - "$made/seed.z80" >"$seeds/seed-program-z80"
+    fi
+    rm -rf "$made"
   fi
   # Seeds that embed a colour profile, which the loader converts through:
   # ImageMagick adds one to a few of the corpus's colour PNG files.

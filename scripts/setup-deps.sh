@@ -10,7 +10,7 @@ tier=${1:-test}
 run=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev liblcms2-dev
+  libpng-dev zlib1g-dev libgif-dev libjpeg62-turbo-dev liblcms2-dev libspectrum-dev
   # the window's font where the desktop has none
   fonts-dejavu-core
 )
@@ -21,6 +21,8 @@ test=(
   xvfb xauth x11-apps imagemagick xdotool hyperfine
   lintian desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
   librsvg2-bin
+  # the tests load the tapes and snapshots the program writes into the Fuse emulator
+  fuse-emulator-sdl fuse-emulator-utils opense-basic
 )
 case $tier in
   run) packages=("${run[@]}") ;;

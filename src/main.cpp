@@ -9,6 +9,7 @@
 #include "control/ConsoleRun.h"
 #include "control/ExportScreens.h"
 #include "control/LongOptions.h"
+#include "control/Slideshow.h"
 #include "platform/BrokenPipes.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Paths.h"
@@ -82,13 +83,18 @@ int main(int argc, char** argv) {
         std::cout << "quibscr " QUIB_VERSION "\n";
         return 0;
     }
-    // An export never needs a window, display or not.
-    if (options.png || options.gif) {
+    // An export never needs a window, display or not; nor does a slideshow
+    // tape, which is written once every picture is converted.
+    const bool screensOntoTapes = options.outputKind && quib::NamesScreens(arguments.program);
+    if (options.png || options.gif || screensOntoTapes) {
         std::vector<quib::ScreenExportFormat> formats;
         if (options.png) formats.push_back(quib::ScreenExportFormat::Png);
         if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
+        if (screensOntoTapes) formats.push_back(quib::ScreenExportFormatFor(*options.outputKind));
         return quib::ExportScreens(formats, arguments.program, std::cerr);
     }
+    if (const auto tape = quib::SlideshowTapeNamed(arguments.program))
+        return quib::WriteSlideshow(*tape, arguments.program, options, std::cerr);
     if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
 
     // Nobody could answer a question on an invisible platform, so a batch

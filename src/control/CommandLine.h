@@ -20,7 +20,9 @@ std::string Dequote(const std::string& argument);
 // Appends dir + name for every non-directory entry of dir matching mask.
 void FindFiles(std::vector<std::string>& list, std::string dir, const std::string& mask);
 
-// The file arguments, options left out, up to an empty argument.
+// The file arguments, dequoted, in order: every argument up to the first
+// empty one that is neither option letters nor a long option (after "--",
+// every one).
 std::vector<std::string> FileArguments(const std::vector<std::string>& arguments);
 // True when the arguments name files to convert, not only options.
 bool NamesFiles(const std::vector<std::string>& arguments);
@@ -32,7 +34,7 @@ struct InputKind {
     const char* described;
 };
 inline constexpr InputKind kPictureFiles{HasPictureExtension, "BMP, GIF, PNG or JPEG picture"};
-inline constexpr InputKind kScreenFiles{HasScreenExtension, ".scr screen"};
+inline constexpr InputKind kScreenFiles{HasScreenSourceExtension, ".scr screen, tape or snapshot"};
 
 // Applies the options and output target to the session and queues the
 // pictures (or the files of `inputs`) the arguments name. True when a

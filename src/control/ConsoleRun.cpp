@@ -15,6 +15,7 @@ const char* const kUsage =
     "       quibscr [--console] [-o] [-b | -w | -a] [--] PICTURE PICTURE...\n"
     "       quibscr --png | --gif [-o] [--] SCREEN [OUTPUT]\n"
     "       quibscr --png | --gif [-o] [--] SCREEN SCREEN... (both options: both pictures)\n"
+    "       quibscr [--tap | --sna | --z80] [-o] [-b | -w | -a] [--] PICTURE PICTURE... TAPE.tap\n"
     "Converts BMP, GIF, PNG and JPEG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
     "\n"
     "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
@@ -57,6 +58,15 @@ const char* const kUsage =
     "             pictures named are converted in the window with the conversion\n"
     "             and fit last chosen there (how the desktop's menu entry opens\n"
     "             files); without it they convert as the options here say\n"
+    "  --tap      write each screen as a .tap tape that loads and shows it on a 48K\n"
+    "             Spectrum (a BASIC loader, then the screen as CODE 16384,6912);\n"
+    "             several pictures and a last argument ending in .tap: one tape\n"
+    "             showing each in turn, a key press between them\n"
+    "  --sna, --z80  write each screen as a 48K snapshot that shows it at once,\n"
+    "             the border in its background\n"
+    "             (a .scr named with --tap, --sna or --z80 goes in unchanged; --png\n"
+    "             and --gif also read the screens of .tap, .tzx, .sna, .z80 and .szx\n"
+    "             files, a tape's numbered NAME-1.png, NAME-2.png, ...)\n"
     "  --help     print this text\n"
     "  --version  print the program's version\n"
     "\n"
@@ -73,6 +83,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     Session session;
     session.conversion = options.conversion.value_or(ConversionChoice{});
     session.fit = options.fit.value_or(Fit::Crop);
+    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -85,7 +96,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     if (threads > 1 && session.queue.size() > 1) {
         pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
                      UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
-                                  session.conversion, session.fit},
+                                  session.conversion, session.fit, session.outputKind},
                      threads);
         batch.prepareAheadWith(*pool);
     }

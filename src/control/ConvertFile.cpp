@@ -115,6 +115,23 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 }
 
 PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch) {
+    PreparedConversion prepared = ConvertUnasked(path, batch);
+    if (!prepared.load.loaded) return prepared;
+    try {
+        // An output that is there now is most likely skipped at its turn.
+        const std::string outputPath =
+            OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.outputKind));
+        if (batch.overwriteAll || !IsExistingFile(outputPath))
+            prepared.staged = StagedOutput::Stage(
+                outputPath, OutputBytes(batch.outputKind, prepared.screen, prepared.background, path));
+    } catch (...) {
+        prepared.failure = std::current_exception();
+        prepared.load = {};
+    }
+    return prepared;
+}
+
+PreparedConversion ConvertUnasked(const std::string& path, const UnaskedBatch& batch) {
     PreparedConversion prepared;
     try {
         prepared.load = LoadForConversion(path, batch.conversion, batch.fit);
@@ -125,10 +142,6 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
                                                                                    : loaded.proposal;
         ShowBackgroundAroundPicture(loaded.picture, prepared.background);
         prepared.screen = ConvertToScreen(loaded.picture, prepared.background, batch.conversion);
-        // An output that is there now is most likely skipped at its turn.
-        const std::string outputPath = OutputPathFor(path, batch.outputDir, batch.outputName);
-        if (batch.overwriteAll || !IsExistingFile(outputPath))
-            prepared.staged = StagedOutput::Stage(outputPath, prepared.screen);
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -148,7 +161,8 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     view.setCaption("Quib.SCR - " + FileNamePart(path));
     view.clearStartScreen();
 
-    std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName);
+    std::string outputPath =
+        OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.outputKind));
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.blackBackground ? Background::Black : Background::White;
@@ -165,7 +179,8 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
                                             : ConvertToScreen(picture, background, session.conversion,
                                                               [&view](int slot) { view.showProgress(slot); });
     try {
-        output.write(screen, preparedFits ? &prepared->staged : nullptr);
+        output.write(OutputBytes(session.outputKind, screen, background, path),
+                     preparedFits ? &prepared->staged : nullptr);
     } catch (...) {
         view.hideProgress();
         throw;

@@ -31,6 +31,7 @@ struct UnaskedBatch {
     std::string outputName;
     ConversionChoice conversion;
     Fit fit = Fit::Crop;
+    OutputKind outputKind = OutputKind::Screen;
 };
 
 // The part of a conversion that asks nobody and names nothing: the picture
@@ -48,6 +49,8 @@ struct PreparedConversion {
 // Prepares the conversion of `path`; safe on any thread. Never throws: a
 // failure is kept for the conversion to report.
 PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch& batch);
+// The same, staging nothing.
+PreparedConversion ConvertUnasked(const std::string& path, const UnaskedBatch& batch);
 
 // Converts one picture file to a .scr file, asking `questions` where a person
 // must decide and showing its course on `view`. Decoding and writing errors

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/ConsoleRun.h"
 #include "control/ConvertFile.h"
+#include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Files.h"
 #include "platform/GifEncoder.h"
@@ -32,30 +32,61 @@ std::vector<std::uint8_t> PaletteEntries(const SpectrumScreen::Codes& codes) {
     return entries;
 }
 
-// NAME.scr.png rather than NAME.png: beside a screen, NAME.png is most
-// often the picture the screen was made from. An OUTPUT the user named is
-// taken as it is.
-std::string ExportPathFor(const std::string& screenPath, const Session& session, const char* extension) {
-    const std::string appended = screenPath + extension;
-    return OutputPathFor(appended, session.outputDir, session.outputName, extension);
+// The output kind a format other than a picture writes.
+OutputKind KindOf(ScreenExportFormat format) {
+    switch (format) {
+        case ScreenExportFormat::Tape: return OutputKind::Tape;
+        case ScreenExportFormat::Sna: return OutputKind::Sna;
+        case ScreenExportFormat::Z80: return OutputKind::Z80;
+        default: return OutputKind::Screen;
+    }
 }
 
-ConversionResult ExportScreen(const std::string& screenPath, const SpectrumScreen& screen, ScreenExportFormat format,
-                              const std::string& outputPath, bool overwrite) {
+// A picture is named NAME.scr.png rather than NAME.png: beside a screen,
+// NAME.png is most often the picture the screen was made from. A tape or a
+// snapshot takes the screen's name with its own extension. An OUTPUT the
+// user named is taken as it is.
+std::string ExportPathFor(const std::string& source, const Session& session, ScreenExportFormat format) {
+    switch (format) {
+        case ScreenExportFormat::Png:
+            return OutputPathFor(source + ".png", session.outputDir, session.outputName, ".png");
+        case ScreenExportFormat::Gif:
+            return OutputPathFor(source + ".gif", session.outputDir, session.outputName, ".gif");
+        default: return OutputPathFor(source, session.outputDir, session.outputName, ExtensionFor(KindOf(format)));
+    }
+}
+
+std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
+                                      const std::string& outputPath, BatchBackground batchBackground) {
+    switch (format) {
+        case ScreenExportFormat::Png: return EncodePng(ScreenRaster(ReadScreen(bytes), 0), outputPath);
+        case ScreenExportFormat::Gif:
+            return EncodeGif(FlashPairFrames(ReadScreen(bytes)), kFlashFrameDelay, outputPath);
+        default: return OutputBytes(KindOf(format), bytes, ScreenBackground(bytes, batchBackground), source);
+    }
+}
+
+ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
+                              const std::string& outputPath, const Session& session) {
     try {
-        if (IsSameFile(screenPath, outputPath))
+        if (IsSameFile(source, outputPath))
             return {Outcome::Failed, {}, "the output " + outputPath + " is the screen itself: not written"};
-        if (!overwrite && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
-        const std::vector<std::uint8_t> bytes = format == ScreenExportFormat::Png
-                                                    ? EncodePng(ScreenRaster(screen, 0), outputPath)
-                                                    : EncodeGif(FlashPairFrames(screen), kFlashFrameDelay, outputPath);
-        OutputFile output;
-        if (!output.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
-        output.write(bytes);
+        if (!session.overwriteAll && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
+        const std::vector<std::uint8_t> output =
+            ExportBytes(bytes, format, source, outputPath, session.batchBackground);
+        OutputFile file;
+        if (!file.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
+        file.write(output);
         return {Outcome::Written, outputPath, {}};
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
+}
+
+// The output of a tape's screen number `number`: NAME-number.EXT.
+std::string Numbered(const std::string& outputPath, std::size_t number) {
+    const std::string extension = ExtensionOf(FileNamePart(outputPath));
+    return outputPath.substr(0, outputPath.size() - extension.size()) + "-" + std::to_string(number) + extension;
 }
 
 }  // namespace
@@ -65,6 +96,27 @@ IndexedFrames FlashPairFrames(const SpectrumScreen& screen) {
     frames.frames.push_back(PaletteEntries(screen.phases[0]));
     if (screen.hasFlash()) frames.frames.push_back(PaletteEntries(screen.phases[1]));
     return frames;
+}
+
+ScreenExportFormat ScreenExportFormatFor(OutputKind kind) {
+    switch (kind) {
+        case OutputKind::Tape: return ScreenExportFormat::Tape;
+        case OutputKind::Sna: return ScreenExportFormat::Sna;
+        case OutputKind::Z80: return ScreenExportFormat::Z80;
+        case OutputKind::Screen: break;
+    }
+    return ScreenExportFormat::Scr;
+}
+
+Background ScreenBackground(const ScreenBytes& bytes, BatchBackground batchBackground) {
+    if (batchBackground == BatchBackground::AllBlack) return Background::Black;
+    if (batchBackground == BatchBackground::AllWhite) return Background::White;
+    return ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0 ? Background::Black : Background::White;
+}
+
+bool NamesScreens(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> files = FileArguments(arguments);
+    return !files.empty() && HasScreenSourceExtension(files.front());
 }
 
 int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vector<std::string>& arguments,
@@ -77,7 +129,7 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     std::vector<std::string> complaints;
     ReadCommandLine(arguments, session, kScreenFiles, &complaints);
     if (formats.size() > 1 && !session.outputName.empty()) {
-        report << "quibscr: --png and --gif cannot both be written into the one file " << session.outputDir
+        report << "quibscr: two formats cannot both be written into the one file " << session.outputDir
                << session.outputName << "\n"
                << kUsage;
         return 2;
@@ -85,17 +137,19 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
     ConsoleHost host(report);
     for (const std::string& path : session.queue) {
-        std::optional<SpectrumScreen> screen;
+        std::vector<ScreenBytes> screens;
         try {
-            screen = LoadScreen(path);
+            screens = LoadScreens(path);
         } catch (const std::exception& error) {
             host.conversionFinished(path, {Outcome::Failed, {}, error.what()});
             continue;
         }
         for (const ScreenExportFormat format : formats) {
-            const char* extension = format == ScreenExportFormat::Png ? ".png" : ".gif";
-            const std::string outputPath = ExportPathFor(path, session, extension);
-            host.conversionFinished(path, ExportScreen(path, *screen, format, outputPath, session.overwriteAll));
+            const std::string outputPath = ExportPathFor(path, session, format);
+            for (std::size_t i = 0; i < screens.size(); ++i) {
+                const std::string numbered = HasTapeExtension(path) ? Numbered(outputPath, i + 1) : outputPath;
+                host.conversionFinished(path, ExportScreen(screens[i], format, path, numbered, session));
+            }
         }
     }
     if (!complaints.empty()) return 1;

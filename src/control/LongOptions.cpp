@@ -47,6 +47,12 @@ const std::vector<LongOption> kLongOptions = {
     {"dither", true, ReadDither},
     {"fit", true, ReadFit},
     {"window-choices", false, [](ProgramOptions& options, std::string_view) { return options.windowChoices = true; }},
+    {"tap", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Tape), true; }},
+    {"sna", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Sna), true; }},
+    {"z80", false,
+     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Z80), true; }},
 };
 
 bool IsEndOfOptions(const std::string& argument) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/ScreenOutput.h"
 #include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
@@ -25,6 +26,8 @@ struct ProgramOptions {
     // --window-choices: pictures named convert in the window with the
     // conversion and fit saved there, as files opened from the desktop do.
     bool windowChoices = false;
+    // --tap, --sna, --z80: each screen written as a tape or a snapshot; nothing: as a .scr
+    std::optional<OutputKind> outputKind;
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

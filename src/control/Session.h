@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "control/ScreenOutput.h"
 #include "intake/PictureFit.h"
 #include "zx/ScreenConversion.h"
 
@@ -22,8 +23,9 @@ struct Session {
     BatchBackground batchBackground = BatchBackground::Ask;
     std::string outputDir;  // ends in '/' when set
     std::string outputName;
-    ConversionChoice conversion;  // how every picture of the run is converted
-    Fit fit = Fit::Crop;          // and fitted onto the screen
+    ConversionChoice conversion;                 // how every picture of the run is converted
+    Fit fit = Fit::Crop;                         // and fitted onto the screen
+    OutputKind outputKind = OutputKind::Screen;  // and written
 
     std::deque<std::string> queue;  // pending input paths, head first
     std::string loneFilePath;       // the path a lone picked or dropped file is converted from

@@ -1,14 +1,20 @@
 #include "intake/LoadScreen.h"
 
+#include <algorithm>
+
+#include "codecs/SnapshotFile.h"
+#include "codecs/TapeFile.h"
 #include "platform/MappedFile.h"
+#include "platform/Paths.h"
 #include "platform/PictureError.h"
+#include "zx/ScreenTape.h"
 
 namespace quib {
+namespace {
 
-SpectrumScreen LoadScreen(const std::string& path) {
-    // Mapped, so that only a regular file is ever read: a FIFO or a device
-    // with a screen's name would block the reader or never end.
-    const MappedFile file(path);
+// Mapped, so that only a regular file is ever read: a FIFO or a device
+// with a screen's name would block the reader or never end.
+void RequireMapped(const MappedFile& file, const std::string& path) {
     switch (file.status()) {
         case MappedFile::Status::CannotOpen:
             throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
@@ -16,9 +22,48 @@ SpectrumScreen LoadScreen(const std::string& path) {
             throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: not a regular file", path);
         case MappedFile::Status::Mapped: break;
     }
-    if (const auto bytes = ScreenBytesOf(file.bytes())) return ReadScreen(*bytes);
+}
+
+std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
+    const MappedFile file(path);
+    RequireMapped(file, path);
+    if (file.bytes().size() > kMaxTapeOrSnapshotBytes)
+        throw PictureError(PictureError::Kind::TooLarge,
+                           "larger than " + std::to_string(kMaxTapeOrSnapshotBytes >> 20) + " MiB", path);
+    if (HasSnapshotExtension(path)) {
+        const auto memory = ReadSnapshotScreen(file.bytes(), path);
+        ScreenBytes screen;
+        std::copy(memory.begin(), memory.end(), screen.begin());
+        return {screen};
+    }
+    std::vector<ScreenBytes> screens = ScreensOnTape(ReadTapeBlocks(file.bytes(), path));
+    if (screens.empty())
+        throw PictureError(PictureError::Kind::NoImage, "no screen on this tape (no 6912-byte CODE block at 16384)",
+                           path);
+    return screens;
+}
+
+}  // namespace
+
+ScreenBytes LoadScreenBytes(const std::string& path) {
+    const MappedFile file(path);
+    RequireMapped(file, path);
+    if (const auto bytes = ScreenBytesOf(file.bytes())) {
+        ScreenBytes screen;
+        std::copy(bytes->begin(), bytes->end(), screen.begin());
+        return screen;
+    }
     throw PictureError(PictureError::Kind::Invalid,
                        "not a Spectrum screen: " + std::to_string(file.bytes().size()) + " bytes", path);
+}
+
+SpectrumScreen LoadScreen(const std::string& path) {
+    return ReadScreen(LoadScreenBytes(path));
+}
+
+std::vector<ScreenBytes> LoadScreens(const std::string& path) {
+    if (HasTapeExtension(path) || HasSnapshotExtension(path)) return ScreensOfTapeOrSnapshot(path);
+    return {LoadScreenBytes(path)};
 }
 
 }  // namespace quib

@@ -41,4 +41,18 @@ bool HasScreenExtension(std::string_view path) {
     return UpperAscii(ExtensionOf(path)) == ".SCR";
 }
 
+bool HasTapeExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    return extension == ".TAP" || extension == ".TZX";
+}
+
+bool HasSnapshotExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    return extension == ".SNA" || extension == ".Z80" || extension == ".SZX";
+}
+
+bool HasScreenSourceExtension(std::string_view path) {
+    return HasScreenExtension(path) || HasTapeExtension(path) || HasSnapshotExtension(path);
+}
+
 }  // namespace quib

@@ -16,5 +16,10 @@ std::string UpperAscii(std::string_view text);
 bool HasPictureExtension(std::string_view path);
 // True for ".SCR" in any case.
 bool HasScreenExtension(std::string_view path);
+// .tap or .tzx: a tape; .sna, .z80 or .szx: a snapshot (in any case).
+bool HasTapeExtension(std::string_view path);
+bool HasSnapshotExtension(std::string_view path);
+// A file that holds screens: a .scr, a tape or a snapshot.
+bool HasScreenSourceExtension(std::string_view path);
 
 }  // namespace quib

@@ -43,11 +43,12 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Screen files among the paths when there is nothing else to convert.
+// Screen, tape and snapshot files among the paths when there is nothing
+// else to convert.
 std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
     std::vector<std::string> screens;
     for (const std::string& path : paths) {
-        if (!HasScreenExtension(path)) return {};
+        if (!HasScreenSourceExtension(path)) return {};
         screens.push_back(path);
     }
     return screens;
@@ -111,7 +112,9 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     screenDialog = new QFileDialog(this, QStringLiteral("Open screen"));
     screenDialog->setOption(QFileDialog::DontUseNativeDialog);
     screenDialog->setFileMode(QFileDialog::ExistingFile);
-    screenDialog->setNameFilters({QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
+    screenDialog->setNameFilters({QStringLiteral("Spectrum screens (*.scr)"),
+                                  QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.sna *.z80 *.szx)"),
+                                  QStringLiteral("All Files (*)")});
 
     saveViewDialog = new QFileDialog(this, QStringLiteral("Save view as PNG"));
     saveViewDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -302,12 +305,22 @@ void MainWindow::followBackground(bool blackBackground) {
 
 void MainWindow::showScreenFile(const std::string& path) {
     try {
-        views_.setScreen(LoadScreen(path));
+        fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
         ShowErrorBox(this, FromStd(error.what()));
         return;
     }
-    setCaption("Quib.SCR - " + FileNamePart(path));
+    fileScreensName_ = FileNamePart(path);
+    showFileScreen(0);
+}
+
+void MainWindow::showFileScreen(std::size_t index) {
+    fileScreen_ = index;
+    views_.setScreen(ReadScreen(fileScreens_[index]));
+    const std::string step = fileScreens_.size() > 1 ? " (screen " + std::to_string(index + 1) + " of " +
+                                                           std::to_string(fileScreens_.size()) + ")"
+                                                     : std::string();
+    setCaption("Quib.SCR - " + fileScreensName_ + step);
     clearStartScreen();
     setView(WindowView::Screen);
 }
@@ -338,6 +351,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_O && event->modifiers().testFlag(Qt::ControlModifier)) previewClicked();
+    // A tape's screens, one after the other.
+    if (event->key() == Qt::Key_PageDown && fileScreen_ + 1 < fileScreens_.size()) showFileScreen(fileScreen_ + 1);
+    if (event->key() == Qt::Key_PageUp && fileScreen_ > 0 && fileScreen_ < fileScreens_.size())
+        showFileScreen(fileScreen_ - 1);
     QWidget::keyPressEvent(event);
 }
 
@@ -423,6 +440,7 @@ bool MainWindow::dialogOpen() const {
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
+    fileScreens_.clear();
     views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
     showView();
 }

@@ -141,6 +141,13 @@ private:
     ViewImages views_;
     WindowView view_ = WindowView::Picture;
     bool flashPhase_ = false;  // carries over from one flash pair to the next
+
+    // The screens of the screen, tape or snapshot file shown last, stepped
+    // through with Page Up and Page Down, and the one on show.
+    std::vector<ScreenBytes> fileScreens_;
+    std::size_t fileScreen_ = 0;
+    std::string fileScreensName_;
+    void showFileScreen(std::size_t index);
 };
 
 }  // namespace quib

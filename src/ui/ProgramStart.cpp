@@ -23,6 +23,7 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     const bool savedChoices = options.windowChoices || !NamesFiles(programArguments);
     session.conversion = options.conversion.value_or(savedChoices ? SavedConversion() : ConversionChoice{});
     session.fit = options.fit.value_or(savedChoices ? SavedFit() : Fit::Crop);
+    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();

@@ -546,7 +546,7 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
 
     run = Quibscr(root, {"--gif", "nothing*.scr"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("no .scr screen matches"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no .scr screen, tape or snapshot matches"), std::string::npos) << run.errors;
     EXPECT_EQ(Quibscr(root, {"--gif"}).status, 2);
 
     // Both options: both pictures.

@@ -34,8 +34,8 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --dither= --fit= --gif --help --png --quality --threads= --version --window-choices ' quibscr --
-expect '--console --dither= --fit= --gif --help --png --quality --threads= --version --window-choices -a -b -o -platform -style -w ' quibscr -
+expect '--console --dither= --fit= --gif --help --png --quality --sna --tap --threads= --version --window-choices --z80 ' quibscr --
+expect '--console --dither= --fit= --gif --help --png --quality --sna --tap --threads= --version --window-choices --z80 -a -b -o -platform -style -w ' quibscr -
 expect 'diffusion none ordered ' quibscr --dither=
 expect 'ordered ' quibscr --dither=or
 expect 'crop fill scale ' quibscr --fit=
@@ -47,7 +47,7 @@ expect '' quibscr -geometry ''
 
 # Every long option the program knows completes.
 known=$(complete_line quibscr --)
-for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
     [[ " $known" == *" $option "* || " $known" == *" $option= "* ]] || { echo "FAILED: $option does not complete" >&2; failures=$((failures + 1)); }
 done
 [ "$failures" = 0 ] || exit 1

@@ -33,7 +33,7 @@ man)
         grep -qx "$section" "$tmp/page" || fail "the manual page has no $section section"
     done
     # Every long option the program knows is documented.
-    for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    for option in $(without_display "$program" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
         grep -q -- "^ *$option\b" "$tmp/page" || fail "the manual page does not document $option"
     done
     zcat "$built/quibscr.1.gz" | cmp - "$built/quibscr.1" || fail "the compressed page is stale"

@@ -9,12 +9,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "control/ScreenOutput.h"
 #include "control/Session.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
@@ -168,6 +170,37 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     // A screen file loses nothing.
     form.chooseView(WindowView::LostDetail);
     EXPECT_EQ(form.preview->note(), "Lost detail: 0 cells, 0 pixels");
+}
+
+// A tape shows its first screen; Page Down and Page Up step through the
+// others, and the caption says which one is on show.
+TEST_F(ScreenViews, ADroppedTapeStepsThroughItsScreens) {
+    QTemporaryDir dir;
+    ScreenBytes first{}, second{};
+    first[kDisplayFileSize] = 6 | 1 << 3 | 0x40;  // bright yellow on bright blue
+    second[kDisplayFileSize] = 2 | 4 << 3;        // red on green
+    const std::vector<std::uint8_t> tape =
+        SlideshowTape("show.tap", {{"a", first, Background::Black}, {"b", second, Background::White}});
+    QFile file(dir.filePath("show.tap"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(tape.data()), static_cast<qint64>(tape.size()));
+    file.close();
+
+    Drop(file.fileName());
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 1 of 2)");
+    EXPECT_EQ(Shown(0, 0), Display(0x41));
+    auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&form, &event);
+    };
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 2 of 2)");
+    EXPECT_EQ(Shown(0, 0), Display(0x04));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 2 of 2)");
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 1 of 2)");
+    EXPECT_TRUE(session.queue.empty());
 }
 
 TEST_F(ScreenViews, AScreenPickedInThePictureFilePickerIsShownNotConverted) {

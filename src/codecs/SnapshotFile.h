@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+// What a 48K Spectrum snapshot holds that the program sets: the RAM from
+// address 16384 on, where the processor runs, and the border.
+struct Machine48 {
+    static constexpr int kRamStart = 16384;
+    std::array<std::uint8_t, 49152> ram{};
+    std::uint16_t pc = 0;
+    std::uint16_t sp = 0;
+    bool interruptsEnabled = false;
+    std::uint8_t border = 0;  // 0-7
+};
+
+enum class SnapshotFormat { Sna, Z80 };
+
+// The snapshot file of `machine` in `format`.
+std::vector<std::uint8_t> EncodeSnapshot(const Machine48& machine, SnapshotFormat format);
+
+// The 6912 bytes of screen memory a snapshot's machine shows (a 128K
+// machine's shadow screen when it is the one on show) of a .sna, .z80 or
+// .szx file's content. A file that is not a snapshot, or a damaged one, is
+// thrown as PictureError naming `path`.
+std::array<std::uint8_t, 6912> ReadSnapshotScreen(std::span<const std::uint8_t> file, std::string_view path);
+
+}  // namespace quib

@@ -1,0 +1,105 @@
+#include "control/Slideshow.h"
+
+#include <algorithm>
+
+#include "control/CommandLine.h"
+#include "control/ConsoleHost.h"
+#include "control/ConvertFile.h"
+#include "control/ExportScreens.h"
+#include "control/ScreenOutput.h"
+#include "intake/LoadScreen.h"
+#include "platform/Files.h"
+#include "platform/OutputFile.h"
+#include "platform/Paths.h"
+
+namespace quib {
+namespace {
+
+using Outcome = ConversionResult::Outcome;
+
+bool IsPictureOrScreen(std::string_view path) {
+    return HasPictureExtension(path) || HasScreenExtension(path);
+}
+
+// The arguments without the last file argument, the tape.
+std::vector<std::string> WithoutTape(const std::vector<std::string>& arguments, const std::string& tape) {
+    std::vector<std::string> rest = arguments;
+    const auto last =
+        std::find_if(rest.rbegin(), rest.rend(), [&](const std::string& a) { return Dequote(a) == tape; });
+    if (last != rest.rend()) rest.erase(std::next(last).base());
+    return rest;
+}
+
+// The screen of one queued file: a .scr as it is, a picture converted as a
+// batch that asks nobody converts it.
+std::optional<TapeScreen> ScreenFor(const std::string& path, const UnaskedBatch& batch, ConversionResult& failure) {
+    try {
+        if (HasScreenExtension(path)) {
+            const ScreenBytes bytes = LoadScreenBytes(path);
+            return TapeScreen{TapeNameOf(path), bytes, ScreenBackground(bytes, batch.batchBackground)};
+        }
+        PreparedConversion converted = ConvertUnasked(path, batch);
+        if (converted.failure) std::rethrow_exception(converted.failure);
+        if (!converted.load.loaded) {
+            failure = {Outcome::NotAPicture, {}, IsExistingFile(path) ? "not a picture" : "does not exist"};
+            return std::nullopt;
+        }
+        return TapeScreen{TapeNameOf(path), converted.screen, converted.background};
+    } catch (const std::exception& error) {
+        failure = {Outcome::Failed, {}, error.what()};
+        return std::nullopt;
+    }
+}
+
+ConversionResult WriteTape(const std::string& tapePath, const std::vector<TapeScreen>& screens, bool overwrite) {
+    try {
+        if (!overwrite && IsExistingFile(tapePath)) return {Outcome::Skipped, {}, tapePath + " exists"};
+        OutputFile output;
+        if (!output.open(tapePath)) return {Outcome::Skipped, {}, "cannot create " + tapePath};
+        output.write(SlideshowTape(tapePath, screens));
+        return {Outcome::Written, tapePath, {}};
+    } catch (const std::exception& error) {
+        return {Outcome::Failed, {}, error.what()};
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> SlideshowTapeNamed(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> files = FileArguments(arguments);
+    if (files.size() < 2 || UpperAscii(ExtensionOf(files.back())) != ".TAP") return std::nullopt;
+    Session pictures;
+    ReadCommandLine(WithoutTape(arguments, files.back()), pictures, IsPictureOrScreen);
+    if (pictures.queue.size() < 2) return std::nullopt;
+    return files.back();
+}
+
+int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& arguments,
+                   const ProgramOptions& options, std::ostream& report) {
+    Session session;
+    std::vector<std::string> complaints;
+    ReadCommandLine(WithoutTape(arguments, tapePath), session, IsPictureOrScreen, &complaints);
+    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
+    const UnaskedBatch batch{
+        session.batchBackground,         session.overwriteAll, {}, {}, options.conversion.value_or(ConversionChoice{}),
+        options.fit.value_or(Fit::Crop), OutputKind::Tape};
+    ConsoleHost host(report);
+    std::vector<TapeScreen> screens;
+    std::vector<std::string> onTape;
+    for (const std::string& path : session.queue) {
+        ConversionResult failure;
+        if (auto screen = ScreenFor(path, batch, failure)) {
+            screens.push_back(std::move(*screen));
+            onTape.push_back(path);
+        } else {
+            host.conversionFinished(path, failure);
+        }
+    }
+    if (!screens.empty()) {
+        const ConversionResult written = WriteTape(tapePath, screens, session.overwriteAll);
+        for (const std::string& path : onTape) host.conversionFinished(path, written);
+    }
+    return host.everyFileWritten() && complaints.empty() && !screens.empty() ? 0 : 1;
+}
+
+}  // namespace quib

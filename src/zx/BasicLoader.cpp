@@ -1,0 +1,52 @@
+#include "zx/BasicLoader.h"
+
+#include <string>
+
+namespace quib {
+namespace {
+
+// The 48K ROM's keyword codes the loader uses.
+constexpr std::uint8_t kScreenToken = 0xAA;
+constexpr std::uint8_t kBorderToken = 0xE7;
+constexpr std::uint8_t kLoadToken = 0xEF;
+constexpr std::uint8_t kPauseToken = 0xF2;
+constexpr std::uint8_t kNumberMarker = 0x0E;
+constexpr std::uint8_t kEndOfLine = 0x0D;
+
+void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> LoaderLine(int lineNumber, Background background) {
+    std::vector<std::uint8_t> text{kBorderToken};
+    Append(text, BasicNumber(background == Background::Black ? 0 : 7));
+    Append(text, {':', kLoadToken, '"', '"', kScreenToken, ':', kPauseToken});
+    Append(text, BasicNumber(0));
+    text.push_back(kEndOfLine);
+    // The line number is stored high byte first, the text's length low byte first.
+    std::vector<std::uint8_t> line{static_cast<std::uint8_t>(lineNumber >> 8), static_cast<std::uint8_t>(lineNumber),
+                                   static_cast<std::uint8_t>(text.size()), static_cast<std::uint8_t>(text.size() >> 8)};
+    Append(line, text);
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BasicNumber(int value) {
+    const std::string digits = std::to_string(value);
+    std::vector<std::uint8_t> bytes(digits.begin(), digits.end());
+    Append(bytes, {kNumberMarker, 0, 0, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8), 0});
+    return bytes;
+}
+
+std::vector<std::uint8_t> ScreenLoaderProgram(std::span<const Background> backgrounds) {
+    std::vector<std::uint8_t> program;
+    int lineNumber = kLoaderStartLine;
+    for (const Background background : backgrounds) {
+        Append(program, LoaderLine(lineNumber, background));
+        lineNumber += 10;
+    }
+    return program;
+}
+
+}  // namespace quib

@@ -1,0 +1,92 @@
+#include "zx/ScreenTape.h"
+
+#include <algorithm>
+#include <span>
+
+#include "zx/BasicLoader.h"
+
+namespace quib {
+namespace {
+
+constexpr std::uint8_t kHeaderFlag = 0x00;
+constexpr std::uint8_t kDataFlag = 0xFF;
+constexpr std::uint8_t kProgramType = 0;
+constexpr std::uint8_t kCodeType = 3;
+constexpr int kScreenAddress = 16384;
+// A header block: flag, type, name, data length, two parameters, checksum.
+constexpr std::size_t kHeaderBlockSize = 1 + 1 + 10 + 2 + 2 + 2 + 1;
+// The second parameter of a CODE header; the ROM's SAVE writes 32768.
+constexpr int kCodeSecondParameter = 32768;
+
+TapeBlock Block(std::uint8_t flag, std::span<const std::uint8_t> data) {
+    TapeBlock block(data.size() + 2);
+    block[0] = flag;
+    std::copy(data.begin(), data.end(), block.begin() + 1);
+    for (std::size_t i = 0; i + 1 < block.size(); ++i) block.back() ^= block[i];
+    return block;
+}
+
+void AppendWord(std::vector<std::uint8_t>& to, int value) {
+    to.push_back(static_cast<std::uint8_t>(value));
+    to.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+TapeBlock Header(std::uint8_t type, std::string_view name, int length, int first, int second) {
+    std::vector<std::uint8_t> header{type};
+    const auto padded = TapeName(name);
+    header.insert(header.end(), padded.begin(), padded.end());
+    AppendWord(header, length);
+    AppendWord(header, first);
+    AppendWord(header, second);
+    return Block(kHeaderFlag, header);
+}
+
+int WordAt(const TapeBlock& block, std::size_t offset) {
+    return block[offset] | block[offset + 1] << 8;
+}
+
+bool IsScreenHeader(const TapeBlock& block) {
+    return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag && block[1] == kCodeType &&
+           WordAt(block, 12) == kScrFileSize && WordAt(block, 14) == kScreenAddress;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 10> TapeName(std::string_view name) {
+    std::array<std::uint8_t, 10> padded;
+    padded.fill(' ');
+    for (std::size_t i = 0; i < padded.size() && i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        padded[i] = c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return padded;
+}
+
+std::vector<TapeBlock> ScreenTapeBlocks(std::string_view programName, const std::vector<TapeScreen>& screens) {
+    std::vector<Background> backgrounds;
+    for (const TapeScreen& screen : screens) backgrounds.push_back(screen.background);
+    const std::vector<std::uint8_t> program = ScreenLoaderProgram(backgrounds);
+    const int programLength = static_cast<int>(program.size());
+    // No variables follow the program, so both lengths are the program's.
+    std::vector<TapeBlock> blocks{Header(kProgramType, programName, programLength, kLoaderStartLine, programLength),
+                                  Block(kDataFlag, program)};
+    for (const TapeScreen& screen : screens) {
+        blocks.push_back(Header(kCodeType, screen.name, kScrFileSize, kScreenAddress, kCodeSecondParameter));
+        blocks.push_back(Block(kDataFlag, screen.bytes));
+    }
+    return blocks;
+}
+
+std::vector<ScreenBytes> ScreensOnTape(const std::vector<TapeBlock>& blocks) {
+    std::vector<ScreenBytes> screens;
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+        const TapeBlock& data = blocks[i + 1];
+        if (!IsScreenHeader(blocks[i]) || data.size() != kScrFileSize + 2 || data[0] != kDataFlag) continue;
+        ScreenBytes& screen = screens.emplace_back();
+        std::copy_n(data.begin() + 1, kScrFileSize, screen.begin());
+        ++i;
+    }
+    return screens;
+}
+
+}  // namespace quib

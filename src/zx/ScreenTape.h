@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codecs/TapeFile.h"
+#include "zx/Attributes.h"
+#include "zx/ScreenWriter.h"
+
+namespace quib {
+
+// A screen to go on a tape: the name its block gets and the background its
+// border shows while it is on screen.
+struct TapeScreen {
+    std::string name;
+    ScreenBytes bytes;
+    Background background = Background::Black;
+};
+
+// A name as a tape header holds it: 10 characters, padded with spaces;
+// anything but printable ASCII becomes '?'.
+std::array<std::uint8_t, 10> TapeName(std::string_view name);
+
+// The blocks of a tape that shows `screens` in turn on a 48K Spectrum: a
+// BASIC program named `programName` that starts itself at line 10
+// (ScreenLoaderProgram), then each screen as a CODE 16384,6912 block named
+// after it, header and data.
+std::vector<TapeBlock> ScreenTapeBlocks(std::string_view programName, const std::vector<TapeScreen>& screens);
+
+// Every screen a tape holds, in tape order: the data of each 6912-byte CODE
+// block whose header puts it at 16384 (a data block that follows such a
+// header and is as long as it says).
+std::vector<ScreenBytes> ScreensOnTape(const std::vector<TapeBlock>& blocks);
+
+}  // namespace quib

@@ -1,0 +1,281 @@
+// What the program writes, loaded into the Fuse emulator running a 48K
+// Spectrum without a display: the screen the emulated machine shows must be
+// the screen written, byte for byte, with the border in its background.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+#include "zx/ScreenGeometry.h"
+#include "zx/ZXColors.h"
+
+namespace quib {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRom = "/usr/share/spectrum-roms/opense.rom";
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool FuseInstalled() {
+    return OnPath("fuse-sdl") && OnPath("fmfconv") && OnPath("tzxlist") && fs::exists(kRom);
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+int RunShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+int Quibscr(const std::vector<std::string>& arguments) {
+    std::string command = Quoted(QUIBSCR_BINARY) + " --console";
+    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    return RunShell(command + " 2>/dev/null");
+}
+
+// A screen with every ink, paper and brightness, FLASH in every fifth cell,
+// and its bottom-right pixel on a black or white paper, which proposes the
+// background when the screen goes onto a tape or into a snapshot.
+std::vector<std::uint8_t> FlashingScreen(unsigned seed, bool blackCorner) {
+    std::vector<std::uint8_t> screen(kScrFileSize);
+    std::mt19937 random(seed);
+    for (int i = 0; i < kDisplayFileSize; ++i) screen[i] = static_cast<std::uint8_t>(random());
+    for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
+        screen[kDisplayFileSize + cell] = static_cast<std::uint8_t>((cell % 8) | (cell / 8 % 8) << 3 |
+                                                                    (cell / 3 % 2) << 6 | (cell % 5 == 0 ? 0x80 : 0));
+    // The bottom-right pixel (row 191, column 255) is paper.
+    screen[kDisplayFileSize - 1] &= 0xFE;
+    screen[kScrFileSize - 1] = blackCorner ? 0x07 : 0x38;
+    return screen;
+}
+
+// The border colour Fuse shows: 0 (black) or 7 (white), read from a frame's
+// top-left pixel (a PPM of 320 x 240 with the border); -1 for anything else.
+int BorderOf(const std::vector<std::uint8_t>& ppm) {
+    std::istringstream header(std::string(ppm.begin(), ppm.begin() + std::min<std::size_t>(ppm.size(), 200)));
+    std::string magic, line;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic;
+    header >> std::ws;
+    while (header.peek() == '#') std::getline(header, line);
+    header >> width >> height >> maximum;
+    header.get();
+    const auto offset = static_cast<std::size_t>(header.tellg());
+    if (magic != "P6" || offset + 3 > ppm.size()) return -1;
+    const std::uint8_t r = ppm[offset], g = ppm[offset + 1], b = ppm[offset + 2];
+    if (r == 0 && g == 0 && b == 0) return 0;
+    if (r == 0xC0 && g == 0xC0 && b == 0xC0) return 7;
+    return -1;
+}
+
+// One run of the emulator: what it opens, the keys typed, when it stops.
+struct EmulatorRun {
+    std::string media;      // a tape or a snapshot
+    bool traps = true;      // tapes: Fuse's ROM traps load a block at once
+    std::vector<int> keys;  // frames at which a space is pressed (to end a PAUSE 0)
+    int lastFrame = 20;     // the emulator stops before showing this frame
+};
+
+// The frames the emulator showed at `frames` (numbers of movie frames), as
+// .scr bytes and as PPM pictures with the border.
+struct Frames {
+    std::vector<std::vector<std::uint8_t>> screens;
+    std::vector<std::vector<std::uint8_t>> pictures;
+};
+
+class FuseEmulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!FuseInstalled())
+            GTEST_SKIP() << "the Fuse emulator (fuse-emulator-sdl, fuse-emulator-utils, opense-basic) is not "
+                            "installed: scripts/setup-deps.sh installs it";
+    }
+
+    // Runs Fuse headless on `run`, recording a movie, and returns the frames
+    // asked for. A tape is started by typing LOAD "" and Enter, a key every
+    // 4 frames from frame 60, so a run is the same at any machine load.
+    Frames Emulate(const EmulatorRun& run, const std::vector<int>& frames) {
+        std::string commands;
+        int breakpoint = 0;
+        auto at = [&](int frame, const std::string& action) {
+            commands += "break time 1000 if spectrum:frames == " + std::to_string(frame) + "\ncommands " +
+                        std::to_string(++breakpoint) + "\n" + action + "end\n";
+        };
+        // LAST_K (23560) takes the key, FLAGS (23611) bit 5 says a key was pressed.
+        auto press = [&](int frame, int key) {
+            at(frame, "  set 23560 " + std::to_string(key) + "\n  set 23611 [23611]|32\n  continue\n");
+        };
+        const bool tape = run.media.ends_with(".tap");
+        if (tape) {
+            const std::string typed = "LOAD\"\"\r";
+            for (std::size_t i = 0; i < typed.size(); ++i) press(60 + 4 * static_cast<int>(i), typed[i]);
+        }
+        for (const int frame : run.keys) press(frame, ' ');
+        at(run.lastFrame, "  exit 0\n");
+        // A newline after the last command is a syntax error to Fuse.
+        commands.pop_back();
+
+        const std::string movie = dir / "movie.fmf";
+        fs::remove(movie);
+        fs::create_directories(dir / "home");
+        const std::string command =
+            "HOME=" + Quoted(dir / "home") +
+            " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL 30 fuse-sdl --machine 48" + " --rom-48 " +
+            kRom + " --no-sound --no-confirm-actions --no-autosave-settings --speed 2000" +
+            (run.traps ? "" : " --no-traps") + " --movie-start " + Quoted(movie) + " --movie-compr None " +
+            (tape ? "--tape " : "--snapshot ") + Quoted(run.media) + " --debugger-command " + Quoted(commands) +
+            " >/dev/null 2>&1";
+        EXPECT_EQ(RunShell(command), 0) << command;
+
+        // fmfconv writes every frame it keeps: cut all but those asked for.
+        std::string cut;
+        int from = 0;
+        for (const int frame : frames) {
+            if (frame > from) cut += (cut.empty() ? "" : ",") + std::to_string(from) + "-" + std::to_string(frame - 1);
+            from = frame + 1;
+        }
+        Frames result;
+        for (const std::string kind : {"scr", "ppm"}) {
+            const fs::path out = dir / ("frames-" + kind);
+            fs::remove_all(out);
+            fs::create_directories(out);
+            EXPECT_EQ(RunShell("fmfconv -y -q --" + kind + (cut.empty() ? "" : " -C " + cut) + " " + Quoted(movie) +
+                               " " + Quoted((out / ("f." + kind)).string()) + " >/dev/null 2>&1"),
+                      0);
+            std::vector<fs::path> files;
+            for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path());
+            std::sort(files.begin(), files.end());
+            auto& into = kind == std::string("scr") ? result.screens : result.pictures;
+            for (const fs::path& file : files) into.push_back(test::ReadBytes(file.string()));
+        }
+        EXPECT_EQ(result.screens.size(), frames.size());
+        EXPECT_EQ(result.pictures.size(), frames.size());
+        return result;
+    }
+
+    void ExpectShown(const Frames& frames, std::size_t index, const std::vector<std::uint8_t>& screen, int border) {
+        ASSERT_LT(index, frames.screens.size());
+        EXPECT_TRUE(frames.screens[index] == screen) << "frame " << index << " shows another screen";
+        EXPECT_EQ(BorderOf(frames.pictures[index]), border) << "frame " << index;
+    }
+
+    test::TempDir dir;
+};
+
+struct MediaCase {
+    const char* name;
+    const char* option;     // --tap, --sna, --z80
+    const char* extension;  // of what it writes
+    bool black;
+    bool traps;
+    int lastFrame;
+};
+
+void PrintTo(const MediaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FuseShowsTheScreen : public FuseEmulator, public ::testing::WithParamInterface<MediaCase> {};
+
+// A .scr named with the option goes onto the tape or into the snapshot
+// unchanged; the emulator must show exactly it, FLASH cells included (their
+// attributes keep the bit; the ULA does the flashing).
+TEST_P(FuseShowsTheScreen, ThatTheProgramWrote) {
+    const MediaCase& c = GetParam();
+    const std::vector<std::uint8_t> screen = FlashingScreen(7, c.black);
+    test::WriteBytes(dir / "title.scr", screen);
+    ASSERT_EQ(Quibscr({c.option, c.black ? "-b" : "-w", dir / "title.scr"}), 0);
+    const Frames frames =
+        Emulate({dir / (std::string("title") + c.extension), c.traps, {}, c.lastFrame}, {c.lastFrame - 1});
+    ExpectShown(frames, 0, screen, c.black ? 0 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, FuseShowsTheScreen,
+    ::testing::Values(MediaCase{"TapeOnBlack", "--tap", ".tap", true, true, 200},
+                      MediaCase{"TapeOnWhite", "--tap", ".tap", false, true, 200},
+                      // The ROM's own loader reads the pulses: lengths, flags and checksums all count.
+                      MediaCase{"TapeWithoutTraps", "--tap", ".tap", false, false, 2000},
+                      MediaCase{"SnaOnBlack", "--sna", ".sna", true, true, 20},
+                      MediaCase{"SnaOnWhite", "--sna", ".sna", false, true, 20},
+                      MediaCase{"Z80OnBlack", "--z80", ".z80", true, true, 20},
+                      MediaCase{"Z80OnWhite", "--z80", ".z80", false, true, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A photograph converted onto a tape shows the screen the same conversion
+// writes as a .scr.
+TEST_F(FuseEmulator, ConvertedPictureOnATapeShowsItsScreen) {
+    Raster picture(320, 200);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, MakeRGB(x * 255 / 319, y * 255 / 199, (x + y) % 256));
+    test::WritePng(dir / "photo.png", picture);
+    ASSERT_EQ(Quibscr({"--quality", "--fit=scale", "-w", dir / "photo.png", dir / "expected.scr"}), 0);
+    ASSERT_EQ(Quibscr({"--tap", "--quality", "--fit=scale", "-w", dir / "photo.png", dir / "title.tap"}), 0);
+    const Frames frames = Emulate({dir / "title.tap", true, {}, 200}, {199});
+    ExpectShown(frames, 0, test::ReadBytes(dir / "expected.scr"), 7);
+}
+
+// A slideshow shows each screen in turn, in queue order, each with its own
+// border, the next one after a key press.
+TEST_F(FuseEmulator, SlideshowShowsEachScreenAfterAKey) {
+    const std::vector<std::uint8_t> first = FlashingScreen(1, true), second = FlashingScreen(2, false),
+                                    third = FlashingScreen(3, true);
+    test::WriteBytes(dir / "a.scr", first);
+    test::WriteBytes(dir / "b.scr", second);
+    test::WriteBytes(dir / "c.scr", third);
+    ASSERT_EQ(Quibscr({dir / "a.scr", dir / "b.scr", dir / "c.scr", dir / "show.tap"}), 0);
+    const Frames frames = Emulate({dir / "show.tap", true, {200, 300}, 400}, {190, 290, 399});
+    ExpectShown(frames, 0, first, 0);
+    ExpectShown(frames, 1, second, 7);
+    ExpectShown(frames, 2, third, 0);
+}
+
+// tzxlist reads every block of the program's tapes and finds each checksum
+// right.
+TEST_F(FuseEmulator, TzxlistPassesEveryBlock) {
+    test::WriteBytes(dir / "a.scr", FlashingScreen(1, true));
+    test::WriteBytes(dir / "b.scr", FlashingScreen(2, false));
+    ASSERT_EQ(Quibscr({"--tap", dir / "a.scr"}), 0);
+    ASSERT_EQ(Quibscr({dir / "a.scr", dir / "b.scr", dir / "show.tap"}), 0);
+    for (const auto& [tape, blocks] : {std::pair{dir / "a.tap", 4}, std::pair{dir / "show.tap", 6}}) {
+        const std::string listing = Output("tzxlist " + Quoted(tape) + " 2>&1");
+        auto count = [&listing](const std::string& text) {
+            int n = 0;
+            for (std::size_t at = listing.find(text); at != std::string::npos; at = listing.find(text, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count("Block type 0x10"), blocks) << listing;
+        EXPECT_EQ(count("(PASS)"), blocks) << listing;
+        EXPECT_EQ(count("(FAIL)"), 0) << listing;
+    }
+}
+
+}  // namespace
+}  // namespace quib
