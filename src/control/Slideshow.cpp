@@ -1,6 +1,7 @@
 #include "control/Slideshow.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
@@ -20,6 +21,7 @@ using Outcome = ConversionResult::Outcome;
 bool IsPictureOrScreen(std::string_view path) {
     return HasPictureExtension(path) || HasScreenExtension(path);
 }
+constexpr InputKind kSlides{IsPictureOrScreen, "picture or .scr screen"};
 
 // The arguments without the last file argument, the tape.
 std::vector<std::string> WithoutTape(const std::vector<std::string>& arguments, const std::string& tape) {
@@ -55,7 +57,7 @@ ConversionResult WriteTape(const std::string& tapePath, const std::vector<TapeSc
     try {
         if (!overwrite && IsExistingFile(tapePath)) return {Outcome::Skipped, {}, tapePath + " exists"};
         OutputFile output;
-        if (!output.open(tapePath)) return {Outcome::Skipped, {}, "cannot create " + tapePath};
+        if (!output.open(tapePath)) return {Outcome::Skipped, {}, CannotCreate(tapePath, errno)};
         output.write(SlideshowTape(tapePath, screens));
         return {Outcome::Written, tapePath, {}};
     } catch (const std::exception& error) {
@@ -69,7 +71,7 @@ std::optional<std::string> SlideshowTapeNamed(const std::vector<std::string>& ar
     const std::vector<std::string> files = FileArguments(arguments);
     if (files.size() < 2 || UpperAscii(ExtensionOf(files.back())) != ".TAP") return std::nullopt;
     Session pictures;
-    ReadCommandLine(WithoutTape(arguments, files.back()), pictures, IsPictureOrScreen);
+    ReadCommandLine(WithoutTape(arguments, files.back()), pictures, kSlides);
     if (pictures.queue.size() < 2) return std::nullopt;
     return files.back();
 }
@@ -78,7 +80,7 @@ int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& 
                    const ProgramOptions& options, std::ostream& report) {
     Session session;
     std::vector<std::string> complaints;
-    ReadCommandLine(WithoutTape(arguments, tapePath), session, IsPictureOrScreen, &complaints);
+    ReadCommandLine(WithoutTape(arguments, tapePath), session, kSlides, &complaints);
     for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
     const UnaskedBatch batch{
         session.batchBackground,         session.overwriteAll, {}, {}, options.conversion.value_or(ConversionChoice{}),

@@ -210,7 +210,16 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
     return Least([&](int a, int b) { return SharpError(distances, average, a, b); });
 }
 
-[[gnu::target_clones("avx2", "default"), gnu::flatten]] CellColors ChooseMixedCell(const CellBlocks& blocks) {
+// Cloned for AVX2 where the processor has it; GCC also flattens the lambdas
+// into each clone, which clang refuses beside target_clones (and does
+// without: it inlines them anyway).
+#if defined(__clang__)
+#define QUIB_AVX2_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define QUIB_AVX2_CLONES [[gnu::target_clones("avx2", "default"), gnu::flatten]]
+#endif
+
+QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks) {
     const auto& palette = PaletteInTone();
     return Least([&](int a, int b) {
         if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
