@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +21,8 @@
 #include <iostream>
 
 #include "control/CommandLine.h"
+#include "control/ExportScreens.h"
+#include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
 #include "platform/OutputFile.h"
@@ -122,6 +125,19 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     saveViewDialog->setNameFilter(QStringLiteral("PNG pictures (*.png)"));
     saveViewDialog->setDefaultSuffix(QStringLiteral("png"));
     saveViewDialog->selectFile(QStringLiteral("view.png"));
+    const auto saveDialog = [this](const QString& title, const QString& filter, const QString& name) {
+        auto* dialog = new QFileDialog(this, title);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(filter);
+        dialog->setDefaultSuffix(QFileInfo(name).suffix());
+        dialog->selectFile(name);
+        return dialog;
+    };
+    saveTapeDialog = saveDialog(QStringLiteral("Save as tape"), QStringLiteral("Spectrum tapes (*.tap)"),
+                                QStringLiteral("screen.tap"));
+    saveSnapshotDialog = saveDialog(QStringLiteral("Save as snapshot"),
+                                    QStringLiteral("Spectrum snapshots (*.sna *.z80)"), QStringLiteral("screen.sna"));
 
     view_ = SavedView();
     buildContextMenu();
@@ -152,6 +168,10 @@ void MainWindow::buildContextMenu() {
     contextMenu->addSeparator();
     openScreenAction = contextMenu->addAction(QStringLiteral("Open screen..."), this, &MainWindow::openScreen);
     saveViewAction = contextMenu->addAction(QStringLiteral("Save view as PNG..."), this, &MainWindow::saveViewAsPng);
+    saveTapeAction =
+        contextMenu->addAction(QStringLiteral("Save as tape..."), this, [this] { saveScreenAs(OutputKind::Tape); });
+    saveSnapshotAction =
+        contextMenu->addAction(QStringLiteral("Save as snapshot..."), this, [this] { saveScreenAs(OutputKind::Sna); });
 }
 
 // The conversion choices: a choice of dithering is one of the quality
@@ -342,10 +362,30 @@ void MainWindow::saveViewAsPng() {
     }
 }
 
+void MainWindow::saveScreenAs(OutputKind kind) {
+    QFileDialog* dialog = kind == OutputKind::Tape ? saveTapeDialog : saveSnapshotDialog;
+    if (batch_.running() || views_.empty() || dialog->exec() != QDialog::Accepted) return;
+    const std::string path = QFile::encodeName(dialog->selectedFiles().value(0)).toStdString();
+    if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
+    const bool screenFile = views_.showsScreenFile();
+    const ScreenBytes screen = screenFile ? fileScreens_.at(fileScreen_) : views_.pictureScreen();
+    const Background background = screenFile ? ScreenBackground(screen, BatchBackground::AllAuto) : views_.background();
+    try {
+        OutputFile output;
+        if (!output.open(path)) throw OutputError(errno, path);
+        // The tape's program is named after the file it is saved as.
+        output.write(OutputBytes(kind, screen, background, path));
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, FromStd(error.what()));
+    }
+}
+
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // Opening or saving waits until a running batch is over.
     openScreenAction->setEnabled(!batch_.running());
     saveViewAction->setEnabled(!batch_.running() && !views_.empty());
+    saveTapeAction->setEnabled(saveViewAction->isEnabled());
+    saveSnapshotAction->setEnabled(saveViewAction->isEnabled());
     contextMenu->popup(event->globalPos());
 }
 

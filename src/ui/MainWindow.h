@@ -55,6 +55,10 @@ public:
     void showScreenFile(const std::string& path);
     void openScreen();
     void saveViewAsPng();
+    // Writes the screen on show as a tape with its loader, or as a
+    // snapshot (.z80 when the name chosen ends so, else .sna), the border in
+    // its background.
+    void saveScreenAs(OutputKind kind);
     // Converts with `conversion` from now on, shows it in the screen views and
     // remembers it for the next run.
     void chooseConversion(const ConversionChoice& conversion);
@@ -110,8 +114,12 @@ public:
     QAction* fillAction;
     QAction* openScreenAction;
     QAction* saveViewAction;
+    QAction* saveTapeAction;
+    QAction* saveSnapshotAction;
     QFileDialog* screenDialog;
     QFileDialog* saveViewDialog;
+    QFileDialog* saveTapeDialog;
+    QFileDialog* saveSnapshotDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -39,6 +39,12 @@ public:
     Raster raster(WindowView view);
     const LostDetail& lostDetail();
 
+    // A screen file is on show (its bytes are the caller's), not a picture.
+    bool showsScreenFile() const { return fromScreenFile_; }
+    // The picture's screen as the Screen view shows it, and its background.
+    ScreenBytes pictureScreen() const { return ConvertToScreen(picture_, background_, conversion_); }
+    Background background() const { return background_; }
+
 private:
     void makeScreen();
     // The picture on `background`: a scaled picture's margin shows it.

@@ -263,11 +263,47 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
     EXPECT_EQ(saved.pixel(255, 191), Display(0));
 }
 
+// The screen on show goes onto a tape with its loader, or into a snapshot,
+// exactly as the command line writes them.
+TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
+    QTemporaryDir dir;
+    ScreenBytes bytes{};
+    bytes[kDisplayFileSize] = 2 << 3;  // red paper: the bottom-right pixel is black ink
+    bytes[kDisplayFileSize + 1] = 0x80 | (7 << 3);
+    QFile file(dir.filePath("red.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
+    file.close();
+    form.showScreenFile(file.fileName().toStdString());
+
+    struct Case {
+        QAction* action;
+        const char* name;
+        OutputKind kind;
+    };
+    for (const Case& c : {Case{form.saveTapeAction, "title.tap", OutputKind::Tape},
+                          Case{form.saveSnapshotAction, "title.sna", OutputKind::Sna},
+                          Case{form.saveSnapshotAction, "title.z80", OutputKind::Z80}}) {
+        const QString path = dir.filePath(c.name);
+        {
+            ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
+            c.action->trigger();
+            EXPECT_TRUE(answer.answered()) << c.name;
+        }
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray written = saved.readAll();
+        const std::vector<std::uint8_t> expected =
+            OutputBytes(c.kind, bytes, Background::Black, QFile::encodeName(path).toStdString());
+        EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected) << c.name;
+    }
+}
+
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
     for (const QAction* action : form.contextMenu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Conversion", "", "Open screen...",
-                                  "Save view as PNG..."}));
+                                  "Save view as PNG...", "Save as tape...", "Save as snapshot..."}));
     for (const QAction* view : {form.pictureViewAction, form.screenViewAction, form.lostDetailViewAction}) {
         EXPECT_TRUE(view->isCheckable());
         EXPECT_FALSE(view->shortcut().isEmpty());
