@@ -42,18 +42,18 @@ OutputKind KindOf(ScreenExportFormat format) {
     }
 }
 
-// A picture is named NAME.scr.png rather than NAME.png: beside a screen,
-// NAME.png is most often the picture the screen was made from. A tape or a
-// snapshot takes the screen's name with its own extension. An OUTPUT the
-// user named is taken as it is.
+// A picture is named NAME.scr.png (NAME.sna.png, ...) rather than NAME.png:
+// beside a screen or a snapshot, NAME.png is most often the picture it was
+// made from. A tape's pictures are numbered (NAME-1.png, ...), which keeps
+// them apart from it too. A tape or a snapshot takes the screen's name with
+// its own extension. An OUTPUT the user named is taken as it is.
 std::string ExportPathFor(const std::string& source, const Session& session, ScreenExportFormat format) {
-    switch (format) {
-        case ScreenExportFormat::Png:
-            return OutputPathFor(source + ".png", session.outputDir, session.outputName, ".png");
-        case ScreenExportFormat::Gif:
-            return OutputPathFor(source + ".gif", session.outputDir, session.outputName, ".gif");
-        default: return OutputPathFor(source, session.outputDir, session.outputName, ExtensionFor(KindOf(format)));
-    }
+    const bool picture = format == ScreenExportFormat::Png || format == ScreenExportFormat::Gif;
+    const std::string extension = format == ScreenExportFormat::Png   ? ".png"
+                                  : format == ScreenExportFormat::Gif ? ".gif"
+                                                                      : ExtensionFor(KindOf(format));
+    const std::string named = picture && !HasTapeExtension(source) ? source + extension : source;
+    return OutputPathFor(named, session.outputDir, session.outputName, extension);
 }
 
 std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,

@@ -578,6 +578,20 @@ TEST_F(ScreenExportCli, ExportsSpareTheSourcePictures) {
     EXPECT_NE(run.errors.find("quibscr: gone.scr does not exist: not queued\n"), std::string::npos) << run.errors;
 }
 
+// Tapes and snapshots give their screens as pictures: a tape's numbered,
+// a snapshot's named after it, neither on the picture it was made from.
+TEST_F(QuibscrCli, TapesAndSnapshotsGiveTheirScreensAsPictures) {
+    const std::vector<std::uint8_t> a = Bytes("pics/a.png"), b = Bytes("pics/b.png");
+    ASSERT_EQ(Quibscr(root, {"--tap", "-b", "pics/a.png"}).status, 0);
+    ASSERT_EQ(Quibscr(root, {"--sna", "-b", "pics/b.png"}).status, 0);
+    const ProcessRun run = Quibscr(root, {"-o", "--png", "pics/a.tap", "pics/b.sna"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* written : {"pics/a-1.png", "pics/b.sna.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / written)) << written << run.errors;
+    EXPECT_EQ(Bytes("pics/a.png"), a);
+    EXPECT_EQ(Bytes("pics/b.png"), b);
+}
+
 // A picture named x.scr, or reached through a link, is never replaced by
 // its own screen.
 TEST_F(QuibscrCli, AnOutputIsNeverItsOwnPicture) {
