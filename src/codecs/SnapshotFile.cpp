@@ -1,9 +1,12 @@
 #include "codecs/SnapshotFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "codecs/Libspectrum.h"
+#include "platform/Paths.h"
 #include "platform/PictureError.h"
 
 namespace quib {
@@ -44,18 +47,137 @@ std::vector<std::uint8_t> EncodeSnapshot(const Machine48& machine, SnapshotForma
     return libspectrum::TakeBuffer(buffer, length);
 }
 
+namespace {
+
+constexpr std::size_t kSnaHeader = 27;
+constexpr std::size_t kSna48 = kSnaHeader + 3 * kPageSize;
+constexpr std::size_t kSna128Extra = 4;  // PC, the memory port, TR-DOS paged
+
+// Where a .sna holds the screen on show: a .sna is a header and memory
+// dumps at fixed places, read here (the library's reader crashes on some
+// damaged files). A 128K one adds the other pages, in order, after the 48K
+// dump of pages 5, 2 and the one paged at 49152.
+std::size_t SnaScreenOffset(std::span<const std::uint8_t> file, std::string_view path) {
+    if (file.size() == kSna48) return kSnaHeader;
+    if (file.size() != kSna48 + kSna128Extra + 5 * kPageSize && file.size() != kSna48 + kSna128Extra + 6 * kPageSize)
+        throw PictureError(PictureError::Kind::Invalid,
+                           "not a 48K or 128K snapshot: " + std::to_string(file.size()) + " bytes", path);
+    const int port = file[kSna48 + 2];
+    if (!(port & kShadowScreenBit)) return kSnaHeader;
+    const int paged = port & 7;
+    if (paged == 7) return kSna48 - kPageSize;
+    std::size_t index = 0;
+    for (const int page : {0, 1, 3, 4, 6}) index += page != paged;
+    return kSna48 + kSna128Extra + index * kPageSize;
+}
+
+// A .z80's memory, unpacked: runs of ED ED count byte, all else as it is.
+// False when the data does not make exactly `out`.
+bool UnpackZ80(std::span<const std::uint8_t> data, std::span<std::uint8_t> out) {
+    std::size_t at = 0, put = 0;
+    while (at < data.size() && put < out.size()) {
+        if (data.size() - at >= 4 && data[at] == 0xED && data[at + 1] == 0xED) {
+            const std::size_t count = data[at + 2];
+            if (count > out.size() - put) return false;
+            std::fill_n(out.begin() + put, count, data[at + 3]);
+            put += count;
+            at += 4;
+        } else {
+            out[put++] = data[at++];
+        }
+    }
+    return put == out.size();
+}
+
+// The screen of a .z80, read here: the library reads damaged ones past
+// their ends. Version 1 is a 30-byte header and the 48K of memory, packed
+// when its flags say so; versions 2 and 3 (program counter 0 in that
+// header) add a header of 23, 54 or 55 bytes and then 16K pages, each
+// behind its packed length (0xFFFF: not packed) and number: 8 is the
+// screen, 10 a 128K machine's second screen.
+std::array<std::uint8_t, 6912> ReadZ80Screen(std::span<const std::uint8_t> file, std::string_view path) {
+    const auto invalid = [&](const char* problem) { return PictureError(PictureError::Kind::Invalid, problem, path); };
+    constexpr std::size_t kBase = 30;
+    std::array<std::uint8_t, 6912> screen;
+    if (file.size() < kBase) throw invalid("not a snapshot: its header is cut short");
+    if (file[6] != 0 || file[7] != 0) {
+        const bool packed = file[12] != 0xFF && (file[12] & 0x20);
+        std::vector<std::uint8_t> memory(3 * kPageSize);
+        const std::span<const std::uint8_t> data = file.subspan(kBase);
+        // Packed memory ends in 00 ED ED 00, after the 48K it makes.
+        if (packed ? !UnpackZ80(data, memory) : data.size() < memory.size())
+            throw invalid("snapshot: its memory is cut short or damaged");
+        if (!packed) std::copy_n(data.begin(), memory.size(), memory.begin());
+        std::copy_n(memory.begin(), screen.size(), screen.begin());
+        return screen;
+    }
+    if (file.size() < kBase + 2) throw invalid("not a snapshot: its header is cut short");
+    const std::size_t extra = file[kBase] | static_cast<std::size_t>(file[kBase + 1]) << 8;
+    if ((extra != 23 && extra != 54 && extra != 55) || file.size() < kBase + 2 + extra)
+        throw invalid("not a snapshot: its header is cut short");
+    const int mode = file[kBase + 4];
+    const bool machine128 = extra == 23 ? mode >= 3 : mode >= 4;
+    const int screenPage = machine128 && (file[kBase + 5] & kShadowScreenBit) ? 10 : 8;
+    // Every page must be whole: a file cut short is refused, not half shown.
+    std::optional<std::span<const std::uint8_t>> screenBlock;
+    bool screenPacked = false;
+    std::size_t at = kBase + 2 + extra;
+    while (at < file.size()) {
+        if (file.size() - at < 3) throw invalid("snapshot: its memory is cut short");
+        const std::size_t length = file[at] | static_cast<std::size_t>(file[at + 1]) << 8;
+        const std::size_t stored = length == 0xFFFF ? kPageSize : length;
+        const int page = file[at + 2];
+        at += 3;
+        if (stored > file.size() - at) throw invalid("snapshot: its memory is cut short");
+        if (page == screenPage) {
+            screenBlock = file.subspan(at, stored);
+            screenPacked = length != 0xFFFF;
+        }
+        at += stored;
+    }
+    if (screenBlock) {
+        std::vector<std::uint8_t> memory(kPageSize);
+        if (!screenPacked)
+            std::copy(screenBlock->begin(), screenBlock->end(), memory.begin());
+        else if (!UnpackZ80(*screenBlock, memory))
+            throw invalid("snapshot: its screen memory is damaged");
+        std::copy_n(memory.begin(), screen.size(), screen.begin());
+        return screen;
+    }
+    throw PictureError(PictureError::Kind::NoImage, "the snapshot holds no screen memory", path);
+}
+
+}  // namespace
+
 std::array<std::uint8_t, 6912> ReadSnapshotScreen(std::span<const std::uint8_t> file, std::string_view path) {
+    std::array<std::uint8_t, 6912> screen;
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    if (extension == ".SNA") {
+        const std::size_t offset = SnaScreenOffset(file, path);
+        // A 128K snapshot of the smaller size cannot have the page its port names.
+        if (offset + screen.size() > file.size())
+            throw PictureError(PictureError::Kind::Invalid, "the snapshot's memory port names a page it lacks", path);
+        std::copy_n(file.begin() + offset, screen.size(), screen.begin());
+        return screen;
+    }
+    if (extension == ".Z80") return ReadZ80Screen(file, path);
+    if (extension != ".SZX")
+        throw PictureError(PictureError::Kind::Invalid, "not a snapshot (.sna, .z80 or .szx)", path);
+    // The library takes a file for a compressed one by its content and can
+    // grow without end inflating a damaged one: only a signed .szx reaches it.
+    if (!std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).starts_with("ZXST"))
+        throw PictureError(PictureError::Kind::Invalid, "not a snapshot: its signature is wrong", path);
     libspectrum::Initialise();
     const libspectrum::SnapPointer snap(libspectrum_snap_alloc());
     const std::string name(path);
+    // The kind the name says: the library never guesses it from the content.
     libspectrum::CheckRead(
-        libspectrum_snap_read(snap.get(), file.data(), file.size(), LIBSPECTRUM_ID_UNKNOWN, name.c_str()), path);
+        libspectrum_snap_read(snap.get(), file.data(), file.size(), LIBSPECTRUM_ID_SNAPSHOT_SZX, name.c_str()), path);
     const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap.get()));
     const bool shadowScreen = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) &&
                               (libspectrum_snap_out_128_memoryport(snap.get()) & kShadowScreenBit);
     const libspectrum_byte* page = libspectrum_snap_pages(snap.get(), shadowScreen ? 7 : 5);
     if (!page) throw PictureError(PictureError::Kind::NoImage, "the snapshot holds no screen memory", path);
-    std::array<std::uint8_t, 6912> screen;
     std::copy_n(page, screen.size(), screen.begin());
     return screen;
 }

@@ -418,7 +418,11 @@ TEST_F(QuibscrCli, AKilledBatchLeavesNoStrayFile) {
         waitpid(pid, &status, 0);
         for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
             const std::string name = entry.path().filename().string();
-            EXPECT_FALSE(name.starts_with(".")) << name << " after signal " << signals[run % 3] << ", run " << run;
+            // A replacement is linked under a temporary name for the instant
+            // before it is renamed over the old file; SIGKILL, which nothing
+            // can catch, may fall in that instant, and leaves a whole screen.
+            if (signals[run % 3] != SIGKILL)
+                EXPECT_FALSE(name.starts_with(".")) << name << " after signal " << signals[run % 3] << ", run " << run;
             EXPECT_EQ(std::filesystem::file_size(entry.path()), 6912u) << name;
         }
     }

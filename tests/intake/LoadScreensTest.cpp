@@ -90,6 +90,25 @@ Bytes TruncatedZ80() {
     return z80;
 }
 
+Bytes FuzzedTap() {
+    return {0x16, 0x00, 0x00, 0x00, 0x6c, 0x6f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0xff,
+            0x1b, 0xe2, 0xff, 0xff, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x1b, 0xe2, 0xff, 0xff,
+            0xfe, 0x01, 0x00, 0xff, 0xff, 0xff, 0xff, 0x07, 0x07, 0x07, 0x07, 0x07, 0xbf};
+}
+
+Bytes FuzzedZ80() {
+    return {'B', 'Z', 'l', 0x00, 0x81, 0x00, 0x00, 0x00, 0x2c, 0x00, 's', 'n', 'a'};
+}
+
+Bytes FourBytes() {
+    return {'m', 'l', 0xD5, 't'};
+}
+
+// What a bzip2 file starts with, and no more.
+Bytes Bzip2Start() {
+    return {'B', 'Z', 'h'};
+}
+
 class LoadScreensRefuses : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(LoadScreensRefuses, WithAClearError) {
@@ -106,7 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFile{"huge.tzx", TzxClaimingFourGigabytes, PictureError::Kind::Invalid},
                       HostileFile{"unknown.tzx", TzxUnknownBlock, PictureError::Kind::Invalid},
                       HostileFile{"cut.z80", TruncatedZ80, PictureError::Kind::Invalid},
-                      HostileFile{"empty.sna", [] { return Bytes{}; }, PictureError::Kind::Invalid}),
+                      HostileFile{"empty.sna", [] { return Bytes{}; }, PictureError::Kind::Invalid},
+                      // Files that crashed the tape and snapshot library, or
+                      // made it grow without end, found by the fuzzers.
+                      HostileFile{"fuzzed.tap", FuzzedTap, PictureError::Kind::Invalid},
+                      HostileFile{"fuzzed.z80", FuzzedZ80, PictureError::Kind::Invalid},
+                      HostileFile{"four.z80", FourBytes, PictureError::Kind::Invalid},
+                      HostileFile{"bzip2.z80", Bzip2Start, PictureError::Kind::Invalid},
+                      HostileFile{"bzip2.szx", Bzip2Start, PictureError::Kind::Invalid},
+                      HostileFile{"bzip2.tzx", Bzip2Start, PictureError::Kind::Invalid}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '.', '_');
