@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "QualityScores.h"
+#include "support/DrawnScreens.h"
 #include "zx/Attributes.h"
 #include "zx/QualityConversion.h"
 #include "zx/ScreenRaster.h"
@@ -17,14 +18,7 @@
 namespace quib::bench {
 namespace {
 
-ScreenPicture Drawn(Rgb (*color)(int x, int y)) {
-    ScreenPicture picture;
-    picture.width = kScreenWidth;
-    picture.height = kScreenHeight;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) picture.frame.setPixel(x, y, color(x, y));
-    return picture;
-}
+using test::Drawn;
 
 // Smooth hues over a soft light, as skies and skin are.
 Rgb Smooth(int x, int y) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <numeric>
 
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
@@ -11,38 +10,36 @@
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 
+#include "support/DrawnScreens.h"
+
 namespace quib {
 namespace {
-
-ScreenBytes Screen(std::uint8_t seed) {
-    ScreenBytes screen;
-    std::iota(screen.begin(), screen.end(), seed);
-    return screen;
-}
 
 using Bytes = std::vector<std::uint8_t>;
 
 // What the program writes, read back: every kind gives its screens back.
 TEST(LoadScreens, ReadsTheScreensOfTapesAndSnapshots) {
     test::TempDir dir;
-    test::WriteBytes(dir / "one.tap", OutputBytes(OutputKind::Tape, Screen(3), Background::White, "one.png"));
-    test::WriteBytes(dir / "show.tap", SlideshowTape("show.tap", {{"a", Screen(1), Background::Black},
-                                                                  {"b", Screen(2), Background::White}}));
-    test::WriteBytes(dir / "s.sna", OutputBytes(OutputKind::Sna, Screen(4), Background::Black, "s.png"));
-    test::WriteBytes(dir / "s.z80", OutputBytes(OutputKind::Z80, Screen(5), Background::White, "s.png"));
-    EXPECT_EQ(LoadScreens(dir / "one.tap"), std::vector<ScreenBytes>{Screen(3)});
-    EXPECT_EQ(LoadScreens(dir / "show.tap"), (std::vector<ScreenBytes>{Screen(1), Screen(2)}));
-    EXPECT_EQ(LoadScreens(dir / "s.sna"), std::vector<ScreenBytes>{Screen(4)});
-    EXPECT_EQ(LoadScreens(dir / "s.z80"), std::vector<ScreenBytes>{Screen(5)});
+    test::WriteBytes(dir / "one.tap",
+                     OutputBytes(OutputKind::Tape, test::CountingScreen(3), Background::White, "one.png"));
+    test::WriteBytes(dir / "show.tap", SlideshowTape("show.tap", {{"a", test::CountingScreen(1), Background::Black},
+                                                                  {"b", test::CountingScreen(2), Background::White}}));
+    test::WriteBytes(dir / "s.sna", OutputBytes(OutputKind::Sna, test::CountingScreen(4), Background::Black, "s.png"));
+    test::WriteBytes(dir / "s.z80", OutputBytes(OutputKind::Z80, test::CountingScreen(5), Background::White, "s.png"));
+    EXPECT_EQ(LoadScreens(dir / "one.tap"), std::vector<ScreenBytes>{test::CountingScreen(3)});
+    EXPECT_EQ(LoadScreens(dir / "show.tap"),
+              (std::vector<ScreenBytes>{test::CountingScreen(1), test::CountingScreen(2)}));
+    EXPECT_EQ(LoadScreens(dir / "s.sna"), std::vector<ScreenBytes>{test::CountingScreen(4)});
+    EXPECT_EQ(LoadScreens(dir / "s.z80"), std::vector<ScreenBytes>{test::CountingScreen(5)});
 }
 
 TEST(LoadScreens, ReadsTheSnapshotsItsLibraryWrites) {
     Machine48 machine;
-    const ScreenBytes screen = Screen(9);
+    const ScreenBytes screen = test::CountingScreen(9);
     std::copy(screen.begin(), screen.end(), machine.ram.begin());
     test::TempDir dir;
     test::WriteBytes(dir / "m.z80", EncodeSnapshot(machine, SnapshotFormat::Z80));
-    EXPECT_EQ(LoadScreens(dir / "m.z80"), std::vector<ScreenBytes>{Screen(9)});
+    EXPECT_EQ(LoadScreens(dir / "m.z80"), std::vector<ScreenBytes>{test::CountingScreen(9)});
 }
 
 PictureError::Kind RefusalOf(const std::string& path) {
@@ -85,7 +82,7 @@ Bytes TzxUnknownBlock() {
 }
 
 Bytes TruncatedZ80() {
-    Bytes z80 = OutputBytes(OutputKind::Z80, Screen(1), Background::Black, "t");
+    Bytes z80 = OutputBytes(OutputKind::Z80, test::CountingScreen(1), Background::Black, "t");
     z80.resize(z80.size() / 2);
     return z80;
 }

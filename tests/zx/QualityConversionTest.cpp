@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "support/DrawnScreens.h"
 #include "support/ScreenDecoder.h"
 #include "zx/CellColors.h"
 #include "zx/DisplayColors.h"
@@ -176,14 +177,7 @@ double MeanLight(const Raster& screen, int left, int top, int w, int h) {
     return sum / (static_cast<double>(w) * h);
 }
 
-ScreenPicture Drawn(Rgb (*color)(int x, int y)) {
-    ScreenPicture picture;
-    picture.width = kScreenWidth;
-    picture.height = kScreenHeight;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) picture.frame.setPixel(x, y, color(x, y));
-    return picture;
-}
+using test::Drawn;
 
 Raster Shown(const ScreenPicture& picture, Dithering dithering) {
     const QualityScreen quality = ConvertQuality(picture, Background::Black, dithering);

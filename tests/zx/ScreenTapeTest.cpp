@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include "support/DrawnScreens.h"
 
 namespace quib {
 namespace {
-
-ScreenBytes Screen(std::uint8_t seed) {
-    ScreenBytes screen;
-    std::iota(screen.begin(), screen.end(), seed);
-    return screen;
-}
 
 std::uint8_t Xor(const TapeBlock& block) {
     std::uint8_t sum = 0;
@@ -30,8 +24,8 @@ TEST(TapeName, PaddedOrCutToTenPrintableCharacters) {
 }
 
 TEST(ScreenTapeBlocks, ProgramThenAHeaderAndDataPerScreen) {
-    const std::vector<TapeScreen> screens = {{"first", Screen(1), Background::Black},
-                                             {"second", Screen(2), Background::White}};
+    const std::vector<TapeScreen> screens = {{"first", test::CountingScreen(1), Background::Black},
+                                             {"second", test::CountingScreen(2), Background::White}};
     const std::vector<TapeBlock> blocks = ScreenTapeBlocks("show", screens);
     ASSERT_EQ(blocks.size(), 6u);
     // Every block: flag first, and the XOR of all its bytes with the checksum is 0.
@@ -53,17 +47,17 @@ TEST(ScreenTapeBlocks, ProgramThenAHeaderAndDataPerScreen) {
 }
 
 TEST(ScreensOnTape, FindsEveryScreenBlockInOrder) {
-    const std::vector<TapeBlock> blocks =
-        ScreenTapeBlocks("show", {{"a", Screen(1), Background::Black}, {"b", Screen(2), Background::Black}});
+    const std::vector<TapeBlock> blocks = ScreenTapeBlocks(
+        "show", {{"a", test::CountingScreen(1), Background::Black}, {"b", test::CountingScreen(2), Background::Black}});
     const std::vector<ScreenBytes> screens = ScreensOnTape(blocks);
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0], Screen(1));
-    EXPECT_EQ(screens[1], Screen(2));
+    EXPECT_EQ(screens[0], test::CountingScreen(1));
+    EXPECT_EQ(screens[1], test::CountingScreen(2));
 }
 
 // Only a CODE block at 16384 of 6912 bytes, behind its header, is a screen.
 TEST(ScreensOnTape, PassesOverWhatIsNoScreen) {
-    const std::vector<TapeBlock> one = ScreenTapeBlocks("x", {{"a", Screen(1), Background::Black}});
+    const std::vector<TapeBlock> one = ScreenTapeBlocks("x", {{"a", test::CountingScreen(1), Background::Black}});
     auto without = [&](auto change) {
         std::vector<TapeBlock> blocks = one;
         change(blocks);
