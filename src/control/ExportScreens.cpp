@@ -28,7 +28,7 @@ constexpr int kFlashFrameDelay = 32;
 std::vector<std::uint8_t> PaletteEntries(const SpectrumScreen::Codes& codes) {
     std::vector<std::uint8_t> entries(codes.size());
     std::transform(codes.begin(), codes.end(), entries.begin(),
-                   [](ColorCode code) { return static_cast<std::uint8_t>((code & 7) + (code & kBrightFlag ? 8 : 0)); });
+                   [](ColorCode code) { return static_cast<std::uint8_t>(EntryOfCode(code)); });
     return entries;
 }
 

@@ -12,6 +12,12 @@ constexpr NameTable<Dithering, 3> kDitheringNames = {{
     {Dithering::Diffusion, "diffusion"},
 }};
 
+constexpr NameTable<BrightLevels, 3> kBrightLevelsNames = {{
+    {BrightLevels::Both, "both"},
+    {BrightLevels::Normal, "normal"},
+    {BrightLevels::Bright, "bright"},
+}};
+
 }  // namespace
 
 std::string_view NameOf(Dithering dithering) {
@@ -20,6 +26,14 @@ std::string_view NameOf(Dithering dithering) {
 
 std::optional<Dithering> DitheringNamed(std::string_view name) {
     return ValueNamedIn(kDitheringNames, name);
+}
+
+std::string_view NameOf(BrightLevels levels) {
+    return NameIn(kBrightLevelsNames, levels);
+}
+
+std::optional<BrightLevels> BrightLevelsNamed(std::string_view name) {
+    return ValueNamedIn(kBrightLevelsNames, name);
 }
 
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
