@@ -374,15 +374,15 @@ TEST_F(QuibscrCli, ConversionOptions) {
     };
     const Case cases[] = {
         {{}, {}},
-        {{"--quality"}, {true, Dithering::Diffusion}},
-        {{"--dither=none"}, {true, Dithering::None}},
-        {{"--dither=ordered", "--quality"}, {true, Dithering::Ordered}},
-        {{"--quality", "--dither=diffusion", "--threads=1"}, {true, Dithering::Diffusion}},
-        {{"--quality", "--threads=2"}, {true, Dithering::Diffusion}},
-        {{"--dither=none", "--threads=2"}, {true, Dithering::None}},
-        {{"--dither=ordered", "--threads=1"}, {true, Dithering::Ordered}},
+        {{"--quality"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--dither=none"}, {.quality = true, .dithering = Dithering::None}},
+        {{"--dither=ordered", "--quality"}, {.quality = true, .dithering = Dithering::Ordered}},
+        {{"--quality", "--dither=diffusion", "--threads=1"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--quality", "--threads=2"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--dither=none", "--threads=2"}, {.quality = true, .dithering = Dithering::None}},
+        {{"--dither=ordered", "--threads=1"}, {.quality = true, .dithering = Dithering::Ordered}},
         {{"--fit=scale"}, {}, Fit::Scale},
-        {{"--fit=fill", "--quality"}, {true, Dithering::Diffusion}, Fit::Fill},
+        {{"--fit=fill", "--quality"}, {.quality = true, .dithering = Dithering::Diffusion}, Fit::Fill},
         {{"--fit=crop"}, {}, Fit::Crop},
     };
     for (const Case& c : cases) {
@@ -396,7 +396,7 @@ TEST_F(QuibscrCli, ConversionOptions) {
             EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kWhite));
         }
     }
-    EXPECT_NE(expected({true, Dithering::None}), expected({}));
+    EXPECT_NE(expected({.quality = true, .dithering = Dithering::None}), expected({}));
     EXPECT_NE(expected({}, Fit::Scale), expected({}));
 }
 
@@ -421,8 +421,9 @@ TEST_F(QuibscrCli, AKilledBatchLeavesNoStrayFile) {
             // A replacement is linked under a temporary name for the instant
             // before it is renamed over the old file; SIGKILL, which nothing
             // can catch, may fall in that instant, and leaves a whole screen.
-            if (signals[run % 3] != SIGKILL)
+            if (signals[run % 3] != SIGKILL) {
                 EXPECT_FALSE(name.starts_with(".")) << name << " after signal " << signals[run % 3] << ", run " << run;
+            }
             EXPECT_EQ(std::filesystem::file_size(entry.path()), 6912u) << name;
         }
     }
