@@ -22,6 +22,7 @@
 
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
+#include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
@@ -327,7 +328,7 @@ void MainWindow::showScreenFile(const std::string& path) {
     try {
         fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
         return;
     }
     fileScreensName_ = FileNamePart(path);
@@ -358,7 +359,7 @@ void MainWindow::saveViewAsPng() {
         if (!output.open(path)) throw OutputError(errno, path);
         output.write(EncodePng(views_.raster(view_), path));
     } catch (const OutputError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -376,7 +377,7 @@ void MainWindow::saveScreenAs(OutputKind kind) {
         // The tape's program is named after the file it is saved as.
         output.write(OutputBytes(kind, screen, background, path));
     } catch (const std::exception& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -519,10 +520,11 @@ void MainWindow::endProgram() {
     close();
 }
 
-void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
     followBackground(session_.background);
-    if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+    if (result.outcome == ConversionResult::Outcome::Failed)
+        ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
 }
 
 }  // namespace quib

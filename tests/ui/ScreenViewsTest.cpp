@@ -227,14 +227,20 @@ TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
     file.close();
-    QString message;
+    QString message, detail;
     ModalAnswer answer([&](QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) message = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            message = box->text();
+            detail = box->informativeText();
+        }
         window->close();
     });
     Drop(file.fileName());
     EXPECT_TRUE(answer.answered());
-    EXPECT_TRUE(message.startsWith("not a Spectrum screen: 5 bytes")) << message.toStdString();
+    EXPECT_EQ(message, "bad.scr is damaged and cannot be read");
+    EXPECT_EQ(detail,
+              "not a Spectrum screen: 5 bytes, where a screen has 6912 (7040 with a +3DOS header)\n" + file.fileName())
+        << detail.toStdString();
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
 }
 
