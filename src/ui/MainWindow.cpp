@@ -308,7 +308,9 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail) {
+    if (view_ == WindowView::LostDetail && views_.showsScreenFile()) {
+        note = QStringLiteral("Lost detail: no picture: a screen file");
+    } else if (view_ == WindowView::LostDetail) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)

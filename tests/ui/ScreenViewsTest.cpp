@@ -167,9 +167,9 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     EXPECT_TRUE(session.queue.empty());
     EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
-    // A screen file loses nothing.
+    // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
-    EXPECT_EQ(form.preview->note(), "Lost detail: 0 cells, 0 pixels");
+    EXPECT_EQ(form.preview->note(), "Lost detail: no picture: a screen file");
 }
 
 // A tape shows its first screen; Page Down and Page Up step through the
