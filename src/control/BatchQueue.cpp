@@ -59,6 +59,7 @@ void BatchQueue::tick() {
     view_.setCaption("Quib.SCR - Done!");
     session_.outputDir.clear();
     session_.outputName.clear();
+    view_.batchDone();
     if (session_.commandLineMode) {
         commandLineBatchDone_ = true;
         driver_.endProgram();

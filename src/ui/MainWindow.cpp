@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <iostream>
+#include <utility>
 
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
@@ -411,10 +412,24 @@ void MainWindow::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
     const std::vector<std::string> screens = OnlyScreens(paths);
-    if (!screens.empty())
-        showScreenFile(screens.front());
-    else
-        batch_.DropFiles(paths);
+    if (!screens.empty()) return showScreenFile(screens.front());
+    // Pictures and screens dropped together: the pictures are converted,
+    // and the last screen is shown once they are done.
+    std::vector<std::string> pictures;
+    // One left from a cancelled batch is not shown after this one.
+    if (!batch_.running()) screenAfterBatch_.clear();
+    for (const std::string& path : paths)
+        if (HasScreenSourceExtension(path))
+            screenAfterBatch_ = path;
+        else
+            pictures.push_back(path);
+    batch_.DropFiles(pictures);
+    if (!batch_.running()) batchDone();
+}
+
+void MainWindow::batchDone() {
+    if (screenAfterBatch_.empty()) return;
+    showScreenFile(std::exchange(screenAfterBatch_, {}));
 }
 
 BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
