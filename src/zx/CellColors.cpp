@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "zx/DisplayColors.h"
-#include "zx/ZXColors.h"
+#include "zx/QualityPalette.h"
 
 namespace quib {
 namespace {
@@ -42,8 +41,7 @@ struct EntryDistances {
     alignas(32) float to[16][kPixels];
 };
 
-void MeasureDistances(const CellPixels& pixels, EntryDistances& distances) {
-    const auto& palette = PaletteInOklab();
+void MeasureDistances(const CellPixels& pixels, const std::array<Oklab, 16>& palette, EntryDistances& distances) {
     for (int e = 0; e < 16; ++e)
         for (int p = 0; p < kPixels; ++p)
             distances.to[e][p] = Squared(pixels.L[p] - palette[e].L) + Squared(pixels.a[p] - palette[e].a) +
@@ -59,7 +57,8 @@ Srgb AverageOf(const CellPixels& pixels) {
 
 // SharpCellError from the distances: `shownSecond` pixels take the second
 // color, those strictly nearer to it.
-float SharpError(const EntryDistances& distances, const Srgb& average, int first, int second) {
+float SharpError(const EntryDistances& distances, const std::array<Srgb, 16>& palette, const Srgb& average, int first,
+                 int second) {
     const float* a = distances.to[first];
     const float* b = distances.to[second];
     Lanes sums = {}, seconds = {};
@@ -70,8 +69,8 @@ float SharpError(const EntryDistances& distances, const Srgb& average, int first
     }
     const float sum = Total(sums);
     const int shownSecond = static_cast<int>(Total(seconds));
-    const Srgb& ca = PaletteInSrgb()[first];
-    const Srgb& cb = PaletteInSrgb()[second];
+    const Srgb& ca = palette[first];
+    const Srgb& cb = palette[second];
     const float wa = static_cast<float>(kPixels - shownSecond) / kPixels,
                 wb = static_cast<float>(shownSecond) / kPixels;
     const float drift = Squared(average.red - wa * ca.red - wb * cb.red) +
@@ -136,9 +135,10 @@ float UniformError(const CellBlocks& blocks, const Tone& c) {
 }
 
 // The least of error(first, second) over one color of either brightness
-// first, then every pair; a later choice must be strictly better.
+// the palette allows first, then every pair; a later choice must be
+// strictly better. Black, the same at both levels, starts.
 template <typename Error>
-CellColors Least(Error error) {
+CellColors Least(const QualityPalette& palette, Error error) {
     CellColors best;
     float least = error(0, 0);
     auto consider = [&](int first, int second) {
@@ -146,41 +146,16 @@ CellColors Least(Error error) {
         if (e < least) least = e, best = {first, second};
     };
     for (int brightness = 0; brightness < 2; ++brightness)
-        for (int i = 0; i < 8; ++i) consider(Entry(brightness, i), Entry(brightness, i));
+        if (palette.allows(brightness))
+            for (int i = 0; i < 8; ++i) consider(Entry(brightness, i), Entry(brightness, i));
     for (int brightness = 0; brightness < 2; ++brightness)
-        for (int i = 0; i < 8; ++i)
-            for (int j = i + 1; j < 8; ++j) consider(Entry(brightness, i), Entry(brightness, j));
+        if (palette.allows(brightness))
+            for (int i = 0; i < 8; ++i)
+                for (int j = i + 1; j < 8; ++j) consider(Entry(brightness, i), Entry(brightness, j));
     return best;
 }
 
 }  // namespace
-
-const std::array<Oklab, 16>& PaletteInOklab() {
-    static const std::array<Oklab, 16> palette = [] {
-        std::array<Oklab, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = OklabOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
-
-const std::array<Tone, 16>& PaletteInTone() {
-    static const std::array<Tone, 16> palette = [] {
-        std::array<Tone, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = ToneOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
-
-const std::array<Srgb, 16>& PaletteInSrgb() {
-    static const std::array<Srgb, 16> palette = [] {
-        std::array<Srgb, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = SrgbOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
 
 Srgb SrgbOf(Rgb color) {
     return {static_cast<float>(color & 0xFF) / 255, static_cast<float>((color >> 8) & 0xFF) / 255,
@@ -197,17 +172,17 @@ Tone ToneOf(Rgb color) {
             kYellowBlue * (c.red + c.green - 2 * c.blue)};
 }
 
-float SharpCellError(const CellPixels& pixels, CellColors colors) {
+float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette) {
     EntryDistances distances;
-    MeasureDistances(pixels, distances);
-    return SharpError(distances, AverageOf(pixels), colors.first, colors.second);
+    MeasureDistances(pixels, palette.oklab, distances);
+    return SharpError(distances, palette.srgb, AverageOf(pixels), colors.first, colors.second);
 }
 
-CellColors ChooseSharpCell(const CellPixels& pixels) {
+CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette) {
     EntryDistances distances;
-    MeasureDistances(pixels, distances);
+    MeasureDistances(pixels, palette.oklab, distances);
     const Srgb average = AverageOf(pixels);
-    return Least([&](int a, int b) { return SharpError(distances, average, a, b); });
+    return Least(palette, [&](int a, int b) { return SharpError(distances, palette.srgb, average, a, b); });
 }
 
 // Cloned for AVX2 where the processor has it; GCC also flattens the lambdas
@@ -219,11 +194,11 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
 #define QUIB_AVX2_CLONES [[gnu::target_clones("avx2", "default"), gnu::flatten]]
 #endif
 
-QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks) {
-    const auto& palette = PaletteInTone();
-    return Least([&](int a, int b) {
+QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette) {
+    const auto& tone = palette.tone;
+    return Least(palette, [&](int a, int b) {
         if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
-        return a == b ? UniformError(blocks, palette[a]) : MixError(blocks, palette[a], palette[b]);
+        return a == b ? UniformError(blocks, tone[a]) : MixError(blocks, tone[a], tone[b]);
     });
 }
 

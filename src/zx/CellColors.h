@@ -50,11 +50,7 @@ inline float SquaredDistance(const Tone& p, const Tone& q) {
     return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// The colour the screen shows for each palette entry (DisplayColor), in
-// each space: what the choices and the dithering match the picture with.
-const std::array<Oklab, 16>& PaletteInOklab();
-const std::array<Srgb, 16>& PaletteInSrgb();
-const std::array<Tone, 16>& PaletteInTone();
+struct QualityPalette;
 
 // A cell's pixels, row by row, in both spaces, one array per component so
 // that the searches below run over 64 values at a time.
@@ -77,11 +73,12 @@ inline constexpr float kAverageWeight = 0.12f;
 // The error of showing each pixel in the nearer (Oklab) of the two colors:
 // the sum of squared Oklab distances plus kAverageWeight x 64 x the squared
 // sRGB distance between the cell's average and the average shown.
-float SharpCellError(const CellPixels& pixels, CellColors colors);
+float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette);
 
-// The colors with the least SharpCellError over both brightnesses and every
-// pair; one color wins ties with two, and earlier entries win otherwise.
-CellColors ChooseSharpCell(const CellPixels& pixels);
+// The colors with the least SharpCellError over the brightnesses the
+// palette allows and every pair; one color wins ties with two, and earlier
+// entries win otherwise.
+CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette);
 
 // A cell for dithering: the average Tone of each 2 x 2 pixels, row by row.
 // A dithered pattern cannot follow finer detail, and the averages make the
@@ -111,8 +108,9 @@ inline bool AreOpposite(int first, int second) {
 
 // The colors whose mixes come closest to the cell for dithering: the least
 // sum over the blocks of the squared Tone distance to the segment between
-// the two colors plus the grain above, opposite colors left out; one color
-// wins ties with two, and earlier entries win otherwise.
-CellColors ChooseMixedCell(const CellBlocks& blocks);
+// the two colors plus the grain above, over the brightnesses the palette
+// allows, opposite colors left out; one color wins ties with two, and
+// earlier entries win otherwise.
+CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette);
 
 }  // namespace quib

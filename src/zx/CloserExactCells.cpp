@@ -38,7 +38,7 @@ float Encoded(float light) {
         std::array<float, kSteps + 2> t{};
         for (int i = 0; i <= kSteps + 1; ++i) {
             const double l = std::min(1.0, static_cast<double>(i) / kSteps);
-            t[i] = static_cast<float>(255 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055));
+            t[i] = static_cast<float>(255 * SrgbOfLight(l));
         }
         return t;
     }();

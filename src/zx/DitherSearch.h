@@ -21,10 +21,12 @@ float ErrorScale(float grey);
 // off: both blurred by a Gaussian of sigma 1 px, colors as Tone, each cell's
 // difference times its ErrorScale, summed in squares. Each step takes a change that lowers that
 // difference: one pixel flipped to its cell's other color, or a cell given
-// another pair of colors with its pixels re-spread. A few rounds over the
+// another pair of colors of a brightness the palette allows, with its
+// pixels re-spread. A few rounds over the
 // whole area; same input, same result. Cells not wholly inside `picture`
 // (a scaled picture's place; none: everywhere) keep their screen, so that a
 // margin shows exactly its background.
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture);
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+                      const QualityPalette& palette);
 
 }  // namespace quib

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zx/CellColors.h"
+#include "zx/QualityPalette.h"
 
 namespace quib {
 
@@ -41,6 +42,6 @@ struct CellArea {
 // where the pixel lies between the two colors. Diffusion: Sierra Lite,
 // serpentine, three quarters of the error crossing into a neighbouring
 // cell (the start that ImproveDithering works from).
-std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering);
+std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering, const QualityPalette& palette);
 
 }  // namespace quib

@@ -39,7 +39,7 @@ std::optional<BrightLevels> BrightLevelsNamed(std::string_view name) {
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress) {
     if (!choice.quality) return WriteScreen(picture.frame, BuildAttributes(picture, background), progress);
-    const QualityScreen quality = ConvertQuality(picture, background, choice.dithering);
+    const QualityScreen quality = ConvertQuality(picture, background, choice);
     return WriteScreen(quality.screen, quality.attributes, progress);
 }
 

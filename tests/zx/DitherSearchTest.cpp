@@ -8,6 +8,8 @@
 namespace quib {
 namespace {
 
+const QualityPalette kPalette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
+
 // Smooth colour shapes with grain, as a photograph has, over
 // `columns` x `rows` cells, each cell with the colours ChooseMixedCell
 // gives and its pixels spread by the diffusion.
@@ -41,9 +43,9 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
                 blocks.set(b, d.area.tone[static_cast<std::size_t>(8 * cy + 2 * (b / 4)) * d.area.width() + 8 * cx +
                                           2 * (b % 4)]);
             }
-            d.area.colors.push_back(ChooseMixedCell(blocks));
+            d.area.colors.push_back(ChooseMixedCell(blocks, kPalette));
         }
-    d.second = ShowSecondColor(d.area, Dithering::Diffusion);
+    d.second = ShowSecondColor(d.area, Dithering::Diffusion, kPalette);
     return d;
 }
 
@@ -74,7 +76,7 @@ double BlurredDifference(const Dithered& d) {
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * width + x;
                 const CellColors& colors = d.area.cellOf(x, y);
-                const Tone& shown = PaletteInTone()[d.second[i] ? colors.second : colors.first];
+                const Tone& shown = kPalette.tone[d.second[i] ? colors.second : colors.first];
                 const Tone& picture = d.area.tone[i];
                 const float parts[3][2] = {{shown.grey, picture.grey},
                                            {shown.redGreen, picture.redGreen},
@@ -118,7 +120,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     const AreaCase& c = GetParam();
     Dithered d = PhotoLike(c.seed, c.columns, c.rows);
     const double before = BlurredDifference(d);
-    ImproveDithering(d.area, d.second, std::nullopt);
+    ImproveDithering(d.area, d.second, std::nullopt, kPalette);
     const double after = BlurredDifference(d);
     EXPECT_LE(after, c.atMost * before);
     for (const CellColors& colors : d.area.colors) {
@@ -127,7 +129,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     for (std::uint8_t s : d.second) EXPECT_LE(s, 1);
 
     Dithered again = PhotoLike(c.seed, c.columns, c.rows);
-    ImproveDithering(again.area, again.second, std::nullopt);
+    ImproveDithering(again.area, again.second, std::nullopt, kPalette);
     EXPECT_EQ(again.second, d.second) << "same picture, same screen";
     EXPECT_EQ(again.area.colors, d.area.colors);
 }
