@@ -9,20 +9,22 @@ namespace quib {
 namespace {
 
 constexpr int kPixels = 64;
-// The sums over a cell run over 4 pixels at a time in the compiler's vector
-// type (GCC and Clang), lane sums added up at the end.
-constexpr int kLanes = 4;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+// The sums over a cell run over 8 pixels or blocks at a time in the
+// compiler's vector type (GCC and Clang), lane sums added up at the end:
+// one AVX register where the processor has AVX2 (see the clones below), two
+// SSE registers otherwise, with the same result.
+constexpr int kWide = 8;
+using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
 
-Lanes Load(const float* p) {
-    Lanes v;
+// By reference: an AVX value passed or returned would change the calling
+// convention between the two versions.
+void LoadWide(Wide& v, const float* p) {
     __builtin_memcpy(&v, p, sizeof v);
-    return v;
 }
 
-float Total(Lanes lanes) {
+float Total(const Wide& lanes) {
     float sum = 0;
-    for (int l = 0; l < kLanes; ++l) sum += lanes[l];
+    for (int l = 0; l < kWide; ++l) sum += lanes[l];
     return sum;
 }
 
@@ -61,11 +63,12 @@ float SharpError(const EntryDistances& distances, const std::array<Srgb, 16>& pa
                  int second) {
     const float* a = distances.to[first];
     const float* b = distances.to[second];
-    Lanes sums = {}, seconds = {};
-    for (int p = 0; p < kPixels; p += kLanes) {
-        const Lanes da = Load(a + p), db = Load(b + p);
+    Wide sums = {}, seconds = {};
+    for (int p = 0; p < kPixels; p += kWide) {
+        Wide da, db;
+        LoadWide(da, a + p), LoadWide(db, b + p);
         sums += db < da ? db : da;
-        seconds += db < da ? Lanes{} + 1 : Lanes{};
+        seconds += db < da ? Wide{} + 1 : Wide{};
     }
     const float sum = Total(sums);
     const int shownSecond = static_cast<int>(Total(seconds));
@@ -83,23 +86,6 @@ constexpr int kBlocks = 16;
 
 // Sum over the blocks of the squared distance to the segment between
 // entries a and b, plus the grain of the mix.
-// The block sums run over 8 blocks at a time: one AVX register where the
-// processor has AVX2 (see ChooseMixedCell), two SSE registers otherwise,
-// with the same result.
-constexpr int kWide = 8;
-using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
-
-// By reference: an AVX value passed or returned would change the calling
-// convention between the two versions.
-void LoadWide(Wide& v, const float* p) {
-    __builtin_memcpy(&v, p, sizeof v);
-}
-
-float Total(const Wide& lanes) {
-    float sum = 0;
-    for (int l = 0; l < kWide; ++l) sum += lanes[l];
-    return sum;
-}
 
 // The block components from p on, less `from`.
 void Differences(const CellBlocks& blocks, int p, const Tone& from, Wide& d0, Wide& d1, Wide& d2) {
@@ -172,19 +158,6 @@ Tone ToneOf(Rgb color) {
             kYellowBlue * (c.red + c.green - 2 * c.blue)};
 }
 
-float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette) {
-    EntryDistances distances;
-    MeasureDistances(pixels, palette.oklab, distances);
-    return SharpError(distances, palette.srgb, AverageOf(pixels), colors.first, colors.second);
-}
-
-CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette) {
-    EntryDistances distances;
-    MeasureDistances(pixels, palette.oklab, distances);
-    const Srgb average = AverageOf(pixels);
-    return Least(palette, [&](int a, int b) { return SharpError(distances, palette.srgb, average, a, b); });
-}
-
 // Cloned for AVX2 where the processor has it; GCC also flattens the lambdas
 // into each clone, which clang refuses beside target_clones (and does
 // without: it inlines them anyway).
@@ -193,6 +166,19 @@ CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palet
 #else
 #define QUIB_AVX2_CLONES [[gnu::target_clones("avx2", "default"), gnu::flatten]]
 #endif
+
+float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette) {
+    EntryDistances distances;
+    MeasureDistances(pixels, palette.oklab, distances);
+    return SharpError(distances, palette.srgb, AverageOf(pixels), colors.first, colors.second);
+}
+
+QUIB_AVX2_CLONES CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette) {
+    EntryDistances distances;
+    MeasureDistances(pixels, palette.oklab, distances);
+    const Srgb average = AverageOf(pixels);
+    return Least(palette, [&](int a, int b) { return SharpError(distances, palette.srgb, average, a, b); });
+}
 
 QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette) {
     const auto& tone = palette.tone;
