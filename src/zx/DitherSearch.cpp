@@ -25,8 +25,20 @@ constexpr float kLeast = -1e-7f;
 
 using Vec = std::array<float, 3>;
 
-Vec Minus(const Tone& a, const Tone& b, float scale) {
-    return {scale * (a.grey - b.grey), scale * (a.redGreen - b.redGreen), scale * (a.yellowBlue - b.yellowBlue)};
+// A Tone difference as linear light per sRGB channel (the inverse of
+// ToneOf's basis): errors are weighed per channel, as sRGB encodes each
+// channel on its own.
+Vec LightOf(float grey, float redGreen, float yellowBlue) {
+    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
+                    kYellowBlue = 0.40824829f * kColorWeight;
+    const float sum = grey / kGrey, redLessGreen = redGreen / kRedGreen, warmth = yellowBlue / kYellowBlue;
+    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
+    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
+}
+
+Vec Minus(const Tone& a, const Tone& b, const Vec& scale) {
+    const Vec d = LightOf(a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue);
+    return {scale[0] * d[0], scale[1] * d[1], scale[2] * d[2]};
 }
 float Dot(const Vec& a, const Vec& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -110,8 +122,8 @@ private:
     std::vector<std::uint8_t> fixed_;
     // Per cell: ErrorScale of its light; every error and change of the
     // cell's pixels is counted times this.
-    std::vector<float> scale_;
-    float scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
+    std::vector<Vec> scale_;
+    const Vec& scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
 };
 
 Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
@@ -122,11 +134,15 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
     fixed_.resize(area.colors.size(), 0);
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
-            float grey = 0;
+            Tone sum{0, 0, 0};
             for (int y = 8 * cy; y < 8 * cy + 8; ++y)
-                for (int x = 8 * cx; x < 8 * cx + 8; ++x)
-                    grey += area.tone[static_cast<std::size_t>(y) * width_ + x].grey;
-            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = ErrorScale(grey / 64);
+                for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
+                    const Tone& t = area.tone[static_cast<std::size_t>(y) * width_ + x];
+                    sum.grey += t.grey, sum.redGreen += t.redGreen, sum.yellowBlue += t.yellowBlue;
+                }
+            const Vec light = LightOf(sum.grey / 64, sum.redGreen / 64, sum.yellowBlue / 64);
+            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = {ErrorScale(light[0]), ErrorScale(light[1]),
+                                                                        ErrorScale(light[2])};
         }
     if (picture)
         for (int cy = 0; cy < area.rows; ++cy)
@@ -209,7 +225,7 @@ void Search::changeCells() {
 
 void Search::changeCell(int cx, int cy) {
     CellColors& colors = area_.colors[static_cast<std::size_t>(cy) * area_.columns + cx];
-    const float scale = scale_[static_cast<std::size_t>(cy) * area_.columns + cx];
+    const Vec& scale = scale_[static_cast<std::size_t>(cy) * area_.columns + cx];
     // The cell now: which pixels show the first color, the field on each
     // pixel, and the field summed over either group.
     alignas(32) float showsFirst[64], field[3][64];
@@ -327,8 +343,8 @@ void Search::changeCell(int cx, int cy) {
 
 }  // namespace
 
-float ErrorScale(float grey) {
-    const float light = std::max(grey / 1.7320508f, 0.01f);
+float ErrorScale(float light) {
+    light = std::max(light, 0.01f);
     return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
 }
 
