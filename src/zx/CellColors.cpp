@@ -1,6 +1,7 @@
 #include "zx/CellColors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "zx/QualityPalette.h"
@@ -150,12 +151,36 @@ Srgb SrgbOf(Rgb color) {
 
 Tone ToneOf(Rgb color) {
     const auto& linear = LinearOfSrgbTable();
-    const Srgb c{linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]};
-    // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
-    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
-                    kYellowBlue = 0.40824829f * kColorWeight;
-    return {kGrey * (c.red + c.green + c.blue), kRedGreen * (c.red - c.green),
-            kYellowBlue * (c.red + c.green - 2 * c.blue)};
+    return ToneOfLight(linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]);
+}
+
+// An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
+constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight, kYellowBlue = 0.40824829f * kColorWeight;
+
+Tone ToneOfLight(float red, float green, float blue) {
+    return {kGrey * (red + green + blue), kRedGreen * (red - green), kYellowBlue * (red + green - 2 * blue)};
+}
+
+std::array<float, 3> LightOfTone(const Tone& tone) {
+    const float sum = tone.grey / kGrey, redLessGreen = tone.redGreen / kRedGreen,
+                warmth = tone.yellowBlue / kYellowBlue;
+    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
+    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
+}
+
+float ErrorScale(float light) {
+    light = std::max(light, 0.01f);
+    return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
+}
+
+ChannelWeights WeightsOf(const Tone& mean) {
+    const std::array<float, 3> light = LightOfTone(mean);
+    return {ErrorScale(light[0]), ErrorScale(light[1]), ErrorScale(light[2])};
+}
+
+Tone Weighted(const Tone& tone, const ChannelWeights& weights) {
+    const std::array<float, 3> light = LightOfTone(tone);
+    return ToneOfLight(weights[0] * light[0], weights[1] * light[1], weights[2] * light[2]);
 }
 
 // Cloned for AVX2 where the processor has it; GCC also flattens the lambdas
@@ -180,8 +205,13 @@ QUIB_AVX2_CLONES CellColors ChooseSharpCell(const CellPixels& pixels, const Qual
     return Least(palette, [&](int a, int b) { return SharpError(distances, palette.srgb, average, a, b); });
 }
 
-QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette) {
-    const auto& tone = palette.tone;
+QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& plain, const QualityPalette& palette,
+                                            const ChannelWeights& weights) {
+    std::array<Tone, 16> tone;
+    for (int e = 0; e < 16; ++e) tone[e] = Weighted(palette.tone[e], weights);
+    CellBlocks blocks;
+    for (int b = 0; b < kBlocks; ++b)
+        blocks.set(b, Weighted({plain.grey[b], plain.redGreen[b], plain.yellowBlue[b]}, weights));
     return Least(palette, [&](int a, int b) {
         if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
         return a == b ? UniformError(blocks, tone[a]) : MixError(blocks, tone[a], tone[b]);

@@ -44,6 +44,26 @@ struct Tone {
 inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
+Tone ToneOfLight(float red, float green, float blue);
+// Linear light per sRGB channel (red, green, blue) of a Tone, or of a
+// difference of Tones: ToneOf's basis inverted.
+std::array<float, 3> LightOfTone(const Tone& tone);
+
+// How much an error of light counts in one sRGB channel where the mean
+// light in that channel is `light` (0-1): the slope of the sRGB encoding
+// there, as the eye is more sensitive to a step of light in the dark. The
+// light is kept off black, so that nothing counts without bound.
+float ErrorScale(float light);
+
+// Per sRGB channel, ErrorScale of a cell's mean light in it: a dark
+// channel of a bright colour counts as the dark it is.
+using ChannelWeights = std::array<float, 3>;
+ChannelWeights WeightsOf(const Tone& mean);
+
+// A Tone with each channel's light times its weight: the space in which a
+// cell's mixes are matched, so that distances there are the errors the eye
+// sees after the encoding.
+Tone Weighted(const Tone& tone, const ChannelWeights& weights);
 
 inline float SquaredDistance(const Tone& p, const Tone& q) {
     const float d0 = p.grey - q.grey, d1 = p.redGreen - q.redGreen, d2 = p.yellowBlue - q.yellowBlue;
@@ -107,10 +127,10 @@ inline bool AreOpposite(int first, int second) {
 }
 
 // The colors whose mixes come closest to the cell for dithering: the least
-// sum over the blocks of the squared Tone distance to the segment between
+// sum over the blocks of the squared distance, Weighted by `weights`, to the segment between
 // the two colors plus the grain above, over the brightnesses the palette
 // allows, opposite colors left out; one color wins ties with two, and
 // earlier entries win otherwise.
-CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette);
+CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette, const ChannelWeights& weights);
 
 }  // namespace quib

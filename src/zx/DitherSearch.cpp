@@ -25,19 +25,8 @@ constexpr float kLeast = -1e-7f;
 
 using Vec = std::array<float, 3>;
 
-// A Tone difference as linear light per sRGB channel (the inverse of
-// ToneOf's basis): errors are weighed per channel, as sRGB encodes each
-// channel on its own.
-Vec LightOf(float grey, float redGreen, float yellowBlue) {
-    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
-                    kYellowBlue = 0.40824829f * kColorWeight;
-    const float sum = grey / kGrey, redLessGreen = redGreen / kRedGreen, warmth = yellowBlue / kYellowBlue;
-    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
-    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
-}
-
 Vec Minus(const Tone& a, const Tone& b, const Vec& scale) {
-    const Vec d = LightOf(a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue);
+    const Vec d = LightOfTone({a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue});
     return {scale[0] * d[0], scale[1] * d[1], scale[2] * d[2]};
 }
 float Dot(const Vec& a, const Vec& b) {
@@ -134,15 +123,7 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
     fixed_.resize(area.colors.size(), 0);
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
-            Tone sum{0, 0, 0};
-            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
-                for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
-                    const Tone& t = area.tone[static_cast<std::size_t>(y) * width_ + x];
-                    sum.grey += t.grey, sum.redGreen += t.redGreen, sum.yellowBlue += t.yellowBlue;
-                }
-            const Vec light = LightOf(sum.grey / 64, sum.redGreen / 64, sum.yellowBlue / 64);
-            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = {ErrorScale(light[0]), ErrorScale(light[1]),
-                                                                        ErrorScale(light[2])};
+            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = area.weightsOf(cx, cy);
         }
     if (picture)
         for (int cy = 0; cy < area.rows; ++cy)
@@ -342,11 +323,6 @@ void Search::changeCell(int cx, int cy) {
 }
 
 }  // namespace
-
-float ErrorScale(float light) {
-    light = std::max(light, 0.01f);
-    return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
-}
 
 void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
                       const QualityPalette& palette) {

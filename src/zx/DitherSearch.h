@@ -9,14 +9,6 @@
 
 namespace quib {
 
-// How much an error of light counts in one sRGB channel of a cell whose
-// mean light in that channel is `light` (0-1): the slope of the sRGB
-// encoding there, as the eye is more sensitive to a step of light in the
-// dark; the search weighs each channel of each cell's errors by it, so that
-// a dark channel of a bright colour counts as the dark it is. The mean is
-// kept off black, so that no cell counts without bound.
-float ErrorScale(float light);
-
 // Improves a dithered area (`second` as ShowSecondColor gives it) for the
 // eye. The screen and the picture are compared as seen from a little way
 // off: both blurred by a Gaussian of sigma 1 px, in linear light per sRGB

@@ -89,6 +89,16 @@ void Diffused(const CellArea& area, const std::array<Tone, 16>& palette, std::ve
 
 }  // namespace
 
+ChannelWeights CellArea::weightsOf(int cx, int cy) const {
+    Tone sum{0, 0, 0};
+    for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+        for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
+            const Tone& t = tone[static_cast<std::size_t>(y) * width() + x];
+            sum.grey += t.grey, sum.redGreen += t.redGreen, sum.yellowBlue += t.yellowBlue;
+        }
+    return WeightsOf({sum.grey / 64, sum.redGreen / 64, sum.yellowBlue / 64});
+}
+
 std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering, const QualityPalette& palette) {
     std::vector<std::uint8_t> second(static_cast<std::size_t>(area.width()) * area.height());
     switch (dithering) {

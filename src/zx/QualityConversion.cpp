@@ -61,7 +61,7 @@ CellColors ChooseMixed(const CellArea& area, int cx, int cy, const QualityPalett
                                      (a.redGreen + b.redGreen + c.redGreen + d.redGreen) / 4,
                                      (a.yellowBlue + b.yellowBlue + c.yellowBlue + d.yellowBlue) / 4});
         }
-    return ChooseMixedCell(blocks, palette);
+    return ChooseMixedCell(blocks, palette, area.weightsOf(cx, cy));
 }
 
 // The two palette entries of one brightness allowed that show every pixel
@@ -203,6 +203,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
     const int columns = (picture.width + 7) / 8, rows = (picture.height + 7) / 8;
     ShowAsExact(picture.frame, columns, rows, result);
     CellArea area = AreaOf(picture.frame, columns, rows, dithering, palette);
+    area.picture = picture.scaledArea;
     std::vector<std::uint8_t> second = ShowSecondColor(area, dithering, palette);
     const AttrMap exact =
         dithering == Dithering::None ? ExactAttributes(picture, background, choice.brightLevels) : AttrMap{};

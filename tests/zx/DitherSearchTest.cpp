@@ -48,7 +48,7 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
                 blocks.set(b, d.area.tone[static_cast<std::size_t>(8 * cy + 2 * (b / 4)) * d.area.width() + 8 * cx +
                                           2 * (b % 4)]);
             }
-            d.area.colors.push_back(ChooseMixedCell(blocks, kPalette));
+            d.area.colors.push_back(ChooseMixedCell(blocks, kPalette, ChannelWeights{1, 1, 1}));
         }
     d.second = ShowSecondColor(d.area, Dithering::Diffusion, kPalette);
     return d;
