@@ -154,20 +154,6 @@ Tone ToneOf(Rgb color) {
     return ToneOfLight(linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]);
 }
 
-// An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
-constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight, kYellowBlue = 0.40824829f * kColorWeight;
-
-Tone ToneOfLight(float red, float green, float blue) {
-    return {kGrey * (red + green + blue), kRedGreen * (red - green), kYellowBlue * (red + green - 2 * blue)};
-}
-
-std::array<float, 3> LightOfTone(const Tone& tone) {
-    const float sum = tone.grey / kGrey, redLessGreen = tone.redGreen / kRedGreen,
-                warmth = tone.yellowBlue / kYellowBlue;
-    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
-    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
-}
-
 float ErrorScale(float light) {
     light = std::max(light, 0.01f);
     return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
@@ -176,11 +162,6 @@ float ErrorScale(float light) {
 ChannelWeights WeightsOf(const Tone& mean) {
     const std::array<float, 3> light = LightOfTone(mean);
     return {ErrorScale(light[0]), ErrorScale(light[1]), ErrorScale(light[2])};
-}
-
-Tone Weighted(const Tone& tone, const ChannelWeights& weights) {
-    const std::array<float, 3> light = LightOfTone(tone);
-    return ToneOfLight(weights[0] * light[0], weights[1] * light[1], weights[2] * light[2]);
 }
 
 // Cloned for AVX2 where the processor has it; GCC also flattens the lambdas

@@ -44,10 +44,24 @@ struct Tone {
 inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
-Tone ToneOfLight(float red, float green, float blue);
+
+// An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
+inline constexpr float kGreyAxis = 0.57735027f, kRedGreenAxis = 0.70710678f * kColorWeight,
+                       kYellowBlueAxis = 0.40824829f * kColorWeight;
+
+inline Tone ToneOfLight(float red, float green, float blue) {
+    return {kGreyAxis * (red + green + blue), kRedGreenAxis * (red - green),
+            kYellowBlueAxis * (red + green - 2 * blue)};
+}
+
 // Linear light per sRGB channel (red, green, blue) of a Tone, or of a
 // difference of Tones: ToneOf's basis inverted.
-std::array<float, 3> LightOfTone(const Tone& tone);
+inline std::array<float, 3> LightOfTone(const Tone& tone) {
+    const float sum = tone.grey / kGreyAxis, redLessGreen = tone.redGreen / kRedGreenAxis,
+                warmth = tone.yellowBlue / kYellowBlueAxis;
+    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
+    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
+}
 
 // How much an error of light counts in one sRGB channel where the mean
 // light in that channel is `light` (0-1): the slope of the sRGB encoding
@@ -63,7 +77,10 @@ ChannelWeights WeightsOf(const Tone& mean);
 // A Tone with each channel's light times its weight: the space in which a
 // cell's mixes are matched, so that distances there are the errors the eye
 // sees after the encoding.
-Tone Weighted(const Tone& tone, const ChannelWeights& weights);
+inline Tone Weighted(const Tone& tone, const ChannelWeights& weights) {
+    const std::array<float, 3> light = LightOfTone(tone);
+    return ToneOfLight(weights[0] * light[0], weights[1] * light[1], weights[2] * light[2]);
+}
 
 inline float SquaredDistance(const Tone& p, const Tone& q) {
     const float d0 = p.grey - q.grey, d1 = p.redGreen - q.redGreen, d2 = p.yellowBlue - q.yellowBlue;
