@@ -22,6 +22,7 @@
 
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
+#include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
@@ -180,7 +181,7 @@ void MainWindow::buildContextMenu() {
 void MainWindow::buildConversionMenu(QMenu* menu) {
     auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
         QAction* action = menu->addAction(text, this, [this, change] {
-            ConversionChoice conversion = session_.conversion;
+            ConversionChoice conversion = session_.request.conversion;
             change(conversion);
             chooseConversion(conversion);
         });
@@ -217,28 +218,28 @@ void MainWindow::buildConversionMenu(QMenu* menu) {
 }
 
 void MainWindow::chooseFit(Fit fit) {
-    session_.fit = fit;
+    session_.request.fit = fit;
     SaveFit(fit);
     showConversion();
 }
 
 void MainWindow::chooseConversion(const ConversionChoice& conversion) {
-    session_.conversion = conversion;
+    session_.request.conversion = conversion;
     SaveConversion(conversion);
     showConversion();
     if (view_ != WindowView::Picture) showView();
 }
 
 void MainWindow::showConversion() {
-    const ConversionChoice& conversion = session_.conversion;
+    const ConversionChoice& conversion = session_.request.conversion;
     exactAction->setChecked(!conversion.quality);
     qualityAction->setChecked(conversion.quality);
     noDitheringAction->setChecked(conversion.dithering == Dithering::None);
     orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
     diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
-    cropAction->setChecked(session_.fit == Fit::Crop);
-    scaleAction->setChecked(session_.fit == Fit::Scale);
-    fillAction->setChecked(session_.fit == Fit::Fill);
+    cropAction->setChecked(session_.request.fit == Fit::Crop);
+    scaleAction->setChecked(session_.request.fit == Fit::Scale);
+    fillAction->setChecked(session_.request.fit == Fit::Fill);
     views_.setConversion(conversion);
 }
 
@@ -307,7 +308,9 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail) {
+    if (view_ == WindowView::LostDetail && views_.showsScreenFile()) {
+        note = QStringLiteral("Lost detail: no picture: a screen file");
+    } else if (view_ == WindowView::LostDetail) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)
@@ -318,8 +321,8 @@ void MainWindow::showView() {
     preview->setNote(note);
 }
 
-void MainWindow::followBackground(bool blackBackground) {
-    views_.setBackground(blackBackground ? Background::Black : Background::White);
+void MainWindow::followBackground(Background background) {
+    views_.setBackground(background);
     if (view_ != WindowView::Picture) showView();
 }
 
@@ -327,7 +330,7 @@ void MainWindow::showScreenFile(const std::string& path) {
     try {
         fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
         return;
     }
     fileScreensName_ = FileNamePart(path);
@@ -358,7 +361,7 @@ void MainWindow::saveViewAsPng() {
         if (!output.open(path)) throw OutputError(errno, path);
         output.write(EncodePng(views_.raster(view_), path));
     } catch (const OutputError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -376,7 +379,7 @@ void MainWindow::saveScreenAs(OutputKind kind) {
         // The tape's program is named after the file it is saved as.
         output.write(OutputBytes(kind, screen, background, path));
     } catch (const std::exception& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -414,8 +417,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
         batch_.DropFiles(paths);
 }
 
-BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog->ask(blackBackground, batchBackground));
+BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
+    return static_cast<BackgroundAnswer>(backgroundDialog->ask(background, batchBackground));
 }
 
 OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
@@ -481,7 +484,7 @@ bool MainWindow::dialogOpen() const {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
-    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
+    views_.setPicture(picture, session_.background);
     showView();
 }
 
@@ -519,10 +522,11 @@ void MainWindow::endProgram() {
     close();
 }
 
-void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
-    followBackground(session_.blackBackground);
-    if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+    followBackground(session_.background);
+    if (result.outcome == ConversionResult::Outcome::Failed)
+        ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
 }
 
 }  // namespace quib

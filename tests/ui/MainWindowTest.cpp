@@ -314,6 +314,29 @@ TEST_F(MainWindowTest, ConversionFailureShowsOneErrorBox) {
     EXPECT_EQ(text, "x.png: PNG: CRC error");
 }
 
+// A failure with plain words leads with them; the detail follows without
+// the path, which has a line of its own, shortened in its middle.
+TEST_F(MainWindowTest, AFailureLeadsWithPlainWordsAndShortensThePath) {
+    const std::string path = "/home/someone/" + std::string(300, 'p') + "/b-corrupt.png";
+    QString text, detail;
+    ModalAnswer answer([&](QWidget* window) {
+        text = static_cast<QMessageBox*>(window)->text();
+        detail = static_cast<QMessageBox*>(window)->informativeText();
+        static_cast<QDialog*>(window)->accept();
+    });
+    form.conversionFinished(path, {ConversionResult::Outcome::Failed,
+                                   {},
+                                   "PNG: [D6]: invalid chunk type (" + path + ")",
+                                   "b-corrupt.png is damaged and cannot be read"});
+    EXPECT_EQ(text, "b-corrupt.png is damaged and cannot be read");
+    const QStringList lines = detail.split('\n');
+    ASSERT_EQ(lines.size(), 2) << detail.toStdString();
+    EXPECT_EQ(lines[0], "PNG: [D6]: invalid chunk type");
+    EXPECT_TRUE(lines[1].startsWith("/home/someone/")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("/b-corrupt.png")) << lines[1].toStdString();
+    EXPECT_LT(lines[1].size(), 200);
+}
+
 TEST_F(MainWindowTest, OtherOutcomesShowNothing) {
     ModalAnswer answer([](QWidget* window) { static_cast<QDialog*>(window)->accept(); });
     using Outcome = ConversionResult::Outcome;
@@ -398,7 +421,7 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     form.progressBar->installEventFilter(&progressShown);
     form.show();
 
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles({picture.toStdString()});
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.png");
     EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
@@ -415,7 +438,7 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
         ASSERT_TRUE(SavePicture(dir.filePath(name)));
         pictures.push_back(dir.filePath(name).toStdString());
     }
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
     EXPECT_TRUE(form.queueTimer->isActive());
     EXPECT_EQ(form.queueTimer->interval(), 10);
@@ -458,7 +481,7 @@ const WaitCase kWaitCases[] = {
     {"Overwrite", [](MainWindow& f) { f.askOverwrite("a.scr"); }},
     {"Background",
      [](MainWindow& f) {
-         bool black = true;
+         Background black = Background::Black;
          BatchBackground batch = BatchBackground::Ask;
          f.askBackground(black, batch);
      }},
@@ -470,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
                          [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
-    bool black = true;
+    Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
         EXPECT_EQ(window, form.backgroundDialog);
@@ -478,7 +501,7 @@ TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
         ClickButton(window, "  All White");
     });
     EXPECT_EQ(form.askBackground(black, batch), BackgroundAnswer::Go);
-    EXPECT_FALSE(black);
+    EXPECT_EQ(black, Background::White);
     EXPECT_EQ(batch, BatchBackground::AllWhite);
 }
 
@@ -503,7 +526,7 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
     form.arrangeDialogs(true);
     std::vector<QRect> places;
     for (int showing = 0; showing < 3; ++showing) {
-        bool black = true;
+        Background black = Background::Black;
         BatchBackground batch = BatchBackground::Ask;
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
