@@ -144,10 +144,10 @@ inline bool AreOpposite(int first, int second) {
 }
 
 // The colors whose mixes come closest to the cell for dithering: the least
-// sum over the blocks of the squared distance, Weighted by `weights`, to the segment between
-// the two colors plus the grain above, over the brightnesses the palette
-// allows, opposite colors left out; one color wins ties with two, and
-// earlier entries win otherwise.
+// sum over the blocks of the squared distance (Weighted by `weights`) to
+// the segment between the two colors plus the grain above, over the
+// brightnesses the palette allows, opposite colors left out; one color wins
+// ties with two, and earlier entries win otherwise.
 CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette, const ChannelWeights& weights);
 
 }  // namespace quib
