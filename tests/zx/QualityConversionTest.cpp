@@ -212,8 +212,9 @@ TEST_P(QualityDitherings, CellsKeepToTheBrightnessLevelsAllowed) {
             picture, background, {.quality = true, .dithering = GetParam(), .brightLevels = BrightLevels::Bright});
         for (int cell = 0; cell < kCellColumns * kCellRows; ++cell) {
             EXPECT_EQ(normal.attributes[cell] & kBrightFlag, 0) << "cell " << cell;
-            if ((bright.attributes[cell] & 0x3F) != 0)
+            if ((bright.attributes[cell] & 0x3F) != 0) {
                 EXPECT_NE(bright.attributes[cell] & kBrightFlag, 0) << "cell " << cell;
+            }
         }
     }
 }
