@@ -16,7 +16,7 @@
 
 #include "intake/LoadPicture.h"
 #include "platform/MappedFile.h"
-#include "platform/SrgbTransform.h"
+#include "codecs/SrgbTransform.h"
 #include "support/ColorProfiles.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenWriter.h"

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <iostream>
 
+#include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
 #include "control/ScreenOutput.h"
@@ -28,7 +29,6 @@
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
-#include "platform/PngEncoder.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
