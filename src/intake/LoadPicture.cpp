@@ -10,6 +10,23 @@
 
 namespace quib {
 
+void DecodeOntoScreen(std::span<const std::uint8_t> file, std::string_view name, PictureDecoder decode, Fit fit,
+                      EmbeddedProfile profile, ScreenPicture& picture) {
+    // The fitting sink reads sRGB colours when the profile is applied.
+    const auto decodeInto = [&](RowSink& sink) {
+        ProfileToSrgbSink toSrgb(sink);
+        decode(file, name, profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
+    };
+    if (fit == Fit::Crop) {
+        CropToScreenSink sink(picture);
+        decodeInto(sink);
+    } else {
+        ScaleToScreenSink sink(picture, fit);
+        decodeInto(sink);
+        sink.finish();
+    }
+}
+
 PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profile) {
     if (!IsExistingFile(path)) return {std::nullopt, NotLoaded::Missing};
     const MappedFile file(path);
@@ -21,12 +38,6 @@ PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profil
     if (!opened) throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
 
     LoadedPicture loaded;
-    // The fitting sink reads sRGB colours when the profile is applied.
-    const auto decode = [&](RowSink& sink) {
-        ProfileToSrgbSink toSrgb(sink);
-        format->decode(file.bytes(), path,
-                       profile == EmbeddedProfile::ConvertToSrgb ? static_cast<RowSink&>(toSrgb) : sink);
-    };
     // A file another program truncated or rewrote while it was decoded gave
     // the decoder a mix of old bytes, new ones and zeros: whatever came of
     // it, and whatever fault the decoder found in it, the file changed.
@@ -34,14 +45,7 @@ PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profil
         if (file.changed()) throw PictureError(PictureError::Kind::Unreadable, "File changed while it was read", path);
     };
     try {
-        if (fit == Fit::Crop) {
-            CropToScreenSink sink(loaded.picture);
-            decode(sink);
-        } else {
-            ScaleToScreenSink sink(loaded.picture, fit);
-            decode(sink);
-            sink.finish();
-        }
+        DecodeOntoScreen(file.bytes(), path, format->decode, fit, profile, loaded.picture);
     } catch (const PictureError&) {
         requireUnchanged();
         throw;

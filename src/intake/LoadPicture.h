@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "codecs/PictureFormats.h"
 #include "intake/CropToScreenSink.h"
 #include "intake/PictureFit.h"
 #include "zx/Attributes.h"
@@ -46,5 +50,10 @@ PictureLoad LoadPicture(const std::string& path, Fit fit = Fit::Crop,
 inline PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
     return LoadPicture(path, Fit::Crop, profile);
 }
+
+// The decoding step of LoadPicture, on a file's bytes: `picture` must hold
+// white surfaces, and is left without the background painted around it.
+void DecodeOntoScreen(std::span<const std::uint8_t> file, std::string_view name, PictureDecoder decode, Fit fit,
+                      EmbeddedProfile profile, ScreenPicture& picture);
 
 }  // namespace quib
