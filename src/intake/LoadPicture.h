@@ -38,9 +38,9 @@ enum class EmbeddedProfile {
 };
 
 // Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
-// surfaces, fitted as asked; the file is mapped, never read whole into
-// memory, and only the part that lands on the screen, or a scaled picture's
-// running sums, is kept. A file that changes while it is read (truncated or
+// surfaces, fitted as asked; a file over 1 MiB is mapped, never read whole
+// into memory (a smaller one is read at once), and only the part that lands
+// on the screen, or a scaled picture's running sums, is kept. A file that changes while it is read (truncated or
 // rewritten by another program) is refused, as unreadable. A scaled picture's margin shows the proposed
 // background (ShowBackgroundAroundPicture paints it anew for another).
 // Decoding errors, and a picture file that cannot be opened, are thrown as
