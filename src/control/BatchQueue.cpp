@@ -82,7 +82,7 @@ void BatchQueue::OpenPictures() {
         return;
     }
     session_.overwriteAll = false;
-    session_.batchBackground = BatchBackground::Ask;
+    session_.request.background = BatchBackground::Ask;
     session_.queue.clear();
     const auto picked = questions_.askOpenFiles();
     if (!picked || picked->empty()) return;

@@ -81,9 +81,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     }
     KeepFreedMemoryForReuse();
     Session session;
-    session.conversion = options.conversion.value_or(ConversionChoice{});
-    session.fit = options.fit.value_or(Fit::Crop);
-    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
+    session.request = options.requestOver({});
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -94,9 +92,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     const int threads = options.threads ? options.threads : PreparationPool::ThreadsForThisMachine();
     std::optional<PreparationPool> pool;
     if (threads > 1 && session.queue.size() > 1) {
-        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
-                     UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
-                                  session.conversion, session.fit, session.outputKind},
+        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()), UnaskedBatchOf(session),
                      threads);
         batch.prepareAheadWith(*pool);
     }

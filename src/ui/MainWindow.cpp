@@ -180,7 +180,7 @@ void MainWindow::buildContextMenu() {
 void MainWindow::buildConversionMenu(QMenu* menu) {
     auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
         QAction* action = menu->addAction(text, this, [this, change] {
-            ConversionChoice conversion = session_.conversion;
+            ConversionChoice conversion = session_.request.conversion;
             change(conversion);
             chooseConversion(conversion);
         });
@@ -217,28 +217,28 @@ void MainWindow::buildConversionMenu(QMenu* menu) {
 }
 
 void MainWindow::chooseFit(Fit fit) {
-    session_.fit = fit;
+    session_.request.fit = fit;
     SaveFit(fit);
     showConversion();
 }
 
 void MainWindow::chooseConversion(const ConversionChoice& conversion) {
-    session_.conversion = conversion;
+    session_.request.conversion = conversion;
     SaveConversion(conversion);
     showConversion();
     if (view_ != WindowView::Picture) showView();
 }
 
 void MainWindow::showConversion() {
-    const ConversionChoice& conversion = session_.conversion;
+    const ConversionChoice& conversion = session_.request.conversion;
     exactAction->setChecked(!conversion.quality);
     qualityAction->setChecked(conversion.quality);
     noDitheringAction->setChecked(conversion.dithering == Dithering::None);
     orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
     diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
-    cropAction->setChecked(session_.fit == Fit::Crop);
-    scaleAction->setChecked(session_.fit == Fit::Scale);
-    fillAction->setChecked(session_.fit == Fit::Fill);
+    cropAction->setChecked(session_.request.fit == Fit::Crop);
+    scaleAction->setChecked(session_.request.fit == Fit::Scale);
+    fillAction->setChecked(session_.request.fit == Fit::Fill);
     views_.setConversion(conversion);
 }
 
@@ -318,8 +318,8 @@ void MainWindow::showView() {
     preview->setNote(note);
 }
 
-void MainWindow::followBackground(bool blackBackground) {
-    views_.setBackground(blackBackground ? Background::Black : Background::White);
+void MainWindow::followBackground(Background background) {
+    views_.setBackground(background);
     if (view_ != WindowView::Picture) showView();
 }
 
@@ -414,8 +414,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
         batch_.DropFiles(paths);
 }
 
-BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog->ask(blackBackground, batchBackground));
+BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
+    return static_cast<BackgroundAnswer>(backgroundDialog->ask(background, batchBackground));
 }
 
 OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
@@ -481,7 +481,7 @@ bool MainWindow::dialogOpen() const {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
-    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
+    views_.setPicture(picture, session_.background);
     showView();
 }
 
@@ -521,7 +521,7 @@ void MainWindow::endProgram() {
 
 void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
-    followBackground(session_.blackBackground);
+    followBackground(session_.background);
     if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
 }
 

@@ -66,7 +66,7 @@ public:
     void chooseFit(Fit fit);
 
     // ConversionQuestions
-    BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
+    BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
     OverwriteAnswer askOverwrite(const std::string& outputPath) override;
     std::optional<std::string> askSaveName() override;
     std::optional<std::vector<std::string>> askOpenFiles() override;
@@ -136,7 +136,7 @@ private:
     void showConversion();
     void setView(WindowView view);
     void showView();
-    void followBackground(bool blackBackground);
+    void followBackground(Background background);
 
     Session& session_;
     BatchQueue batch_;

@@ -1,6 +1,7 @@
 #include "zx/ScreenConversion.h"
 
 #include "platform/NameTable.h"
+#include "zx/PictureAdjustment.h"
 #include "zx/QualityConversion.h"
 
 namespace quib {
@@ -10,6 +11,12 @@ constexpr NameTable<Dithering, 3> kDitheringNames = {{
     {Dithering::None, "none"},
     {Dithering::Ordered, "ordered"},
     {Dithering::Diffusion, "diffusion"},
+}};
+
+constexpr NameTable<BrightLevels, 3> kBrightLevelsNames = {{
+    {BrightLevels::Both, "both"},
+    {BrightLevels::Normal, "normal"},
+    {BrightLevels::Bright, "bright"},
 }};
 
 }  // namespace
@@ -22,8 +29,23 @@ std::optional<Dithering> DitheringNamed(std::string_view name) {
     return ValueNamedIn(kDitheringNames, name);
 }
 
+std::string_view NameOf(BrightLevels levels) {
+    return NameIn(kBrightLevelsNames, levels);
+}
+
+std::optional<BrightLevels> BrightLevelsNamed(std::string_view name) {
+    return ValueNamedIn(kBrightLevelsNames, name);
+}
+
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress) {
+    if (!choice.adjustments.changesNothing()) {
+        ScreenPicture adjusted = picture;
+        AdjustPicture(adjusted, choice.adjustments);
+        ConversionChoice unadjusted = choice;
+        unadjusted.adjustments = {};
+        return ConvertToScreen(adjusted, background, unadjusted, progress);
+    }
     if (!choice.quality) return WriteScreen(picture.frame, BuildAttributes(picture, background), progress);
     const QualityScreen quality = ConvertQuality(picture, background, choice.dithering);
     return WriteScreen(quality.screen, quality.attributes, progress);

@@ -39,6 +39,11 @@ constexpr ColorCode CodeOfEntry(int entry) {
     return static_cast<ColorCode>((entry - 8) | kBrightFlag);
 }
 
+// The palette entry (0-15) that shows colour code `code`; plain black is 0.
+constexpr int EntryOfCode(ColorCode code) {
+    return (code & 7) + (code & kBrightFlag ? 8 : 0);
+}
+
 // Squared distance of `colour` (the one being matched) to `reference`, after
 // the matching adjustment that `colour` alone decides: near-black stays,
 // bright colours lose components below 40 (on both sides), other dark
