@@ -4,6 +4,7 @@
 #include <new>
 
 #include "control/ConvertFile.h"
+#include "control/FailureWords.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -58,6 +59,7 @@ void BatchQueue::tick() {
     view_.setCaption("Quib.SCR - Done!");
     session_.outputDir.clear();
     session_.outputName.clear();
+    view_.batchDone();
     if (session_.commandLineMode) {
         commandLineBatchDone_ = true;
         driver_.endProgram();
@@ -122,10 +124,10 @@ void BatchQueue::convertReportingErrors(const std::string& path) {
     try {
         std::optional<PreparedConversion> prepared = pool_ ? pool_->take(path) : std::nullopt;
         result = ConvertFile(path, session_, questions_, view_, prepared ? &*prepared : nullptr);
-    } catch (const std::bad_alloc&) {
-        result = {ConversionResult::Outcome::Failed, {}, "not enough memory to convert " + FileNamePart(path)};
+    } catch (const std::bad_alloc& error) {
+        result = {ConversionResult::Outcome::Failed, {}, HeadlineOf(path, error), HeadlineOf(path, error)};
     } catch (const std::exception& error) {
-        result = {ConversionResult::Outcome::Failed, {}, error.what()};
+        result = {ConversionResult::Outcome::Failed, {}, error.what(), HeadlineOf(path, error)};
     }
     if (result.outcome == ConversionResult::Outcome::Cancelled) CancelBatch();
     if (session_.commandLineMode && result.outcome != ConversionResult::Outcome::Written) commandLineFaults_ = true;

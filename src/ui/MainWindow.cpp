@@ -19,10 +19,12 @@
 #include <QUrl>
 #include <cerrno>
 #include <iostream>
+#include <utility>
 
 #include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
+#include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
@@ -307,7 +309,9 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail) {
+    if (view_ == WindowView::LostDetail && views_.showsScreenFile()) {
+        note = QStringLiteral("Lost detail: no picture: a screen file");
+    } else if (view_ == WindowView::LostDetail) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)
@@ -327,7 +331,7 @@ void MainWindow::showScreenFile(const std::string& path) {
     try {
         fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
         return;
     }
     fileScreensName_ = FileNamePart(path);
@@ -358,7 +362,7 @@ void MainWindow::saveViewAsPng() {
         if (!output.open(path)) throw OutputError(errno, path);
         output.write(EncodePng(views_.raster(view_), path));
     } catch (const OutputError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -376,7 +380,7 @@ void MainWindow::saveScreenAs(OutputKind kind) {
         // The tape's program is named after the file it is saved as.
         output.write(OutputBytes(kind, screen, background, path));
     } catch (const std::exception& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -408,10 +412,24 @@ void MainWindow::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
     const std::vector<std::string> screens = OnlyScreens(paths);
-    if (!screens.empty())
-        showScreenFile(screens.front());
-    else
-        batch_.DropFiles(paths);
+    if (!screens.empty()) return showScreenFile(screens.front());
+    // Pictures and screens dropped together: the pictures are converted,
+    // and the last screen is shown once they are done.
+    std::vector<std::string> pictures;
+    // One left from a cancelled batch is not shown after this one.
+    if (!batch_.running()) screenAfterBatch_.clear();
+    for (const std::string& path : paths)
+        if (HasScreenSourceExtension(path))
+            screenAfterBatch_ = path;
+        else
+            pictures.push_back(path);
+    batch_.DropFiles(pictures);
+    if (!batch_.running()) batchDone();
+}
+
+void MainWindow::batchDone() {
+    if (screenAfterBatch_.empty()) return;
+    showScreenFile(std::exchange(screenAfterBatch_, {}));
 }
 
 BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
@@ -519,10 +537,11 @@ void MainWindow::endProgram() {
     close();
 }
 
-void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
     followBackground(session_.background);
-    if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+    if (result.outcome == ConversionResult::Outcome::Failed)
+        ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
 }
 
 }  // namespace quib

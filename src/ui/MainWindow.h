@@ -84,6 +84,7 @@ public:
     void showProgress(int slot) override;
     void hideProgress() override;
     void conversionFinished(const std::string& path, const ConversionResult& result) override;
+    void batchDone() override;
     // BatchDriver
     void setQueueTimer(bool enabled) override;
     void endProgram() override;
@@ -155,6 +156,7 @@ private:
     std::vector<ScreenBytes> fileScreens_;
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
+    std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
     void showFileScreen(std::size_t index);
 };
 

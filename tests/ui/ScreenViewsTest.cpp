@@ -67,9 +67,12 @@ protected:
     // The preview as drawn on the window, at twice the size.
     QRgb Shown(int x, int y) { return form.preview->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
 
-    void Drop(const QString& path) {
+    void Drop(const QString& path) { Drop(QStringList{path}); }
+    void Drop(const QStringList& paths) {
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+        mime.setUrls(urls);
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &enter);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -167,9 +170,34 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     EXPECT_TRUE(session.queue.empty());
     EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
-    // A screen file loses nothing.
+    // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
-    EXPECT_EQ(form.preview->note(), "Lost detail: 0 cells, 0 pixels");
+    EXPECT_EQ(form.preview->note(), "Lost detail: no picture: a screen file");
+}
+
+// Pictures and a screen dropped together: the pictures are converted, and
+// the screen is shown once they are done.
+TEST_F(ScreenViews, AScreenDroppedWithPicturesIsShownAfterThem) {
+    QTemporaryDir dir;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("a.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath("b.bmp"), "BMP"));
+    ScreenBytes bytes{};
+    bytes[kDisplayFileSize] = 1 << 3;  // blue paper
+    QFile screen(dir.filePath("title.scr"));
+    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+    screen.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
+    screen.close();
+    session.request.background = BatchBackground::AllBlack;
+
+    Drop({dir.filePath("a.bmp"), screen.fileName(), dir.filePath("b.bmp")});
+    for (int tick = 0; tick < 10 && form.batch().running(); ++tick) form.batch().tick();
+    EXPECT_FALSE(form.batch().running());
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.scr")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("b.scr")));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - title.scr");
+    EXPECT_EQ(Shown(0, 0), Display(1));
 }
 
 // A tape shows its first screen; Page Down and Page Up step through the
@@ -227,14 +255,20 @@ TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
     file.close();
-    QString message;
+    QString message, detail;
     ModalAnswer answer([&](QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) message = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            message = box->text();
+            detail = box->informativeText();
+        }
         window->close();
     });
     Drop(file.fileName());
     EXPECT_TRUE(answer.answered());
-    EXPECT_TRUE(message.startsWith("not a Spectrum screen: 5 bytes")) << message.toStdString();
+    EXPECT_EQ(message, "bad.scr is damaged and cannot be read");
+    EXPECT_EQ(detail,
+              "not a Spectrum screen: 5 bytes, where a screen has 6912 (7040 with a +3DOS header)\n" + file.fileName())
+        << detail.toStdString();
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
 }
 
