@@ -2,12 +2,13 @@
 # missing (Debian packages), so each works on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 # Rebuilds are cheap where ccache is installed; nothing changes without it.
 LAUNCHER   := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps deps-run deps-package configure configure-program build run package test test-release test-asan bench quality fuzz clean
+.PHONY: deps deps-run deps-package configure configure-program build run package test test-release test-asan test-tsan test-fuzz bench quality fuzz clean
 
 deps:
 	@bash scripts/setup-deps.sh test
@@ -36,7 +37,7 @@ package: deps-package configure-program
 	cmake --build $(BUILD) -j $(JOBS) --target quibscr
 	cd $(BUILD) && cpack
 
-test: test-release test-asan
+test: test-release test-asan test-tsan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -45,6 +46,17 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_SANITIZE=ON $(LAUNCHER) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The worker pool and the console batch under ThreadSanitizer (no window:
+# only their tests are built).
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_THREAD_SANITIZE=ON -DQUIB_WINDOW=OFF -DQUIB_BENCH=OFF $(LAUNCHER) >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L threads
+
+# The fuzz targets built with clang, each run for 30 s on its corpus.
+test-fuzz: deps
+	bash fuzz/run.sh 30
 
 bench: build
 	$(BUILD)/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -59,4 +71,4 @@ fuzz: deps
 	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz

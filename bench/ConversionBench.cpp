@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/SrgbTransform.h"
 #include "intake/LoadPicture.h"
 #include "platform/MappedFile.h"
-#include "platform/SrgbTransform.h"
 #include "support/ColorProfiles.h"
 #include "zx/Attributes.h"
 #include "zx/ScreenWriter.h"

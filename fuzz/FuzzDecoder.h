@@ -4,25 +4,26 @@
 #include <cstdint>
 #include <span>
 
-#include "intake/CropToScreenSink.h"
-#include "intake/ProfileToSrgbSink.h"
+#include "intake/LoadPicture.h"
 #include "platform/PictureError.h"
 
 namespace quib {
 
-// Feeds one fuzzer input to a decoder as a whole file, into the sinks the
-// program loads pictures with for the quality conversion: an embedded colour
-// profile goes through Little CMS. Refusing the file with a PictureError is a
-// proper answer; any other exception escapes and ends the run as a finding,
-// as do crashes and sanitizer reports.
-template <typename Decode>
-int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decode decode) {
-    ScreenPicture picture;
-    CropToScreenSink sink(picture);
-    ProfileToSrgbSink toSrgb(sink);
-    try {
-        decode(std::span<const std::uint8_t>(data, size), "fuzz input", toSrgb);
-    } catch (const PictureError&) {
+// Feeds one fuzzer input to a decoder as a whole file, as the program loads
+// pictures for the quality conversion (an embedded colour profile goes
+// through Little CMS): cropped, then scaled, to fit when the input's length
+// is even and to fill when it is odd, so that mutations reach both scalings
+// (and the shrinking of a large JPEG while it is decoded) at twice the cost
+// of the crop alone, not three times. Refusing the file with a PictureError
+// is a proper answer; any other exception escapes and ends the run as a
+// finding, as do crashes and sanitizer reports.
+inline int FuzzDecoder(const std::uint8_t* data, std::size_t size, PictureDecoder decode) {
+    for (const Fit fit : {Fit::Crop, size % 2 == 0 ? Fit::Scale : Fit::Fill}) {
+        ScreenPicture picture;
+        try {
+            DecodeOntoScreen({data, size}, "fuzz input", decode, fit, EmbeddedProfile::ConvertToSrgb, picture);
+        } catch (const PictureError&) {
+        }
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 #include "FuzzDecoder.h"
-#include "platform/GifDecoder.h"
+#include "codecs/GifDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return quib::FuzzDecoder(data, size, quib::DecodeGif);

@@ -1,5 +1,5 @@
 #include "FuzzDecoder.h"
-#include "platform/JpegDecoder.h"
+#include "codecs/JpegDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return quib::FuzzDecoder(data, size, quib::DecodeJpeg);

@@ -6,7 +6,9 @@
 # SECONDS per target (default 60); TARGETs among bmp, png, gif, jpeg, tape,
 # snapshot (default all six; fuzz_bmp and so on are accepted too). Each target keeps its corpus in
 # fuzz/corpus-<format>/, seeded from the conformance corpus; findings are
-# written to fuzz/crash-*, fuzz/timeout-*, fuzz/oom-* or fuzz/leak-*.
+# written to fuzz/crash-*, fuzz/timeout-*, fuzz/oom-* or fuzz/leak-*. Exits
+# non-zero when a target does not build, or a run ends in a finding other
+# than a timeout.
 # Environment: FUZZ_BUILD (build folder, default build-fuzz in the checkout),
 # FUZZ_JOBS (default 2), FUZZ_MAX_LEN (default 65536), QUIB_CORPUS_DIR.
 set -euo pipefail
@@ -21,15 +23,19 @@ jobs=${FUZZ_JOBS:-2}
 max_len=${FUZZ_MAX_LEN:-65536}
 corpus=${QUIB_CORPUS_DIR:-$repo/../shared/corpus}
 
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUIB_FUZZ=ON -DQUIB_WINDOW=OFF -DQUIB_SANITIZE=OFF -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF >/dev/null
+  -DQUIB_FUZZ=ON -DQUIB_WINDOW=OFF -DQUIB_SANITIZE=OFF -DBUILD_TESTING=OFF -DQUIB_BENCH=OFF "${launcher[@]}" >/dev/null
 
 summary=()
+failed=0
 for target in "${targets[@]}"; do
   format=${target#fuzz_}
   name=fuzz_$format
   if ! cmake --build "$build" -j "$jobs" --target "$name" >"$build/$name.build.log" 2>&1; then
     summary+=("$name: build failed, see $build/$name.build.log")
+    failed=1
     continue
   fi
 
@@ -81,6 +87,15 @@ for target in "${targets[@]}"; do
       done
     done < <(find "$corpus" -type f -iname "*.png" -size -4000c -print0 | sort -z | head -z -n 12)
   fi
+  # Pictures large enough that scaling them to the screen shrinks them while
+  # they are decoded: upright, progressive, and turned by EXIF.
+  if [ "$format" = jpeg ] && [ -x /usr/bin/convert ]; then
+    for kind in "" "-interlace Plane" "-orient RightTop"; do
+      # shellcheck disable=SC2086  # each kind is a list of options
+      /usr/bin/convert -size 2048x1536 gradient:red-blue $kind -quality 20 "jpeg:$seeds/tmp.jpg" 2>/dev/null || continue
+      mv "$seeds/tmp.jpg" "$seeds/seed-$(sha1sum <"$seeds/tmp.jpg" | cut -c1-16)"
+    done
+  fi
 
   log=$build/$name.log
   start=$(date +%s)
@@ -92,8 +107,14 @@ for target in "${targets[@]}"; do
   findings=$(grep -c 'Test unit written to' "$log" || true)
   line="$name: ${elapsed} s, ${runs:-?} executions, $findings finding(s)"
   [ "$status" -ne 0 ] && line+=" (exit $status, log $log)"
+  # A slow input is a timeout, not a fault: a frame's size is bounded to a
+  # few seconds' work in a release build, and the sanitizers here make each
+  # step many times slower. Crashes, leaks, running out of memory and
+  # sanitizer reports fail the run.
+  if [ "$status" -ne 0 ] && ! grep -q 'ALARM: working on the last Unit for' "$log"; then failed=1; fi
   [ "$findings" -gt 0 ] && line+=": $(sed -n 's/.*Test unit written to //p' "$log" | tr '\n' ' ')"
   summary+=("$line")
 done
 
 printf '%s\n' "${summary[@]}"
+exit "$failed"

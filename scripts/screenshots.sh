@@ -18,22 +18,6 @@ source "$root/scripts/xvfb-session.sh"
 /usr/bin/convert rose: -resize '256x192!' "$work/rose.bmp"
 /usr/bin/convert rose: -flop -resize '200x150!' "$work/flopped.png"
 
-# Starts the program with the given arguments and waits for a window whose
-# caption is exactly $1; prints that window's id.
-start_and_wait() {
-    local caption="$1"
-    shift
-    (cd "$work" && exec "$program" "$@") >/dev/null 2>&1 &
-    program_pid=$!
-    timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" | head -n 1
-}
-
-stop_program() {
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=""
-}
-
 # Lets the window finish painting, then saves it.
 shoot() {
     sleep 0.5
@@ -41,16 +25,19 @@ shoot() {
     echo "wrote $2 ($(identify -format '%wx%h' "$2"))"
 }
 
-window=$(start_and_wait "Quib.SCR")
+start_program
+window=$(wait_for_window "Quib.SCR")
 shoot "$window" "$docs/main-window.png"
 stop_program
 
-window=$(start_and_wait "Main background color" rose.bmp flopped.png)
+start_program rose.bmp flopped.png
+window=$(wait_for_window "Main background color")
 shoot "$window" "$docs/background-dialog.png"
 stop_program
 
 : >"$work/rose.scr"
 : >"$work/flopped.scr"
-window=$(start_and_wait "Output file exists" -w rose.bmp flopped.png)
+start_program -w rose.bmp flopped.png
+window=$(wait_for_window "Output file exists")
 shoot "$window" "$docs/overwrite-dialog.png"
 stop_program

@@ -19,19 +19,18 @@ cp "$sample" "$work/"
 
 # The views are remembered between runs: keep this run's settings apart.
 export XDG_CONFIG_HOME="$work/config"
-(cd "$work" && exec "$program") >/dev/null 2>&1 &
-program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quib\.SCR$' | head -n 1)
+start_program
+window=$(wait_for_window "Quib.SCR")
 
 xdotool windowfocus --sync "$window" key ctrl+o
-timeout 20 xdotool search --sync --onlyvisible --name '^Open picture$' >/dev/null
+wait_for_window "Open picture" >/dev/null
 sleep 0.5
 xdotool type --delay 20 "$work/$(basename "$sample")"
 xdotool key Return
-timeout 20 xdotool search --sync --onlyvisible --name '^Main background color$' >/dev/null
+wait_for_window "Main background color" >/dev/null
 sleep 0.3
 xdotool key Return
-timeout 20 xdotool search --sync --onlyvisible --name "^Quib\\.SCR - $(basename "$sample")\$" >/dev/null
+wait_for_window "Quib.SCR - $(basename "$sample")" >/dev/null
 
 shots=()
 for view in 1 2 3; do

@@ -1,6 +1,7 @@
 # Sourced by the scripts that photograph the program: a work folder, a
-# private X server on $display, and a clean-up that stops both the server
-# and the program started as $program_pid. Needs $program and $display.
+# private X server on $display, starting the program and waiting for its
+# windows, and a clean-up that stops both the server and the program.
+# Needs $program and $display.
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
@@ -19,3 +20,22 @@ xvfb_pid=$!
 export DISPLAY="$display"
 unset QT_QPA_PLATFORM
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Starts the program in the work folder with the given arguments, in the
+# background. Not to be run in a subshell (`$(...)`): the clean-up and
+# stop_program need its process id.
+start_program() {
+    (cd "$work" && exec "$program" "$@") >/dev/null 2>&1 &
+    program_pid=$!
+}
+
+stop_program() {
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+}
+
+# Waits for a visible window whose caption is exactly $1 and prints its id.
+wait_for_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "^${1//./\\.}\$" | head -n 1
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/ByteReader.h"
 #include "codecs/Libspectrum.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -112,7 +113,8 @@ std::array<std::uint8_t, 6912> ReadZ80Screen(std::span<const std::uint8_t> file,
         return screen;
     }
     if (file.size() < kBase + 2) throw invalid("not a snapshot: its header is cut short");
-    const std::size_t extra = file[kBase] | static_cast<std::size_t>(file[kBase + 1]) << 8;
+    const ByteReader bytes(file, ByteOrder::LittleEndian);
+    const std::size_t extra = bytes.u16(kBase);
     if ((extra != 23 && extra != 54 && extra != 55) || file.size() < kBase + 2 + extra)
         throw invalid("not a snapshot: its header is cut short");
     const int mode = file[kBase + 4];
@@ -124,7 +126,7 @@ std::array<std::uint8_t, 6912> ReadZ80Screen(std::span<const std::uint8_t> file,
     std::size_t at = kBase + 2 + extra;
     while (at < file.size()) {
         if (file.size() - at < 3) throw invalid("snapshot: its memory is cut short");
-        const std::size_t length = file[at] | static_cast<std::size_t>(file[at + 1]) << 8;
+        const std::size_t length = bytes.u16(at);
         const std::size_t stored = length == 0xFFFF ? kPageSize : length;
         const int page = file[at + 2];
         at += 3;

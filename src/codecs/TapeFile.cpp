@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codecs/ByteReader.h"
 #include "codecs/Libspectrum.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -30,10 +31,11 @@ namespace {
 // library's own reader crashes on some damaged ones.
 std::vector<TapeBlock> ReadTapBlocks(std::span<const std::uint8_t> file, std::string_view path) {
     std::vector<TapeBlock> blocks;
+    const ByteReader bytes(file, ByteOrder::LittleEndian);
     for (std::size_t at = 0; at < file.size();) {
         if (file.size() - at < 2)
             throw PictureError(PictureError::Kind::Invalid, "tape: a block's length is cut short", path);
-        const std::size_t length = file[at] | static_cast<std::size_t>(file[at + 1]) << 8;
+        const std::size_t length = bytes.u16(at);
         at += 2;
         if (length > file.size() - at)
             throw PictureError(PictureError::Kind::Invalid, "tape: a block runs past the end of the file", path);

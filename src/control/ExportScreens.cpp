@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "codecs/GifEncoder.h"
+#include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/ConsoleRun.h"
@@ -10,10 +12,8 @@
 #include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Files.h"
-#include "platform/GifEncoder.h"
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
-#include "platform/PngEncoder.h"
 #include "zx/ScreenRaster.h"
 
 namespace quib {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/IndexedFrames.h"
 #include "control/Session.h"
-#include "platform/IndexedFrames.h"
 #include "zx/ScreenReader.h"
 
 namespace quib {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RowSink.h"
+#include "codecs/RowSink.h"
 #include "zx/ScreenPicture.h"
 
 namespace quib {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "codecs/PictureFormats.h"
 #include "intake/CropToScreenSink.h"
 #include "intake/PictureFit.h"
 #include "zx/Attributes.h"
@@ -34,9 +38,9 @@ enum class EmbeddedProfile {
 };
 
 // Reads a BMP, GIF, PNG or JPEG file, told by its first bytes, onto fresh white
-// surfaces, fitted as asked; the file is mapped, never read whole into
-// memory, and only the part that lands on the screen, or a scaled picture's
-// running sums, is kept. A file that changes while it is read (truncated or
+// surfaces, fitted as asked; a file over 1 MiB is mapped, never read whole
+// into memory (a smaller one is read at once), and only the part that lands
+// on the screen, or a scaled picture's running sums, is kept. A file that changes while it is read (truncated or
 // rewritten by another program) is refused, as unreadable. A scaled picture's margin shows the proposed
 // background (ShowBackgroundAroundPicture paints it anew for another).
 // Decoding errors, and a picture file that cannot be opened, are thrown as
@@ -46,5 +50,10 @@ PictureLoad LoadPicture(const std::string& path, Fit fit = Fit::Crop,
 inline PictureLoad LoadPicture(const std::string& path, EmbeddedProfile profile) {
     return LoadPicture(path, Fit::Crop, profile);
 }
+
+// The decoding step of LoadPicture, on a file's bytes: `picture` must hold
+// white surfaces, and is left without the background painted around it.
+void DecodeOntoScreen(std::span<const std::uint8_t> file, std::string_view name, PictureDecoder decode, Fit fit,
+                      EmbeddedProfile profile, ScreenPicture& picture);
 
 }  // namespace quib

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RowSink.h"
-#include "platform/SrgbTransform.h"
+#include "codecs/RowSink.h"
+#include "codecs/SrgbTransform.h"
 
 namespace quib {
 

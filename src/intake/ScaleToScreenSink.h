@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "codecs/RowSink.h"
 #include "intake/AxisResampling.h"
 #include "intake/PictureFit.h"
-#include "platform/RowSink.h"
 #include "zx/ScreenPicture.h"
 
 namespace quib {

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <utility>
 
+#include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
 #include "control/FailureWords.h"
@@ -30,7 +31,6 @@
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
-#include "platform/PngEncoder.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "codecs/GifDecoder.h"
+#include "codecs/PngDecoder.h"
 #include "control/ExportScreens.h"
 #include "intake/LoadPicture.h"
 #include "intake/LoadScreen.h"
-#include "platform/GifDecoder.h"
-#include "platform/PngDecoder.h"
 #include "support/LiteralScreenEncoder.h"
 #include "support/PictureFiles.h"
 #include "support/RowCollector.h"

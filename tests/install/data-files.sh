@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The files a desktop installation adds, checked by the desktop's own tools.
-# Usage: data-files.sh desktop|mime|man SOURCE_DATA_DIR BUILD_DATA_DIR PROGRAM
+# The files a desktop installation adds, checked by the desktop's own tools,
+# and the README's statements of what the program reads and needs.
+# Usage: data-files.sh desktop|mime|man|readme SOURCE_DATA_DIR BUILD_DATA_DIR PROGRAM
+# The environment gives what cmake/ProgramFacts.cmake says: QUIB_PICTURE_MIME_TYPES
+# (space-separated), QUIB_FORMATS_SPOKEN and QUIB_LIBRARIES_SPOKEN.
 set -euo pipefail
 what=$1 data=$2 built=$3 program=$4
 source "$(dirname "$0")/runs.sh"
@@ -9,11 +12,21 @@ trap 'rm -rf "$tmp"' EXIT
 
 case $what in
 desktop)
-    desktop-file-validate "$data/quibscr.desktop" >"$tmp/out" 2>&1 || true
+    desktop-file-validate "$built/quibscr.desktop" >"$tmp/out" 2>&1 || true
     [ ! -s "$tmp/out" ] || { cat "$tmp/out" >&2; fail "desktop-file-validate complains"; }
-    grep -qx 'Exec=quibscr --window-choices %F' "$data/quibscr.desktop" || fail "Exec line"
-    for type in image/png image/gif image/bmp image/x-zx-spectrum-screen; do
-        grep -q "^MimeType=.*$type;" "$data/quibscr.desktop" || fail "MimeType lacks $type"
+    grep -qx 'Exec=quibscr --window-choices %F' "$built/quibscr.desktop" || fail "Exec line"
+    for type in $QUIB_PICTURE_MIME_TYPES image/x-zx-spectrum-screen; do
+        grep -q "^MimeType=\(.*;\)\?$type;" "$built/quibscr.desktop" || fail "MimeType lacks $type"
+    done
+    grep -qx "Comment=Convert $QUIB_FORMATS_SPOKEN pictures into ZX Spectrum .scr screens" "$built/quibscr.desktop" ||
+        fail "Comment names other formats"
+    ;;
+readme)
+    readme=$data/../README.md
+    for statement in "QuibSCR turns $QUIB_FORMATS_SPOKEN pictures" \
+        "The package's dependencies ($QUIB_LIBRARIES_SPOKEN)" \
+        "offered in \"Open With\" for $QUIB_FORMATS_SPOKEN pictures"; do
+        grep -qF "$statement" "$readme" || fail "README.md does not say: $statement"
     done
     ;;
 mime)

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "codecs/PictureLimits.h"
 #include "platform/PictureError.h"
-#include "platform/PictureLimits.h"
 #include "support/BmpFixture.h"
 #include "support/ColorProfiles.h"
 #include "support/Corpus.h"

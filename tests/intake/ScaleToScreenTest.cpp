@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "codecs/JpegDecoder.h"
 #include "intake/LoadPicture.h"
 #include "intake/ScaleToScreenSink.h"
-#include "platform/JpegDecoder.h"
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
 #include "support/PictureFiles.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/BmpDecoder.h"
-#include "platform/GifDecoder.h"
-#include "platform/JpegDecoder.h"
+#include "codecs/BmpDecoder.h"
+#include "codecs/GifDecoder.h"
+#include "codecs/JpegDecoder.h"
+#include "codecs/PngDecoder.h"
 #include "platform/PictureError.h"
-#include "platform/PngDecoder.h"
 #include "support/GifFixture.h"
 #include "support/JpegFixture.h"
 #include "support/PictureFiles.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codecs/RowSink.h"
 #include "platform/Raster.h"
-#include "platform/RowSink.h"
 
 namespace quib::test {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/RowSink.h"
+#include "codecs/RowSink.h"
 
 namespace quib::test {
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "codecs/RowSink.h"
+
+namespace quib {
+
+using PictureDecoder = void (*)(std::span<const std::uint8_t> file, std::string_view name, RowSink& sink);
+
+// A kind of picture the program reads, and the decoder that reads it as the
+// program loads pictures.
+struct PictureFormat {
+    std::string_view name;       // as the program's texts spell it: "BMP", "GIF", "PNG", "JPEG"
+    std::string_view signature;  // its first bytes
+    std::string_view extensionLetters;
+    PictureDecoder decode;
+};
+
+// Every kind, in the order the program's texts list them.
+std::span<const PictureFormat> PictureFormats();
+
+// The kind a file is, told by its first bytes (after a leading byte 137,
+// PNG's, when there is one); null when none of them.
+const PictureFormat* FormatOfContent(std::span<const std::uint8_t> head);
+
+// The kind a file that cannot be opened would be, told by the two characters
+// after the dot of its extension (.jpg and .jpeg both give "JP"): its decoder
+// is the one to say why it cannot be read. Null when none of them.
+const PictureFormat* FormatOfName(const std::string& path);
+
+}  // namespace quib
