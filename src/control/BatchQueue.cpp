@@ -31,6 +31,11 @@ void BatchQueue::setRunning(bool running) {
     driver_.setQueueTimer(running);
 }
 
+UnaskedBatch BatchQueue::unaskedBatch() const {
+    return {session_.batchBackground, session_.overwriteAll, session_.outputDir, session_.outputName,
+            session_.conversion,      session_.fit,          session_.outputKind};
+}
+
 void BatchQueue::StartBatch() {
     questions_.hideBackgroundCancelAll();
     if (session_.queue.size() == 1) {
@@ -38,7 +43,7 @@ void BatchQueue::StartBatch() {
         if (session_.commandLineMode)
             setRunning(true);
         else
-            convertReportingErrors(session_.loneFilePath);
+            startConversion(session_.loneFilePath, false);
         return;
     }
     questions_.arrangeDialogs(true);
@@ -46,12 +51,16 @@ void BatchQueue::StartBatch() {
 }
 
 void BatchQueue::tick() {
-    if (busy_ || questions_.dialogOpen()) return;
+    if (busy_ || preparing_ || questions_.dialogOpen()) return;
+    if (ready_) {
+        finishReady();
+        return;
+    }
     BusyScope busy(busy_);
     if (!session_.queue.empty()) {
-        const std::string head = session_.queue.front();
-        convertReportingErrors(head);
-        session_.queue.pop_front();
+        startConversion(session_.queue.front(), true);
+        // A driver without a worker has prepared it already.
+        if (ready_) finishReady();
         return;
     }
     setRunning(false);
@@ -64,7 +73,50 @@ void BatchQueue::tick() {
     }
 }
 
+void BatchQueue::startConversion(const std::string& path, bool queueHead) {
+    if (pool_) {
+        // The pool prepares ahead on threads of its own.
+        convertReportingErrors(path, nullptr);
+        if (queueHead) session_.queue.pop_front();
+        return;
+    }
+    preparing_ = true;
+    const UnaskedBatch batch = unaskedBatch();
+    driver_.prepare(path, batch, [this, generation = generation_, path, batch, queueHead](PreparedConversion prepared) {
+        // A cancelled batch's picture is let go unasked.
+        if (generation != generation_) return;
+        takePrepared({path, batch, std::move(prepared), queueHead});
+    });
+}
+
+void BatchQueue::takePrepared(Ready ready) {
+    preparing_ = false;
+    ready_ = std::move(ready);
+    // Its questions wait while another question or dialog is open: a tick
+    // asks them once it is closed.
+    if (busy_ || questions_.dialogOpen())
+        driver_.setQueueTimer(true);
+    else
+        finishReady();
+}
+
+void BatchQueue::finishReady() {
+    Ready ready = std::move(*ready_);
+    ready_.reset();
+    // A conversion or fit chosen while the picture was prepared holds for it.
+    if (!(ready.batch.conversion == session_.conversion) || ready.batch.fit != session_.fit) {
+        startConversion(ready.path, ready.queueHead);
+        return;
+    }
+    convertReportingErrors(ready.path, &ready.prepared);
+    if (ready.queueHead && !session_.queue.empty()) session_.queue.pop_front();
+    if (!running_) driver_.setQueueTimer(false);
+}
+
 void BatchQueue::CancelBatch() {
+    ++generation_;
+    preparing_ = false;
+    ready_.reset();
     setRunning(false);
     session_.outputDir.clear();
     session_.outputName.clear();
@@ -77,7 +129,7 @@ bool BatchQueue::AskConfirm(const std::string& question) {
 }
 
 void BatchQueue::OpenPictures() {
-    if (running_) {
+    if (working()) {
         if (AskConfirm("Stop?")) CancelBatch();
         return;
     }
@@ -106,6 +158,14 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
         if (session_.queue.size() > 1) questions_.arrangeDialogs(true);
         return;
     }
+    // A lone file being prepared: the files dropped follow it as a batch.
+    if (working()) {
+        if (files.empty()) return;
+        session_.queue = std::move(files);
+        questions_.arrangeDialogs(true);
+        setRunning(true);
+        return;
+    }
     session_.queue = std::move(files);
     session_.outputDir.clear();
     session_.outputName.clear();
@@ -116,12 +176,13 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
     if (!session_.queue.empty()) StartBatch();
 }
 
-void BatchQueue::convertReportingErrors(const std::string& path) {
+void BatchQueue::convertReportingErrors(const std::string& path, PreparedConversion* prepared) {
     BusyScope busy(busy_);
     ConversionResult result;
     try {
-        std::optional<PreparedConversion> prepared = pool_ ? pool_->take(path) : std::nullopt;
-        result = ConvertFile(path, session_, questions_, view_, prepared ? &*prepared : nullptr);
+        std::optional<PreparedConversion> pooled = pool_ ? pool_->take(path) : std::nullopt;
+        if (pooled) prepared = &*pooled;
+        result = ConvertFile(path, session_, questions_, view_, prepared);
     } catch (const std::bad_alloc&) {
         result = {ConversionResult::Outcome::Failed, {}, "not enough memory to convert " + FileNamePart(path)};
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -59,9 +60,11 @@ std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments)
+MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments,
+                       PreparationWorker::Preparation preparation)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)) {
+      session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)),
+      worker_(this, std::move(preparation)) {
     setFont(FormFont());
     setFixedSize(512, 384);
     setAcceptDrops(true);
@@ -271,7 +274,7 @@ void MainWindow::readCommandLine() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The picture under way was written before this event could arrive;
     // nothing new starts once the window is closed.
-    if (batch_.running()) batch_.CancelBatch();
+    if (batch_.working()) batch_.CancelBatch();
     QWidget::closeEvent(event);
 }
 
@@ -346,12 +349,12 @@ void MainWindow::showFileScreen(std::size_t index) {
 }
 
 void MainWindow::openScreen() {
-    if (batch_.running() || screenDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || screenDialog->exec() != QDialog::Accepted) return;
     showScreenFile(QFile::encodeName(screenDialog->selectedFiles().value(0)).toStdString());
 }
 
 void MainWindow::saveViewAsPng() {
-    if (batch_.running() || views_.empty() || saveViewDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || saveViewDialog->exec() != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(saveViewDialog->selectedFiles().value(0)).toStdString();
     try {
         OutputFile output;
@@ -364,7 +367,7 @@ void MainWindow::saveViewAsPng() {
 
 void MainWindow::saveScreenAs(OutputKind kind) {
     QFileDialog* dialog = kind == OutputKind::Tape ? saveTapeDialog : saveSnapshotDialog;
-    if (batch_.running() || views_.empty() || dialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || dialog->exec() != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(dialog->selectedFiles().value(0)).toStdString();
     if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
     const bool screenFile = views_.showsScreenFile();
@@ -382,8 +385,8 @@ void MainWindow::saveScreenAs(OutputKind kind) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // Opening or saving waits until a running batch is over.
-    openScreenAction->setEnabled(!batch_.running());
-    saveViewAction->setEnabled(!batch_.running() && !views_.empty());
+    openScreenAction->setEnabled(!batch_.working());
+    saveViewAction->setEnabled(!batch_.working() && !views_.empty());
     saveTapeAction->setEnabled(saveViewAction->isEnabled());
     saveSnapshotAction->setEnabled(saveViewAction->isEnabled());
     contextMenu->popup(event->globalPos());
@@ -475,13 +478,20 @@ void MainWindow::revealBackgroundCancelAll() {
 }
 
 bool MainWindow::dialogOpen() const {
+    // Any modal window counts: a picture prepared meanwhile waits for its
+    // questions until the error box or the "Stop?" question is answered.
     return overwriteDialog->isVisible() || backgroundDialog->isVisible() || saveDialog->isVisible() ||
-           openDialog->isVisible();
+           openDialog->isVisible() || QApplication::activeModalWidget();
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
     views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
+    showView();
+}
+
+void MainWindow::showScreen(const ScreenBytes& screen, Background background) {
+    views_.setScreenOfPicture(screen, background);
     showView();
 }
 
@@ -517,6 +527,15 @@ void MainWindow::setQueueTimer(bool enabled) {
 
 void MainWindow::endProgram() {
     close();
+}
+
+void MainWindow::prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) {
+    // Busy, not waiting: the window goes on taking clicks and drops.
+    if (preparing_++ == 0) setCursor(Qt::BusyCursor);
+    worker_.prepare(path, batch, [this, done = std::move(done)](PreparedConversion prepared) {
+        if (--preparing_ == 0) unsetCursor();
+        done(std::move(prepared));
+    });
 }
 
 void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {

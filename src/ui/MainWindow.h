@@ -10,6 +10,7 @@
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "ui/PreparationWorker.h"
 #include "ui/ViewImages.h"
 #include "ui/WindowView.h"
 
@@ -34,8 +35,10 @@ class MainWindow : public QWidget, public ConversionQuestions, public Conversion
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
-    // shown.
-    explicit MainWindow(Session& session, std::vector<std::string> programArguments = {});
+    // shown; `preparation` loads and converts each picture on the window's
+    // worker thread.
+    explicit MainWindow(Session& session, std::vector<std::string> programArguments = {},
+                        PreparationWorker::Preparation preparation = ConvertUnasked);
     ~MainWindow() override;
 
     BatchQueue& batch() { return batch_; }
@@ -78,6 +81,7 @@ public:
     bool dialogOpen() const override;
     // ConversionView
     void showPicture(const ScreenPicture& picture) override;
+    void showScreen(const ScreenBytes& screen, Background background) override;
     void setCaption(const std::string& caption) override;
     void clearStartScreen() override;
     void repaint() override;
@@ -87,6 +91,7 @@ public:
     // BatchDriver
     void setQueueTimer(bool enabled) override;
     void endProgram() override;
+    void prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) override;
 
     PictureView* preview;
     QFileDialog* openDialog;
@@ -156,6 +161,11 @@ private:
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
     void showFileScreen(std::size_t index);
+
+    int preparing_ = 0;  // pictures given to the worker and not yet back
+    // Last: it is gone, and its picture under way finished, before anything
+    // a result could reach.
+    PreparationWorker worker_;
 };
 
 }  // namespace quib

@@ -50,9 +50,25 @@ void ViewImages::setScreen(const SpectrumScreen& screen) {
 }
 
 void ViewImages::makeScreen() {
-    if (screen_) return;
-    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(ConvertToScreen(picture_, background_, conversion_)));
+    if (!screen_) useScreen(ConvertToScreen(picture_, background_, conversion_));
+}
+
+void ViewImages::setScreenOfPicture(const ScreenBytes& screen, Background background) {
+    if (fromScreenFile_) return;
+    if (background != background_) showBackground(background);
+    lostDetail_.reset();
+    useScreen(screen);
+}
+
+void ViewImages::useScreen(const ScreenBytes& bytes) {
+    screenBytes_ = bytes;
+    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(bytes));
     for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase));
+}
+
+ScreenBytes ViewImages::pictureScreen() {
+    makeScreen();
+    return screenBytes_;
 }
 
 const LostDetail& ViewImages::lostDetail() {

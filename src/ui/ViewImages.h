@@ -28,6 +28,9 @@ public:
     void setBackground(Background background);
     // Another conversion for the picture's screen; a screen file keeps its own.
     void setConversion(const ConversionChoice& conversion);
+    // The screen converted from the picture, on `background`: the one
+    // written, shown as it is.
+    void setScreenOfPicture(const ScreenBytes& screen, Background background);
     // A screen file: it is both the picture and the screen, and loses nothing.
     void setScreen(const SpectrumScreen& screen);
 
@@ -42,11 +45,12 @@ public:
     // A screen file is on show (its bytes are the caller's), not a picture.
     bool showsScreenFile() const { return fromScreenFile_; }
     // The picture's screen as the Screen view shows it, and its background.
-    ScreenBytes pictureScreen() const { return ConvertToScreen(picture_, background_, conversion_); }
+    ScreenBytes pictureScreen();
     Background background() const { return background_; }
 
 private:
     void makeScreen();
+    void useScreen(const ScreenBytes& bytes);
     // The picture on `background`: a scaled picture's margin shows it.
     void showBackground(Background background);
     void forgetScreen();
@@ -57,6 +61,7 @@ private:
     Background background_ = Background::Black;
     ConversionChoice conversion_;
     std::unique_ptr<SpectrumScreen> screen_;  // null until a view needs it
+    ScreenBytes screenBytes_{};               // of screen_
     std::unique_ptr<LostDetail> lostDetail_;
     QImage pictureImages_[2];
     QImage screenImages_[2];

@@ -383,9 +383,10 @@ protected:
     }
 };
 
-// A lone picture is converted at once: the caption names it, the progress
-// bar steps through the screen's thirds of thirds while the screen is written
-// and is gone afterwards.
+// A lone picture is converted at once: the caption names it. A background
+// other than the one its screen was prepared on is converted on the
+// window's thread: the progress bar steps through the screen's thirds of
+// thirds while the screen is written and is gone afterwards.
 TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("red.png");
@@ -398,9 +399,15 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     form.progressBar->installEventFilter(&progressShown);
     form.show();
 
-    session.batchBackground = BatchBackground::AllBlack;
+    QString caption;
+    ModalAnswer flip([&](QWidget* window) {
+        caption = form.windowTitle();
+        QTest::keyClick(window, Qt::Key_C);
+        ClickButton(window, "OK");
+    });
     form.batch().DropFiles({picture.toStdString()});
-    EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.png");
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("red.scr")); }));
+    EXPECT_EQ(caption, "Quib.SCR - red.png");
     EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
     EXPECT_GE(progressShown.shows, 1);
     EXPECT_TRUE(form.progressBar->isHidden());
@@ -451,7 +458,7 @@ TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
     EXPECT_TRUE(answer.answered());
     EXPECT_FALSE(form.dialogOpen());
     form.batch().tick();
-    EXPECT_EQ(session.queue.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return session.queue.size() == 1u; }));
 }
 
 const WaitCase kWaitCases[] = {
