@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cerrno>
 #include <iostream>
 
@@ -34,9 +36,11 @@
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormFont.h"
+#include "ui/ManualText.h"
 #include "ui/OverwriteDialog.h"
 #include "ui/PictureView.h"
 #include "ui/StartScreen.h"
+#include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowSettings.h"
 
@@ -66,12 +70,11 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
       session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)),
       worker_(this, std::move(preparation)) {
     setFont(FormFont());
-    setFixedSize(512, 384);
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Quib.SCR"));
 
     preview = new PictureView(this);
-    preview->setGeometry(0, 0, 512, 384);
+    preview->setFixedSize(512, 384);
     preview->setImage(DrawStartScreen());
     connect(preview, &PictureView::clicked, this, &MainWindow::previewClicked);
 
@@ -81,7 +84,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
                                 QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
 
-    homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);
+    homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), preview);
     homePageLink->move(210, 320);
     homePageLink->adjustSize();
     QPalette linkPalette = homePageLink->palette();
@@ -95,7 +98,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     connect(flashTimer, &QTimer::timeout, this, &MainWindow::flashTick);
     flashTimer->start();
 
-    progressBar = new QProgressBar(this);
+    progressBar = new QProgressBar(preview);
     progressBar->setGeometry(344, 352, 153, 17);
     progressBar->setRange(0, 191);
     progressBar->setTextVisible(false);
@@ -112,8 +115,6 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     queueTimer = new QTimer(this);
     queueTimer->setInterval(10);
     connect(queueTimer, &QTimer::timeout, this, [this] { batch_.tick(); });
-
-    move(screen()->availableGeometry().center() - rect().center());
 
     screenDialog = new QFileDialog(this, QStringLiteral("Open screen"));
     screenDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -143,7 +144,17 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
                                     QStringLiteral("Spectrum snapshots (*.sna *.z80)"), QStringLiteral("screen.sna"));
 
     view_ = SavedView();
-    buildContextMenu();
+    actions_ = new WindowActions(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setMenuBar(actions_->buildMenuBar(this));
+    layout->addWidget(preview);
+    contextMenu_ = actions_->buildContextMenu(this);
+    connectActions();
+    adjustSize();
+    move(screen()->availableGeometry().center() - rect().center());
 
     overwriteDialog = new OverwriteDialog(this);
     backgroundDialog = new BackgroundDialog(this);
@@ -151,71 +162,20 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     connect(backgroundDialog, &BackgroundDialog::swatchChanged, this, &MainWindow::followBackground);
 }
 
-void MainWindow::buildContextMenu() {
-    contextMenu = new QMenu(this);
-    auto* views = new QActionGroup(this);
-    auto addView = [&](const QString& text, int key, WindowView view) {
-        QAction* action = contextMenu->addAction(text, this, [this, view] { chooseView(view); });
-        action->setShortcut(QKeySequence(Qt::CTRL | key));
-        action->setCheckable(true);
-        action->setChecked(view == view_);
-        views->addAction(action);
-        addAction(action);  // the shortcut works without the menu
-        return action;
-    };
-    pictureViewAction = addView(QStringLiteral("Picture"), Qt::Key_1, WindowView::Picture);
-    screenViewAction = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
-    lostDetailViewAction = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
-    contextMenu->addSeparator();
-    buildConversionMenu(contextMenu->addMenu(QStringLiteral("Conversion")));
-    contextMenu->addSeparator();
-    openScreenAction = contextMenu->addAction(QStringLiteral("Open screen..."), this, &MainWindow::openScreen);
-    saveViewAction = contextMenu->addAction(QStringLiteral("Save view as PNG..."), this, &MainWindow::saveViewAsPng);
-    saveTapeAction =
-        contextMenu->addAction(QStringLiteral("Save as tape..."), this, [this] { saveScreenAs(OutputKind::Tape); });
-    saveSnapshotAction =
-        contextMenu->addAction(QStringLiteral("Save as snapshot..."), this, [this] { saveScreenAs(OutputKind::Sna); });
-}
-
-// The conversion choices: a choice of dithering is one of the quality
-// conversion, so it also turns that on. The fit holds for the pictures
-// loaded after it is chosen.
-void MainWindow::buildConversionMenu(QMenu* menu) {
-    auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
-        QAction* action = menu->addAction(text, this, [this, change] {
-            ConversionChoice conversion = session_.conversion;
-            change(conversion);
-            chooseConversion(conversion);
-        });
-        action->setCheckable(true);
-        group->addAction(action);
-        return action;
-    };
-    auto* methods = new QActionGroup(this);
-    exactAction = addChoice(methods, QStringLiteral("Exact"), [](ConversionChoice& c) { c.quality = false; });
-    qualityAction = addChoice(methods, QStringLiteral("Photo quality"), [](ConversionChoice& c) { c.quality = true; });
-    menu->addSeparator();
-    auto* ditherings = new QActionGroup(this);
-    auto addDithering = [&](const QString& text, Dithering dithering) {
-        return addChoice(ditherings, text, [dithering](ConversionChoice& c) {
-            c.quality = true;
-            c.dithering = dithering;
-        });
-    };
-    noDitheringAction = addDithering(QStringLiteral("No dithering"), Dithering::None);
-    orderedDitheringAction = addDithering(QStringLiteral("Ordered dithering"), Dithering::Ordered);
-    diffusionAction = addDithering(QStringLiteral("Error diffusion"), Dithering::Diffusion);
-    menu->addSeparator();
-    auto* fits = new QActionGroup(this);
-    auto addFit = [&](const QString& text, Fit fit) {
-        QAction* action = menu->addAction(text, this, [this, fit] { chooseFit(fit); });
-        action->setCheckable(true);
-        fits->addAction(action);
-        return action;
-    };
-    cropAction = addFit(QStringLiteral("Crop to the screen"), Fit::Crop);
-    scaleAction = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
-    fillAction = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
+void MainWindow::connectActions() {
+    connect(actions_, &WindowActions::openPictures, this, &MainWindow::previewClicked);
+    connect(actions_, &WindowActions::openScreen, this, &MainWindow::openScreen);
+    connect(actions_, &WindowActions::saveView, this, &MainWindow::saveViewAsPng);
+    connect(actions_, &WindowActions::saveScreenAs, this, &MainWindow::saveScreenAs);
+    connect(actions_, &WindowActions::quit, this, &QWidget::close);
+    connect(actions_, &WindowActions::viewChosen, this, &MainWindow::chooseView);
+    connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
+    connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
+    connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
+    connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
+    connect(actions_, &WindowActions::menuOpening, this,
+            [this] { actions_->showAvailability(!batch_.working(), !views_.empty()); });
+    actions_->showView(view_);
     showConversion();
 }
 
@@ -233,16 +193,8 @@ void MainWindow::chooseConversion(const ConversionChoice& conversion) {
 }
 
 void MainWindow::showConversion() {
-    const ConversionChoice& conversion = session_.conversion;
-    exactAction->setChecked(!conversion.quality);
-    qualityAction->setChecked(conversion.quality);
-    noDitheringAction->setChecked(conversion.dithering == Dithering::None);
-    orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
-    diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
-    cropAction->setChecked(session_.fit == Fit::Crop);
-    scaleAction->setChecked(session_.fit == Fit::Scale);
-    fillAction->setChecked(session_.fit == Fit::Fill);
-    views_.setConversion(conversion);
+    actions_->showConversion(session_.conversion, session_.fit);
+    views_.setConversion(session_.conversion);
 }
 
 MainWindow::~MainWindow() = default;
@@ -299,9 +251,7 @@ void MainWindow::chooseView(WindowView view) {
 
 void MainWindow::setView(WindowView view) {
     view_ = view;
-    pictureViewAction->setChecked(view == WindowView::Picture);
-    screenViewAction->setChecked(view == WindowView::Screen);
-    lostDetailViewAction->setChecked(view == WindowView::LostDetail);
+    actions_->showView(view);
     showView();
 }
 
@@ -384,16 +334,33 @@ void MainWindow::saveScreenAs(OutputKind kind) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    // Opening or saving waits until a running batch is over.
-    openScreenAction->setEnabled(!batch_.working());
-    saveViewAction->setEnabled(!batch_.working() && !views_.empty());
-    saveTapeAction->setEnabled(saveViewAction->isEnabled());
-    saveSnapshotAction->setEnabled(saveViewAction->isEnabled());
-    contextMenu->popup(event->globalPos());
+    showContextMenu(event->globalPos());
+}
+
+void MainWindow::showContextMenu(const QPoint& globalPosition) {
+    contextMenu_->popup(globalPosition);
+}
+
+void MainWindow::showManual() {
+    // The desktop's help viewer shows manual pages; without one, the page
+    // as text.
+    if (QDesktopServices::openUrl(QUrl(QStringLiteral("man:quibscr(1)")))) return;
+    ShowManualText(this);
+}
+
+void MainWindow::showAbout() {
+    QMessageBox::about(this, QStringLiteral("About Quib.SCR"),
+                       QStringLiteral("<p><b>Quib.SCR %1</b></p><p>Turns BMP, GIF, PNG and JPEG pictures into ZX "
+                                      "Spectrum screens.</p><p>Licence: GPL-3.0-or-later</p><p>%2</p>")
+                           .arg(QStringLiteral(QUIB_VERSION), QStringLiteral(QUIB_HOME_PAGE)));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+O itself is the action's shortcut; Ctrl with Shift or Alt comes here.
     if (event->key() == Qt::Key_O && event->modifiers().testFlag(Qt::ControlModifier)) previewClicked();
+    // Shift+F10 opens the right-button menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        showContextMenu(preview->mapToGlobal(preview->rect().center()));
     // A tape's screens, one after the other.
     if (event->key() == Qt::Key_PageDown && fileScreen_ + 1 < fileScreens_.size()) showFileScreen(fileScreen_ + 1);
     if (event->key() == Qt::Key_PageUp && fileScreen_ > 0 && fileScreen_ < fileScreens_.size())

@@ -24,6 +24,7 @@ namespace quib {
 
 class ClickLabel;
 class PictureView;
+class WindowActions;
 class OverwriteDialog;
 class BackgroundDialog;
 
@@ -103,24 +104,6 @@ public:
     OverwriteDialog* overwriteDialog;
     BackgroundDialog* backgroundDialog;
 
-    // The right button's menu: the views, the conversion, then what the
-    // user can do with screens and views.
-    QMenu* contextMenu;
-    QAction* pictureViewAction;
-    QAction* screenViewAction;
-    QAction* lostDetailViewAction;
-    QAction* exactAction;
-    QAction* qualityAction;
-    QAction* noDitheringAction;
-    QAction* orderedDitheringAction;
-    QAction* diffusionAction;
-    QAction* cropAction;
-    QAction* scaleAction;
-    QAction* fillAction;
-    QAction* openScreenAction;
-    QAction* saveViewAction;
-    QAction* saveTapeAction;
-    QAction* saveSnapshotAction;
     QFileDialog* screenDialog;
     QFileDialog* saveViewDialog;
     QFileDialog* saveTapeDialog;
@@ -136,14 +119,18 @@ protected:
 
 private:
     void readCommandLine();
-    void buildContextMenu();
-    void buildConversionMenu(QMenu* menu);
+    void connectActions();
+    void showContextMenu(const QPoint& globalPosition);
+    void showManual();
+    void showAbout();
     void showConversion();
     void setView(WindowView view);
     void showView();
     void followBackground(bool blackBackground);
 
     Session& session_;
+    WindowActions* actions_;
+    QMenu* contextMenu_;
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;

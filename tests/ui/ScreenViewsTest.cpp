@@ -88,7 +88,7 @@ TEST_F(ScreenViews, ThreeViewsOfAPicture) {
     EXPECT_TRUE(form.preview->note().isEmpty());
 
     form.chooseView(WindowView::Screen);
-    EXPECT_TRUE(form.screenViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Screen")->isChecked());
     EXPECT_EQ(form.preview->image().size(), QSize(256, 192));
     EXPECT_EQ(Shown(0, 0), Display(2));
     EXPECT_EQ(Shown(1, 0), Display(0));
@@ -248,13 +248,13 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
     file.close();
     {
         ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, file.fileName()); });
-        form.openScreenAction->trigger();
+        test::ActionNamed(&form, "Open screen...")->trigger();
         EXPECT_TRUE(answer.answered());
     }
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.scr");
     {
         ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, dir.filePath("view")); });
-        form.saveViewAction->trigger();
+        test::ActionNamed(&form, "Save view as PNG...")->trigger();
         EXPECT_TRUE(answer.answered());
     }
     const QImage saved(dir.filePath("view.png"));
@@ -281,9 +281,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
         const char* name;
         OutputKind kind;
     };
-    for (const Case& c : {Case{form.saveTapeAction, "title.tap", OutputKind::Tape},
-                          Case{form.saveSnapshotAction, "title.sna", OutputKind::Sna},
-                          Case{form.saveSnapshotAction, "title.z80", OutputKind::Z80}}) {
+    for (const Case& c : {Case{test::ActionNamed(&form, "Save as tape..."), "title.tap", OutputKind::Tape},
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.sna", OutputKind::Sna},
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80}}) {
         const QString path = dir.filePath(c.name);
         {
             ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
@@ -301,29 +301,30 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
 
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
-    for (const QAction* action : form.contextMenu->actions()) texts << action->text();
+    for (const QAction* action : test::ContextMenuOf(&form)->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Conversion", "", "Open screen...",
                                   "Save view as PNG...", "Save as tape...", "Save as snapshot..."}));
-    for (const QAction* view : {form.pictureViewAction, form.screenViewAction, form.lostDetailViewAction}) {
+    for (const QAction* view : {test::ActionNamed(&form, "Picture"), test::ActionNamed(&form, "Screen"),
+                                test::ActionNamed(&form, "Lost detail")}) {
         EXPECT_TRUE(view->isCheckable());
         EXPECT_FALSE(view->shortcut().isEmpty());
         EXPECT_NE(view->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     }
-    EXPECT_TRUE(form.pictureViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Picture")->isChecked());
 
     // The right button opens the menu; nothing to save before a picture.
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), form.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form.preview, &rightClick);
-    EXPECT_TRUE(form.contextMenu->isVisible());
-    EXPECT_FALSE(form.saveViewAction->isEnabled());
-    form.contextMenu->close();
+    EXPECT_TRUE(test::ContextMenuOf(&form)->isVisible());
+    EXPECT_FALSE(test::ActionNamed(&form, "Save view as PNG...")->isEnabled());
+    test::ContextMenuOf(&form)->close();
 }
 
 TEST_F(ScreenViews, TheChosenViewIsRemembered) {
-    form.lostDetailViewAction->trigger();
+    test::ActionNamed(&form, "Lost detail")->trigger();
     MainWindow next(session);
     EXPECT_EQ(next.view(), WindowView::LostDetail);
-    EXPECT_TRUE(next.lostDetailViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&next, "Lost detail")->isChecked());
 }
 
 // The screen views show the conversion chosen in the menu, which the
@@ -331,13 +332,17 @@ TEST_F(ScreenViews, TheChosenViewIsRemembered) {
 // the photo quality conversion.
 TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
-    const QMenu* menu = form.contextMenu->actions().at(4)->menu();
+    const QMenu* menu = test::ContextMenuOf(&form)->actions().at(4)->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
                                   "", "Crop to the screen", "Scale to fit", "Scale to fill"}));
-    EXPECT_TRUE(form.cropAction->isChecked());
-    EXPECT_TRUE(form.exactAction->isChecked());
-    EXPECT_TRUE(form.diffusionAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
+    // No dithering is one of the exact conversion's.
+    for (const char* dithering : {"No dithering", "Ordered dithering", "Error diffusion"}) {
+        EXPECT_FALSE(test::ActionNamed(&form, dithering)->isChecked()) << dithering;
+        EXPECT_FALSE(test::ActionNamed(&form, dithering)->isEnabled()) << dithering;
+    }
 
     // Smooth gradients: each conversion gives its own screen.
     ScreenPicture picture;
@@ -356,22 +361,29 @@ TEST_F(ScreenViews, TheConversionMenu) {
         QAction* action;
         ConversionChoice chosen;
     };
-    for (const Case& c :
-         {Case{form.orderedDitheringAction, {true, Dithering::Ordered}},
-          Case{form.exactAction, {false, Dithering::Ordered}}, Case{form.qualityAction, {true, Dithering::Ordered}},
-          Case{form.noDitheringAction, {true, Dithering::None}}}) {
+    for (const Case& c : {Case{test::ActionNamed(&form, "Photo quality"), {true, Dithering::Diffusion}},
+                          Case{test::ActionNamed(&form, "Ordered dithering"), {true, Dithering::Ordered}},
+                          Case{test::ActionNamed(&form, "Exact"), {false, Dithering::Ordered}},
+                          Case{test::ActionNamed(&form, "Photo quality"), {true, Dithering::Ordered}},
+                          Case{test::ActionNamed(&form, "No dithering"), {true, Dithering::None}}}) {
         const QString what = c.action->text();
         c.action->trigger();
         EXPECT_TRUE(session.conversion == c.chosen) << what.toStdString();
         EXPECT_TRUE(SavedConversion() == c.chosen) << what.toStdString();
-        EXPECT_EQ(form.qualityAction->isChecked(), c.chosen.quality) << what.toStdString();
+        EXPECT_EQ(test::ActionNamed(&form, "Photo quality")->isChecked(), c.chosen.quality) << what.toStdString();
+        EXPECT_EQ(test::ActionNamed(&form, "Ordered dithering")->isChecked(),
+                  c.chosen.quality && c.chosen.dithering == Dithering::Ordered)
+            << what.toStdString();
         EXPECT_EQ(form.preview->image(), screenOf(c.chosen)) << what.toStdString();
     }
     EXPECT_NE(screenOf({true, Dithering::None}), screenOf({}));
 
-    for (QAction* action : {form.fillAction, form.scaleAction, form.cropAction}) {
+    for (QAction* action : {test::ActionNamed(&form, "Scale to fill"), test::ActionNamed(&form, "Scale to fit"),
+                            test::ActionNamed(&form, "Crop to the screen")}) {
         action->trigger();
-        const Fit fit = action == form.fillAction ? Fit::Fill : action == form.scaleAction ? Fit::Scale : Fit::Crop;
+        const Fit fit = action == test::ActionNamed(&form, "Scale to fill")  ? Fit::Fill
+                        : action == test::ActionNamed(&form, "Scale to fit") ? Fit::Scale
+                                                                             : Fit::Crop;
         EXPECT_EQ(session.fit, fit);
         EXPECT_EQ(SavedFit(), fit);
         EXPECT_TRUE(action->isChecked());
