@@ -171,10 +171,10 @@ void MainWindow::connectActions() {
     connect(actions_, &WindowActions::viewChosen, this, &MainWindow::chooseView);
     connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
+    connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
     connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
     connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
-    connect(actions_, &WindowActions::menuOpening, this,
-            [this] { actions_->showAvailability(!batch_.working(), !views_.empty()); });
+    connect(actions_, &WindowActions::menuOpening, this, &MainWindow::updateAvailability);
     actions_->showView(view_);
     showConversion();
 }
@@ -183,18 +183,22 @@ void MainWindow::chooseFit(Fit fit) {
     session_.fit = fit;
     SaveFit(fit);
     showConversion();
+    previewChoice();
 }
 
 void MainWindow::chooseConversion(const ConversionChoice& conversion) {
     session_.conversion = conversion;
     SaveConversion(conversion);
     showConversion();
-    if (view_ != WindowView::Picture) showView();
+    previewChoice();
+}
+
+void MainWindow::updateAvailability() {
+    actions_->showAvailability(!batch_.working(), !views_.empty(), converted_.has_value());
 }
 
 void MainWindow::showConversion() {
     actions_->showConversion(session_.conversion, session_.fit);
-    views_.setConversion(session_.conversion);
 }
 
 MainWindow::~MainWindow() = default;
@@ -284,6 +288,7 @@ void MainWindow::showScreenFile(const std::string& path) {
         return;
     }
     fileScreensName_ = FileNamePart(path);
+    converted_.reset();
     showFileScreen(0);
 }
 
@@ -453,7 +458,9 @@ bool MainWindow::dialogOpen() const {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
-    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White);
+    converted_.reset();
+    ++previewGeneration_;  // a preview under way is of another picture
+    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White, session_.conversion);
     showView();
 }
 
@@ -463,6 +470,8 @@ void MainWindow::showScreen(const ScreenBytes& screen, Background background) {
 }
 
 void MainWindow::setCaption(const std::string& caption) {
+    // Every change of what the window does or shows comes with a caption.
+    updateAvailability();
     setWindowTitle(FromStd(caption));
 }
 
@@ -505,10 +514,37 @@ void MainWindow::prepare(const std::string& path, const UnaskedBatch& batch, Pre
     });
 }
 
-void MainWindow::conversionFinished(const std::string&, const ConversionResult& result) {
+void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
     followBackground(session_.blackBackground);
-    if (result.outcome == ConversionResult::Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+    using Outcome = ConversionResult::Outcome;
+    if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
+        converted_ = ConvertedPicture{path, session_.conversion, session_.fit};
+    updateAvailability();
+    if (result.outcome == Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+}
+
+void MainWindow::previewChoice() {
+    if (!converted_ || batch_.working()) return;
+    UnaskedBatch batch;
+    batch.batchBackground =
+        views_.background() == Background::Black ? BatchBackground::AllBlack : BatchBackground::AllWhite;
+    batch.conversion = session_.conversion;
+    batch.fit = session_.fit;
+    const unsigned generation = ++previewGeneration_;
+    prepare(converted_->path, batch, [this, generation, batch](PreparedConversion prepared) {
+        // A picture that cannot be read again leaves the view as it was.
+        if (generation != previewGeneration_ || !converted_ || !prepared.load.loaded) return;
+        views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.conversion);
+        views_.setScreenOfPicture(prepared.screen, prepared.background);
+        showView();
+        const bool asWritten = batch.conversion == converted_->conversion && batch.fit == converted_->fit;
+        setCaption("Quib.SCR - " + FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)"));
+    });
+}
+
+void MainWindow::convertAgain() {
+    if (converted_ && !batch_.working()) batch_.DropFiles({converted_->path});
 }
 
 }  // namespace quib

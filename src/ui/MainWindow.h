@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,16 @@ public:
     // snapshot (.z80 when the name chosen ends so, else .sna), the border in
     // its background.
     void saveScreenAs(OutputKind kind);
-    // Converts with `conversion` from now on, shows it in the screen views and
-    // remembers it for the next run.
+    // Converts with `conversion` from now on and remembers it for the next
+    // run. A picture converted before is shown again converted so, from its
+    // file, and marked a preview until it is converted again.
     void chooseConversion(const ConversionChoice& conversion);
-    // Fits the pictures loaded from now on as `fit` says, and remembers it.
+    // Fits the pictures loaded from now on as `fit` says, and remembers it;
+    // shown as a preview as a conversion is.
     void chooseFit(Fit fit);
+    // Converts the picture on show again with the choices in force, asking
+    // as a dropped picture does.
+    void convertAgain();
 
     // ConversionQuestions
     BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
@@ -124,6 +130,8 @@ private:
     void showManual();
     void showAbout();
     void showConversion();
+    void previewChoice();
+    void updateAvailability();
     void setView(WindowView view);
     void showView();
     void followBackground(bool blackBackground);
@@ -148,6 +156,16 @@ private:
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
     void showFileScreen(std::size_t index);
+
+    // The file of the picture on show, and the choices it was converted
+    // with; none for a screen file.
+    struct ConvertedPicture {
+        std::string path;
+        ConversionChoice conversion;
+        Fit fit = Fit::Crop;
+    };
+    std::optional<ConvertedPicture> converted_;
+    unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
 
     int preparing_ = 0;  // pictures given to the worker and not yet back
     // Last: it is gone, and its picture under way finished, before anything

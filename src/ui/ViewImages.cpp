@@ -6,10 +6,11 @@
 
 namespace quib {
 
-void ViewImages::setPicture(const ScreenPicture& picture, Background background) {
+void ViewImages::setPicture(const ScreenPicture& picture, Background background, const ConversionChoice& conversion) {
     hasContent_ = true;
     fromScreenFile_ = false;
     picture_ = picture;
+    conversion_ = conversion;
     showBackground(background);
 }
 
@@ -24,12 +25,6 @@ void ViewImages::showBackground(Background background) {
     pictureImages_[0] = RasterImage(picture_.frame);
     pictureImages_[1] = picture_.hasFlash ? RasterImage(picture_.flashFrame) : QImage();
     forgetScreen();
-}
-
-void ViewImages::setConversion(const ConversionChoice& conversion) {
-    if (conversion == conversion_) return;
-    conversion_ = conversion;
-    if (!fromScreenFile_) forgetScreen();
 }
 
 void ViewImages::forgetScreen() {

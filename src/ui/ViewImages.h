@@ -21,13 +21,12 @@ class ViewImages {
 public:
     bool empty() const { return !hasContent_; }
 
-    // A picture being converted, its screen on `background`.
-    void setPicture(const ScreenPicture& picture, Background background);
+    // A picture being converted as `conversion` says, its screen on
+    // `background`.
+    void setPicture(const ScreenPicture& picture, Background background, const ConversionChoice& conversion);
     // Another background for the picture's screen and a scaled picture's
     // margin; a screen file keeps its own.
     void setBackground(Background background);
-    // Another conversion for the picture's screen; a screen file keeps its own.
-    void setConversion(const ConversionChoice& conversion);
     // The screen converted from the picture, on `background`: the one
     // written, shown as it is.
     void setScreenOfPicture(const ScreenBytes& screen, Background background);

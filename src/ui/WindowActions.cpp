@@ -63,6 +63,9 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
     scale_ = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
     fill_ = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
 
+    convertAgain_ = add(QStringLiteral("Convert again"), QKeySequence(Qt::Key_F5));
+    connect(convertAgain_, &QAction::triggered, this, &WindowActions::convertAgain);
+
     manual_ = add(QStringLiteral("Manual"), QKeySequence(Qt::Key_F1));
     connect(manual_, &QAction::triggered, this, &WindowActions::manualWanted);
     about_ = add(QStringLiteral("About Quib.SCR"));
@@ -103,7 +106,8 @@ QMenuBar* WindowActions::buildMenuBar(QWidget* parent) {
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(manual_);
     help->addAction(about_);
-    connect(file, &QMenu::aboutToShow, this, &WindowActions::menuOpening);
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &WindowActions::menuOpening);
     return bar;
 }
 
@@ -130,6 +134,8 @@ void WindowActions::fillConversionMenu(QMenu* menu) {
     menu->addActions({noDithering_, orderedDithering_, diffusion_});
     menu->addSeparator();
     menu->addActions({crop_, scale_, fill_});
+    menu->addSeparator();
+    menu->addAction(convertAgain_);
 }
 
 void WindowActions::fillScreenFiles(QMenu* menu) {
@@ -157,8 +163,9 @@ void WindowActions::showConversion(const ConversionChoice& conversion, Fit fit) 
     fill_->setChecked(fit == Fit::Fill);
 }
 
-void WindowActions::showAvailability(bool idle, bool somethingShown) {
+void WindowActions::showAvailability(bool idle, bool somethingShown, bool pictureFileShown) {
     openScreen_->setEnabled(idle);
+    convertAgain_->setEnabled(idle && pictureFileShown);
     for (QAction* save : {saveView_, saveTape_, saveSnapshot_}) save->setEnabled(idle && somethingShown);
 }
 

@@ -34,8 +34,8 @@ public:
     // conversion none is ticked and none can be chosen.
     void showConversion(const ConversionChoice& conversion, Fit fit);
     // Opening and saving wait until a running batch is over; saving needs
-    // something on show.
-    void showAvailability(bool idle, bool somethingShown);
+    // something on show, converting again a picture from a file.
+    void showAvailability(bool idle, bool somethingShown, bool pictureFileShown);
 
 signals:
     void openPictures();
@@ -46,6 +46,7 @@ signals:
     void viewChosen(WindowView view);
     void conversionChosen(const ConversionChoice& conversion);
     void fitChosen(Fit fit);
+    void convertAgain();
     void manualWanted();
     void aboutWanted();
     // A menu is about to open: the window tells what is available now.
@@ -79,6 +80,7 @@ private:
     QAction* crop_;
     QAction* scale_;
     QAction* fill_;
+    QAction* convertAgain_;
     QAction* manual_;
     QAction* about_;
 };

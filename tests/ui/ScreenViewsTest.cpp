@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorSpace>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
@@ -14,7 +15,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "control/ScreenOutput.h"
 #include "control/Session.h"
@@ -327,15 +330,15 @@ TEST_F(ScreenViews, TheChosenViewIsRemembered) {
     EXPECT_TRUE(test::ActionNamed(&next, "Lost detail")->isChecked());
 }
 
-// The screen views show the conversion chosen in the menu, which the
-// session converts with and the next run starts with; a dithering is one of
-// the photo quality conversion.
+// The conversion chosen in the menu is the one the session converts with
+// and the next run starts with; a dithering is one of the photo quality
+// conversion.
 TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
     const QMenu* menu = test::ContextMenuOf(&form)->actions().at(4)->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
-                                  "", "Crop to the screen", "Scale to fit", "Scale to fill"}));
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Convert again"}));
     EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
     EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
     // No dithering is one of the exact conversion's.
@@ -343,19 +346,6 @@ TEST_F(ScreenViews, TheConversionMenu) {
         EXPECT_FALSE(test::ActionNamed(&form, dithering)->isChecked()) << dithering;
         EXPECT_FALSE(test::ActionNamed(&form, dithering)->isEnabled()) << dithering;
     }
-
-    // Smooth gradients: each conversion gives its own screen.
-    ScreenPicture picture;
-    picture.width = 256;
-    picture.height = 192;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, MakeRGB(x, y + 32, (x + y) / 2));
-    form.showPicture(picture);
-    form.chooseView(WindowView::Screen);
-    auto screenOf = [&](const ConversionChoice& conversion) {
-        return RasterImage(ScreenRaster(ReadScreen(ConvertToScreen(picture, Background::Black, conversion)), 0));
-    };
-    EXPECT_EQ(form.preview->image(), screenOf({}));
 
     struct Case {
         QAction* action;
@@ -374,9 +364,7 @@ TEST_F(ScreenViews, TheConversionMenu) {
         EXPECT_EQ(test::ActionNamed(&form, "Ordered dithering")->isChecked(),
                   c.chosen.quality && c.chosen.dithering == Dithering::Ordered)
             << what.toStdString();
-        EXPECT_EQ(form.preview->image(), screenOf(c.chosen)) << what.toStdString();
     }
-    EXPECT_NE(screenOf({true, Dithering::None}), screenOf({}));
 
     for (QAction* action : {test::ActionNamed(&form, "Scale to fill"), test::ActionNamed(&form, "Scale to fit"),
                             test::ActionNamed(&form, "Crop to the screen")}) {
@@ -419,6 +407,53 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
     form.chooseView(WindowView::Picture);
     EXPECT_EQ(Shown(10, 10), kWhite);
     EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int waited = 0; !done() && waited < 5000; waited += 10) QTest::qWait(10);
+    return done();
+}
+
+// A choice changed after a picture was written shows that picture converted
+// so, from its file, as a preview; "Convert again" writes what the preview
+// showed. The picture carries a colour profile, which the photo quality
+// conversion reads and the exact one does not.
+TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.png");
+    QImage photo(256, 192, QImage::Format_RGB32);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) photo.setPixel(x, y, qRgb(x, 255 - y, (x + y) / 2));
+    photo.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    ASSERT_TRUE(photo.save(path));
+    QFile written(dir.filePath("photo.scr"));
+    auto writtenScreen = [&] {
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        ScreenBytes screen{};
+        std::copy(bytes.begin(), bytes.end(), screen.begin());
+        return RasterImage(ScreenRaster(ReadScreen(screen), 0));
+    };
+    session.batchBackground = BatchBackground::AllBlack;
+    form.show();
+    form.chooseView(WindowView::Screen);
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return written.exists() && !form.batch().working(); }));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
+    EXPECT_EQ(form.preview->image(), writtenScreen());
+
+    test::ActionNamed(&form, "Photo quality")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - photo.png (preview, not saved)"; }));
+    const QImage preview = form.preview->image();
+    EXPECT_NE(preview, writtenScreen());
+
+    ModalAnswer overwrite([](QWidget* window) { test::ClickButton(window, "Overwrite"); });
+    test::ActionNamed(&form, "Convert again")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return overwrite.answered() && !form.batch().working(); }));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
+    EXPECT_EQ(writtenScreen(), preview);
+    EXPECT_EQ(form.preview->image(), preview);
 }
 
 }  // namespace
