@@ -8,10 +8,12 @@
 #include "ui/ProgramStart.h"
 #include "ui/WindowModule.h"
 
-extern "C" QUIB_MODULE_EXPORT int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc, char** programArgv) {
+extern "C" QUIB_MODULE_EXPORT int QuibscrRunWindow(int qtArgc, char** qtArgv, int programArgc, char** programArgv,
+                                                   const quib::ProgramOptions* options) {
     // QApplication keeps qtArgc and qtArgv for the whole run: they are the caller's.
     static int applicationArgc = qtArgc;
     quib::ErrorBoundaryApplication application(applicationArgc, qtArgv);
     quib::Session session;
-    return quib::RunWindow(application, session, std::vector<std::string>(programArgv, programArgv + programArgc));
+    return quib::RunWindow(application, session, std::vector<std::string>(programArgv, programArgv + programArgc),
+                           *options);
 }

@@ -35,7 +35,6 @@ std::string WindowModulePath() {
     return quib::DirectoryPart(quib::ExecutablePath()) + QUIB_WINDOW_MODULE;
 }
 
-// The window reads the long options from the program's arguments itself.
 // Without its module, pictures named still convert, in the console.
 int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& options) {
     const std::string path = WindowModulePath();
@@ -50,7 +49,7 @@ int RunWindow(quib::SplitArguments arguments, const quib::ProgramOptions& option
     }
     std::vector<char*> qtArgv = Pointers(arguments.qt), programArgv = Pointers(arguments.program);
     return run(static_cast<int>(arguments.qt.size()), qtArgv.data(), static_cast<int>(arguments.program.size()),
-               programArgv.data());
+               programArgv.data(), &options);
 }
 
 #else
@@ -85,13 +84,15 @@ int main(int argc, char** argv) {
     }
     // An export never needs a window, display or not; nor does a slideshow
     // tape, which is written once every picture is converted.
-    const bool screensOntoTapes = options.outputKind && quib::NamesScreens(arguments.program);
+    const quib::ConversionRequest request = options.requestOver({});
+    const quib::OutputKind outputKind = request.outputKind;
+    const bool screensOntoTapes = outputKind != quib::OutputKind::Screen && quib::NamesScreens(arguments.program);
     if (options.png || options.gif || screensOntoTapes) {
         std::vector<quib::ScreenExportFormat> formats;
         if (options.png) formats.push_back(quib::ScreenExportFormat::Png);
         if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
-        if (screensOntoTapes) formats.push_back(quib::ScreenExportFormatFor(*options.outputKind));
-        return quib::ExportScreens(formats, arguments.program, std::cerr);
+        if (screensOntoTapes) formats.push_back(quib::ScreenExportFormatFor(outputKind));
+        return quib::ExportScreens(formats, arguments.program, request, std::cerr);
     }
     if (const auto tape = quib::SlideshowTapeNamed(arguments.program))
         return quib::WriteSlideshow(*tape, arguments.program, options, std::cerr);

@@ -31,11 +31,6 @@ void BatchQueue::setRunning(bool running) {
     driver_.setQueueTimer(running);
 }
 
-UnaskedBatch BatchQueue::unaskedBatch() const {
-    return {session_.batchBackground, session_.overwriteAll, session_.outputDir, session_.outputName,
-            session_.conversion,      session_.fit,          session_.outputKind};
-}
-
 void BatchQueue::StartBatch() {
     questions_.hideBackgroundCancelAll();
     if (session_.queue.size() == 1) {
@@ -81,7 +76,7 @@ void BatchQueue::startConversion(const std::string& path, bool queueHead) {
         return;
     }
     preparing_ = true;
-    const UnaskedBatch batch = unaskedBatch();
+    const UnaskedBatch batch = UnaskedBatchOf(session_);
     driver_.prepare(path, batch, [this, generation = generation_, path, batch, queueHead](PreparedConversion prepared) {
         // A cancelled batch's picture is let go unasked.
         if (generation != generation_) return;
@@ -104,7 +99,8 @@ void BatchQueue::finishReady() {
     Ready ready = std::move(*ready_);
     ready_.reset();
     // A conversion or fit chosen while the picture was prepared holds for it.
-    if (!(ready.batch.conversion == session_.conversion) || ready.batch.fit != session_.fit) {
+    if (!(ready.batch.request.conversion == session_.request.conversion) ||
+        ready.batch.request.fit != session_.request.fit) {
         startConversion(ready.path, ready.queueHead);
         return;
     }
@@ -134,7 +130,7 @@ void BatchQueue::OpenPictures() {
         return;
     }
     session_.overwriteAll = false;
-    session_.batchBackground = BatchBackground::Ask;
+    session_.request.background = BatchBackground::Ask;
     session_.queue.clear();
     const auto picked = questions_.askOpenFiles();
     if (!picked || picked->empty()) return;

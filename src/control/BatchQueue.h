@@ -70,7 +70,6 @@ private:
     void finishReady();
     void convertReportingErrors(const std::string& path, PreparedConversion* prepared);
     void setRunning(bool running);
-    UnaskedBatch unaskedBatch() const;
 
     Session& session_;
     ConversionQuestions& questions_;

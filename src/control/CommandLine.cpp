@@ -48,9 +48,9 @@ std::string TakeNext(std::vector<std::string>& entries) {
 void ApplyOptions(const std::string& options, Session& session) {
     auto has = [&options](char letter) { return options.find(letter) != std::string::npos; };
     if (has('O')) session.overwriteAll = session.overwriteOption = true;
-    if (has('B')) session.batchBackground = BatchBackground::AllBlack;
-    if (has('W')) session.batchBackground = BatchBackground::AllWhite;
-    if (has('A')) session.batchBackground = BatchBackground::AllAuto;
+    if (has('B')) session.request.background = BatchBackground::AllBlack;
+    if (has('W')) session.request.background = BatchBackground::AllWhite;
+    if (has('A')) session.request.background = BatchBackground::AllAuto;
 }
 
 // Queues the files the input argument matches; the reason when there are none.

@@ -18,7 +18,7 @@ public:
 
     bool everyFileWritten() const { return filesNotWritten_ == 0; }
 
-    BackgroundAnswer askBackground(bool&, BatchBackground&) override { return BackgroundAnswer::Go; }
+    BackgroundAnswer askBackground(Background&, BatchBackground&) override { return BackgroundAnswer::Go; }
     OverwriteAnswer askOverwrite(const std::string&) override { return OverwriteAnswer::Cancel; }
     std::optional<std::string> askSaveName() override { return std::nullopt; }
     std::optional<std::vector<std::string>> askOpenFiles() override { return std::nullopt; }

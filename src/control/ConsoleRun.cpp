@@ -11,11 +11,16 @@
 namespace quib {
 
 const char* const kUsage =
-    "Usage: quibscr [--console] [-o] [-b | -w | -a] [--] INPUT [OUTPUT]\n"
-    "       quibscr [--console] [-o] [-b | -w | -a] [--] PICTURE PICTURE...\n"
-    "       quibscr --png | --gif [-o] [--] SCREEN [OUTPUT]\n"
-    "       quibscr --png | --gif [-o] [--] SCREEN SCREEN... (both options: both pictures)\n"
-    "       quibscr [--tap | --sna | --z80] [-o] [-b | -w | -a] [--] PICTURE PICTURE... TAPE.tap\n"
+    "Usage: quibscr [CHOICES] [-o] [-b | -w | -a] [--] INPUT [OUTPUT]\n"
+    "       quibscr [CHOICES] [-o] [-b | -w | -a] [--] PICTURE PICTURE...\n"
+    "       quibscr [CHOICES] [-o] [-b | -w | -a] [--] PICTURE PICTURE... TAPE.tap\n"
+    "       quibscr --png | --gif [--palette=P] [-o] [--] SCREEN [OUTPUT]\n"
+    "       quibscr --png | --gif [--palette=P] [-o] [--] SCREEN SCREEN...\n"
+    "       quibscr --help | --version\n"
+    "CHOICES: [--console] [--threads=N] [--window-choices] [--tap | --sna | --z80]\n"
+    "         [--quality | --dither=none|ordered|diffusion] [--fit=crop|scale|fill]\n"
+    "         [--bright=both|normal|bright] [--palette=NAME|FILE] [--brightness=N]\n"
+    "         [--contrast=N] [--saturation=N] [--gamma=G]\n"
     "Converts BMP, GIF, PNG and JPEG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
     "\n"
     "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
@@ -44,11 +49,24 @@ const char* const kUsage =
     "             screens; +3DOS headers accepted) as a 256x192 PNG of what a\n"
     "             Spectrum shows, NAME.scr.png; never opens a window\n"
     "  --gif      the same as a GIF (NAME.scr.gif), two frames when the screen has\n"
-    "             FLASH cells: quibscr converts it back into the same screen\n"
+    "             FLASH cells: quibscr converts it back into the same screen; with\n"
+    "             --png, both pictures\n"
     "  --quality  the photo quality conversion: per 8x8 cell the brightness and two\n"
     "             colours closest to the picture, spread by error diffusion\n"
     "  --dither=none|ordered|diffusion\n"
     "             the photo quality conversion with this dithering\n"
+    "  --bright=both|normal|bright\n"
+    "             the brightness levels the photo quality conversion may give a\n"
+    "             cell: both (the default), normal only, or BRIGHT only\n"
+    "  --palette=NAME|FILE\n"
+    "             the colours a screen is shown in, which the photo quality\n"
+    "             conversion matches and --png and the window show: default\n"
+    "             (0, 205, 255), fuse (0, 192, 255), voltage (0, 216, 255), or a\n"
+    "             file of 16 RRGGBB lines, colours 0-7, then their BRIGHT versions\n"
+    "  --brightness=N, --contrast=N, --saturation=N (N from -100 to 100),\n"
+    "  --gamma=G (0.2 to 5, above 1 lightens)\n"
+    "             change the picture's colours before either conversion, in the\n"
+    "             order gamma, contrast, brightness, saturation\n"
     "  --fit=crop|scale|fill\n"
     "             how a picture is fitted onto the 256x192 screen: crop (the\n"
     "             default) keeps its size, cutting a larger one to its middle; scale\n"
@@ -81,9 +99,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     }
     KeepFreedMemoryForReuse();
     Session session;
-    session.conversion = options.conversion.value_or(ConversionChoice{});
-    session.fit = options.fit.value_or(Fit::Crop);
-    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
+    session.request = options.requestOver({});
     ConsoleHost host(report);
     BatchDriver ticksInALoop;
     BatchQueue batch(session, host, host, ticksInALoop);
@@ -94,9 +110,7 @@ int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& r
     const int threads = options.threads ? options.threads : PreparationPool::ThreadsForThisMachine();
     std::optional<PreparationPool> pool;
     if (threads > 1 && session.queue.size() > 1) {
-        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()),
-                     UnaskedBatch{session.batchBackground, session.overwriteAll, session.outputDir, session.outputName,
-                                  session.conversion, session.fit, session.outputKind},
+        pool.emplace(std::vector<std::string>(session.queue.begin(), session.queue.end()), UnaskedBatchOf(session),
                      threads);
         batch.prepareAheadWith(*pool);
     }

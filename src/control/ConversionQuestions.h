@@ -22,8 +22,8 @@ public:
     virtual ~ConversionQuestions() = default;
 
     // Shows the background dialog for the current picture. It may toggle
-    // blackBackground and set batchBackground before it returns.
-    virtual BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) = 0;
+    // `background` and set batchBackground before it returns.
+    virtual BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) = 0;
     // Shows the overwrite dialog about the file at outputPath; the dialog
     // names the file, not its folder.
     virtual OverwriteAnswer askOverwrite(const std::string& outputPath) = 0;

@@ -21,8 +21,8 @@ ConversionResult Skipped(std::string why) {
 // Settles the background of the current picture; false when the picture is
 // not to be converted (the result says why).
 bool SettleBackground(Session& session, ConversionQuestions& questions, ConversionResult& result) {
-    if (session.batchBackground == BatchBackground::Ask) {
-        switch (questions.askBackground(session.blackBackground, session.batchBackground)) {
+    if (session.request.background == BatchBackground::Ask) {
+        switch (questions.askBackground(session.background, session.request.background)) {
             case BackgroundAnswer::CancelAll: result = {Outcome::Cancelled, {}, "cancelled"}; return false;
             case BackgroundAnswer::Closed:
                 if (questions.backgroundOffersBatchChoices()) questions.revealBackgroundCancelAll();
@@ -31,8 +31,7 @@ bool SettleBackground(Session& session, ConversionQuestions& questions, Conversi
             case BackgroundAnswer::Go: break;
         }
     }
-    if (session.batchBackground == BatchBackground::AllBlack) session.blackBackground = true;
-    if (session.batchBackground == BatchBackground::AllWhite) session.blackBackground = false;
+    session.background = session.request.backgroundFor(session.background);
     return true;
 }
 
@@ -94,12 +93,6 @@ std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
     return IsExistingDirectory(path) ? "not a BMP, GIF, PNG or JPEG picture" : "does not exist";
 }
 
-// The quality conversion sees a picture's colours as its embedded profile
-// means them; the exact one sees the stored values, as it always has.
-PictureLoad LoadForConversion(const std::string& path, const ConversionChoice& conversion, Fit fit) {
-    return LoadPicture(path, fit, conversion.quality ? EmbeddedProfile::ConvertToSrgb : EmbeddedProfile::Ignore);
-}
-
 }  // namespace
 
 std::string CannotCreate(const std::string& outputPath, int error) {
@@ -120,10 +113,10 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
     try {
         // An output that is there now is most likely skipped at its turn.
         const std::string outputPath =
-            OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.outputKind));
+            OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.request.outputKind));
         if (batch.overwriteAll || !IsExistingFile(outputPath))
             prepared.staged = StagedOutput::Stage(
-                outputPath, OutputBytes(batch.outputKind, prepared.screen, prepared.background, path));
+                outputPath, OutputBytes(batch.request.outputKind, prepared.screen, prepared.background, path));
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -134,14 +127,12 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
 PreparedConversion ConvertUnasked(const std::string& path, const UnaskedBatch& batch) {
     PreparedConversion prepared;
     try {
-        prepared.load = LoadForConversion(path, batch.conversion, batch.fit);
+        prepared.load = LoadPicture(path, batch.request);
         if (!prepared.load.loaded) return prepared;
         LoadedPicture& loaded = *prepared.load.loaded;
-        prepared.background = batch.batchBackground == BatchBackground::AllBlack   ? Background::Black
-                              : batch.batchBackground == BatchBackground::AllWhite ? Background::White
-                                                                                   : loaded.proposal;
+        prepared.background = batch.request.backgroundFor(loaded.proposal);
         ShowBackgroundAroundPicture(loaded.picture, prepared.background);
-        prepared.screen = ConvertToScreen(loaded.picture, prepared.background, batch.conversion);
+        prepared.screen = ConvertToScreen(loaded.picture, prepared.background, batch.request.conversion);
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -152,20 +143,20 @@ PreparedConversion ConvertUnasked(const std::string& path, const UnaskedBatch& b
 ConversionResult ConvertFile(const std::string& path, Session& session, ConversionQuestions& questions,
                              ConversionView& view, PreparedConversion* prepared) {
     if (prepared && prepared->failure) std::rethrow_exception(prepared->failure);
-    PictureLoad load = prepared ? std::move(prepared->load) : LoadForConversion(path, session.conversion, session.fit);
+    PictureLoad load = prepared ? std::move(prepared->load) : LoadPicture(path, session.request);
     if (!load.loaded) return {Outcome::NotAPicture, {}, WhyNotLoaded(path, load.reason)};
     std::optional<LoadedPicture>& loaded = load.loaded;
     ScreenPicture& picture = loaded->picture;
-    session.blackBackground = loaded->proposal == Background::Black;
+    session.background = loaded->proposal;
     view.showPicture(picture);
     view.setCaption("Quib.SCR - " + FileNamePart(path));
     view.clearStartScreen();
 
     std::string outputPath =
-        OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.outputKind));
+        OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.request.outputKind));
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
-    const Background background = session.blackBackground ? Background::Black : Background::White;
+    const Background background = session.background;
     ShowBackgroundAroundPicture(picture, background);
     const bool preparedFits = prepared && prepared->background == background;
     if (!OutputIsNotThePicture(path, outputPath, result)) return result;
@@ -176,11 +167,11 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     // The save dialog may have named the picture itself.
     if (!OutputIsNotThePicture(path, outputPath, result)) return result;
     const ScreenBytes screen = preparedFits ? prepared->screen
-                                            : ConvertToScreen(picture, background, session.conversion,
+                                            : ConvertToScreen(picture, background, session.request.conversion,
                                                               [&view](int slot) { view.showProgress(slot); });
     view.showScreen(screen, background);
     try {
-        output.write(OutputBytes(session.outputKind, screen, background, path),
+        output.write(OutputBytes(session.request.outputKind, screen, background, path),
                      preparedFits ? &prepared->staged : nullptr);
     } catch (...) {
         view.hideProgress();

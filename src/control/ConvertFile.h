@@ -25,14 +25,16 @@ std::string OutputPathFor(const std::string& inputPath, const std::string& outpu
 
 // What a batch that asks nobody decides with, fixed for the whole batch.
 struct UnaskedBatch {
-    BatchBackground batchBackground = BatchBackground::Ask;
+    ConversionRequest request;
     bool overwriteAll = false;
     std::string outputDir;
     std::string outputName;
-    ConversionChoice conversion;
-    Fit fit = Fit::Crop;
-    OutputKind outputKind = OutputKind::Screen;
 };
+
+// The part of `session` a batch that asks nobody decides with.
+inline UnaskedBatch UnaskedBatchOf(const Session& session) {
+    return {session.request, session.overwriteAll, session.outputDir, session.outputName};
+}
 
 // The part of a conversion that asks nobody and names nothing: the picture
 // loaded, its screen for the background a batch settles on when nobody is

@@ -57,12 +57,13 @@ std::string ExportPathFor(const std::string& source, const Session& session, Scr
 }
 
 std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
-                                      const std::string& outputPath, BatchBackground batchBackground) {
+                                      const std::string& outputPath, const ConversionRequest& request) {
     switch (format) {
-        case ScreenExportFormat::Png: return EncodePng(ScreenRaster(ReadScreen(bytes), 0), outputPath);
+        case ScreenExportFormat::Png:
+            return EncodePng(ScreenRaster(ReadScreen(bytes), 0, request.conversion.palette), outputPath);
         case ScreenExportFormat::Gif:
             return EncodeGif(FlashPairFrames(ReadScreen(bytes)), kFlashFrameDelay, outputPath);
-        default: return OutputBytes(KindOf(format), bytes, ScreenBackground(bytes, batchBackground), source);
+        default: return OutputBytes(KindOf(format), bytes, ScreenBackground(bytes, request.background), source);
     }
 }
 
@@ -72,8 +73,7 @@ ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat forma
         if (IsSameFile(source, outputPath))
             return {Outcome::Failed, {}, "the output " + outputPath + " is the screen itself: not written"};
         if (!session.overwriteAll && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
-        const std::vector<std::uint8_t> output =
-            ExportBytes(bytes, format, source, outputPath, session.batchBackground);
+        const std::vector<std::uint8_t> output = ExportBytes(bytes, format, source, outputPath, session.request);
         OutputFile file;
         if (!file.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
         file.write(output);
@@ -109,9 +109,9 @@ ScreenExportFormat ScreenExportFormatFor(OutputKind kind) {
 }
 
 Background ScreenBackground(const ScreenBytes& bytes, BatchBackground batchBackground) {
-    if (batchBackground == BatchBackground::AllBlack) return Background::Black;
-    if (batchBackground == BatchBackground::AllWhite) return Background::White;
-    return ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0 ? Background::Black : Background::White;
+    const bool blackCorner = ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0;
+    return ConversionRequest{.background = batchBackground}.backgroundFor(blackCorner ? Background::Black
+                                                                                      : Background::White);
 }
 
 bool NamesScreens(const std::vector<std::string>& arguments) {
@@ -120,12 +120,13 @@ bool NamesScreens(const std::vector<std::string>& arguments) {
 }
 
 int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vector<std::string>& arguments,
-                  std::ostream& report) {
+                  const ConversionRequest& request, std::ostream& report) {
     if (!NamesFiles(arguments)) {
         report << kUsage;
         return 2;
     }
     Session session;
+    session.request = request;
     std::vector<std::string> complaints;
     ReadCommandLine(arguments, session, kScreenFiles, &complaints);
     if (formats.size() > 1 && !session.outputName.empty()) {

@@ -41,6 +41,6 @@ bool NamesScreens(const std::vector<std::string>& arguments);
 // the exit status as a console conversion does: 0 when every picture was
 // written, 1 otherwise, 2 when no file is named.
 int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vector<std::string>& arguments,
-                  std::ostream& report);
+                  const ConversionRequest& request, std::ostream& report);
 
 }  // namespace quib

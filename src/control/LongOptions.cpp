@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "control/CommandLine.h"
+#include "control/PaletteFile.h"
+#include "zx/NamedPalettes.h"
 
 namespace quib {
 namespace {
@@ -15,23 +17,62 @@ bool ReadThreads(ProgramOptions& options, std::string_view value) {
     return true;
 }
 
-bool ReadQuality(ProgramOptions& options, std::string_view) {
-    options.conversion = options.conversion.value_or(ConversionChoice{});
-    options.conversion->quality = true;
+// Adds the change `change` makes to the request, for an option whose value
+// (if any) was understood.
+template <typename Change>
+bool Changes(ProgramOptions& options, Change change) {
+    options.requestChanges.emplace_back(std::move(change));
     return true;
+}
+
+bool ReadQuality(ProgramOptions& options, std::string_view) {
+    return Changes(options, [](ConversionRequest& r) { r.conversion.quality = true; });
 }
 
 bool ReadDither(ProgramOptions& options, std::string_view value) {
     const std::optional<Dithering> dithering = DitheringNamed(value);
-    if (!dithering) return false;
-    ReadQuality(options, value);
-    options.conversion->dithering = *dithering;
-    return true;
+    return dithering && Changes(options, [d = *dithering](ConversionRequest& r) {
+               r.conversion.quality = true;
+               r.conversion.dithering = d;
+           });
 }
 
 bool ReadFit(ProgramOptions& options, std::string_view value) {
-    options.fit = FitNamed(value);
-    return options.fit.has_value();
+    const std::optional<Fit> fit = FitNamed(value);
+    return fit && Changes(options, [f = *fit](ConversionRequest& r) { r.fit = f; });
+}
+
+bool ReadBright(ProgramOptions& options, std::string_view value) {
+    const std::optional<BrightLevels> levels = BrightLevelsNamed(value);
+    return levels && Changes(options, [l = *levels](ConversionRequest& r) { r.conversion.brightLevels = l; });
+}
+
+template <OutputKind kind>
+bool ReadOutputKind(ProgramOptions& options, std::string_view) {
+    return Changes(options, [](ConversionRequest& r) { r.outputKind = kind; });
+}
+
+// An adjustment from -100 to 100, a whole number.
+template <int PictureAdjustments::*member>
+bool ReadAdjustment(ProgramOptions& options, std::string_view value) {
+    int amount = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), amount);
+    if (error != std::errc() || end != value.data() + value.size() || amount < -100 || amount > 100) return false;
+    return Changes(options, [amount](ConversionRequest& r) { r.conversion.adjustments.*member = amount; });
+}
+
+bool ReadGamma(ProgramOptions& options, std::string_view value) {
+    double gamma = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), gamma);
+    if (error != std::errc() || end != value.data() + value.size() || !(gamma >= 0.2 && gamma <= 5)) return false;
+    return Changes(options, [gamma](ConversionRequest& r) { r.conversion.adjustments.gamma = gamma; });
+}
+
+// A palette's name, else a file of 16 RRGGBB lines.
+bool ReadPalette(ProgramOptions& options, std::string_view value) {
+    std::optional<DisplayPalette> palette = PaletteNamed(value);
+    if (!palette) palette = ReadPaletteFile(std::string(value), options.valueProblem);
+    return palette && Changes(options, [p = *palette](ConversionRequest& r) { r.conversion.palette = p; });
 }
 
 }  // namespace
@@ -46,13 +87,16 @@ const std::vector<LongOption> kLongOptions = {
     {"quality", false, ReadQuality},
     {"dither", true, ReadDither},
     {"fit", true, ReadFit},
+    {"bright", true, ReadBright},
+    {"palette", true, ReadPalette},
+    {"brightness", true, ReadAdjustment<&PictureAdjustments::brightness>},
+    {"contrast", true, ReadAdjustment<&PictureAdjustments::contrast>},
+    {"saturation", true, ReadAdjustment<&PictureAdjustments::saturation>},
+    {"gamma", true, ReadGamma},
     {"window-choices", false, [](ProgramOptions& options, std::string_view) { return options.windowChoices = true; }},
-    {"tap", false,
-     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Tape), true; }},
-    {"sna", false,
-     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Sna), true; }},
-    {"z80", false,
-     [](ProgramOptions& options, std::string_view) { return (options.outputKind = OutputKind::Z80), true; }},
+    {"tap", false, ReadOutputKind<OutputKind::Tape>},
+    {"sna", false, ReadOutputKind<OutputKind::Sna>},
+    {"z80", false, ReadOutputKind<OutputKind::Z80>},
 };
 
 bool IsEndOfOptions(const std::string& argument) {
@@ -86,8 +130,10 @@ bool ReadLongOptions(const std::vector<std::string>& arguments, ProgramOptions& 
                     (known->takesValue ? "' needs a value (--" + std::string(name) + "=...)" : "' takes no value");
             return false;
         }
+        options.valueProblem.clear();
         if (!known->apply(options, value)) {
-            error = "option '" + text + "': value not understood";
+            error = "option '" + text +
+                    "': " + (options.valueProblem.empty() ? std::string("value not understood") : options.valueProblem);
             return false;
         }
     }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "control/ScreenOutput.h"
-#include "intake/PictureFit.h"
-#include "zx/ScreenConversion.h"
+#include "control/ConversionRequest.h"
 
 namespace quib {
 
@@ -19,15 +17,22 @@ struct ProgramOptions {
     bool png = false;      // --png: the .scr files named are written as PNG pictures
     bool gif = false;      // --gif: the .scr files named are written as GIF pictures
     int threads = 0;       // --threads=N: a console batch works on N threads; 0: one per processor
-    // --quality, --dither=none|ordered|diffusion (the quality conversion with
-    // that dithering); nothing when neither is given.
-    std::optional<ConversionChoice> conversion;
-    std::optional<Fit> fit;  // --fit=crop|scale|fill: how pictures are fitted onto the screen
     // --window-choices: pictures named convert in the window with the
     // conversion and fit saved there, as files opened from the desktop do.
     bool windowChoices = false;
-    // --tap, --sna, --z80: each screen written as a tape or a snapshot; nothing: as a .scr
-    std::optional<OutputKind> outputKind;
+    // What the conversion options (--quality, --dither, --fit, --tap, ...)
+    // change, in their order, over the request a run starts from: the
+    // defaults, or the window's saved choices. An option not given leaves
+    // its part of that request as it is.
+    std::vector<std::function<void(ConversionRequest&)>> requestChanges;
+    // Why the last value was not understood, where more can be said than
+    // that (a palette file that cannot be read).
+    std::string valueProblem;
+
+    ConversionRequest requestOver(ConversionRequest base) const {
+        for (const auto& change : requestChanges) change(base);
+        return base;
+    }
 };
 
 // One long option. A value, where the option takes one, follows an "=" in

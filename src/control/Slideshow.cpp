@@ -38,7 +38,7 @@ std::optional<TapeScreen> ScreenFor(const std::string& path, const UnaskedBatch&
     try {
         if (HasScreenExtension(path)) {
             const ScreenBytes bytes = LoadScreenBytes(path);
-            return TapeScreen{TapeNameOf(path), bytes, ScreenBackground(bytes, batch.batchBackground)};
+            return TapeScreen{TapeNameOf(path), bytes, ScreenBackground(bytes, batch.request.background)};
         }
         PreparedConversion converted = ConvertUnasked(path, batch);
         if (converted.failure) std::rethrow_exception(converted.failure);
@@ -82,9 +82,8 @@ int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& 
     std::vector<std::string> complaints;
     ReadCommandLine(WithoutTape(arguments, tapePath), session, kSlides, &complaints);
     for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
-    const UnaskedBatch batch{
-        session.batchBackground,         session.overwriteAll, {}, {}, options.conversion.value_or(ConversionChoice{}),
-        options.fit.value_or(Fit::Crop), OutputKind::Tape};
+    UnaskedBatch batch{options.requestOver(session.request), session.overwriteAll, {}, {}};
+    batch.request.outputKind = OutputKind::Tape;
     ConsoleHost host(report);
     std::vector<TapeScreen> screens;
     std::vector<std::string> onTape;

@@ -56,11 +56,11 @@ BackgroundDialog::BackgroundDialog(QWidget* parent) : ToolDialog(parent, kSevera
     connect(swatch, &SwatchShape::mouseDown, this, &BackgroundDialog::toggleBackground);
 }
 
-int BackgroundDialog::ask(bool& blackBackground, BatchBackground& batchBackground) {
-    blackBackground_ = &blackBackground;
+int BackgroundDialog::ask(Background& background, BatchBackground& batchBackground) {
+    background_ = &background;
     batchBackground_ = &batchBackground;
     const int result = exec();
-    blackBackground_ = nullptr;
+    background_ = nullptr;
     batchBackground_ = nullptr;
     return result;
 }
@@ -78,9 +78,9 @@ bool BackgroundDialog::offersBatchChoices() const {
 }
 
 void BackgroundDialog::updateSwatch() {
-    if (!blackBackground_) return;
-    swatch->setFill(*blackBackground_ ? Qt::black : Qt::white);
-    emit swatchChanged(*blackBackground_);
+    if (!background_) return;
+    swatch->setFill(*background_ == Background::Black ? Qt::black : Qt::white);
+    emit swatchChanged(*background_);
 }
 
 void BackgroundDialog::showEvent(QShowEvent* event) {
@@ -96,8 +96,8 @@ void BackgroundDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void BackgroundDialog::toggleBackground() {
-    if (!blackBackground_) return;
-    *blackBackground_ = !*blackBackground_;
+    if (!background_) return;
+    *background_ = *background_ == Background::Black ? Background::White : Background::Black;
     updateSwatch();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Shows the dialog modally over these two settings and returns its
     // result; both hold the user's answer when it returns.
-    int ask(bool& blackBackground, BatchBackground& batchBackground);
+    int ask(Background& background, BatchBackground& batchBackground);
 
     // Offers the three "For all pictures:" buttons only for several files.
     void arrange(bool severalFiles);
@@ -48,7 +48,7 @@ public:
 
 signals:
     // The swatch now shows this background: on show and on every toggle.
-    void swatchChanged(bool blackBackground);
+    void swatchChanged(Background background);
 
 protected:
     QPushButton* firstAnswer() const override { return okButton; }
@@ -68,7 +68,7 @@ private:
 
     // The settings of the question under way, bound by ask; null outside a
     // question, when the swatch and the buttons change nothing.
-    bool* blackBackground_ = nullptr;
+    Background* background_ = nullptr;
     BatchBackground* batchBackground_ = nullptr;
 };
 

@@ -180,14 +180,14 @@ void MainWindow::connectActions() {
 }
 
 void MainWindow::chooseFit(Fit fit) {
-    session_.fit = fit;
+    session_.request.fit = fit;
     SaveFit(fit);
     showConversion();
     previewChoice();
 }
 
 void MainWindow::chooseConversion(const ConversionChoice& conversion) {
-    session_.conversion = conversion;
+    session_.request.conversion = conversion;
     SaveConversion(conversion);
     showConversion();
     previewChoice();
@@ -198,7 +198,7 @@ void MainWindow::updateAvailability() {
 }
 
 void MainWindow::showConversion() {
-    actions_->showConversion(session_.conversion, session_.fit);
+    actions_->showConversion(session_.request.conversion, session_.request.fit);
 }
 
 MainWindow::~MainWindow() = default;
@@ -275,8 +275,8 @@ void MainWindow::showView() {
     preview->setNote(note);
 }
 
-void MainWindow::followBackground(bool blackBackground) {
-    views_.setBackground(blackBackground ? Background::Black : Background::White);
+void MainWindow::followBackground(Background background) {
+    views_.setBackground(background);
     if (view_ != WindowView::Picture) showView();
 }
 
@@ -294,7 +294,7 @@ void MainWindow::showScreenFile(const std::string& path) {
 
 void MainWindow::showFileScreen(std::size_t index) {
     fileScreen_ = index;
-    views_.setScreen(ReadScreen(fileScreens_[index]));
+    views_.setScreen(ReadScreen(fileScreens_[index]), session_.request.conversion.palette);
     const std::string step = fileScreens_.size() > 1 ? " (screen " + std::to_string(index + 1) + " of " +
                                                            std::to_string(fileScreens_.size()) + ")"
                                                      : std::string();
@@ -389,8 +389,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
         batch_.DropFiles(paths);
 }
 
-BackgroundAnswer MainWindow::askBackground(bool& blackBackground, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog->ask(blackBackground, batchBackground));
+BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
+    return static_cast<BackgroundAnswer>(backgroundDialog->ask(background, batchBackground));
 }
 
 OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
@@ -460,7 +460,7 @@ void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
     converted_.reset();
     ++previewGeneration_;  // a preview under way is of another picture
-    views_.setPicture(picture, session_.blackBackground ? Background::Black : Background::White, session_.conversion);
+    views_.setPicture(picture, session_.background, session_.request.conversion);
     showView();
 }
 
@@ -516,29 +516,29 @@ void MainWindow::prepare(const std::string& path, const UnaskedBatch& batch, Pre
 
 void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
-    followBackground(session_.blackBackground);
+    followBackground(session_.background);
     using Outcome = ConversionResult::Outcome;
     if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
-        converted_ = ConvertedPicture{path, session_.conversion, session_.fit};
+        converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
     updateAvailability();
     if (result.outcome == Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
 }
 
 void MainWindow::previewChoice() {
     if (!converted_ || batch_.working()) return;
-    UnaskedBatch batch;
-    batch.batchBackground =
+    UnaskedBatch batch = UnaskedBatchOf(session_);
+    // The background the picture was settled on.
+    batch.request.background =
         views_.background() == Background::Black ? BatchBackground::AllBlack : BatchBackground::AllWhite;
-    batch.conversion = session_.conversion;
-    batch.fit = session_.fit;
     const unsigned generation = ++previewGeneration_;
     prepare(converted_->path, batch, [this, generation, batch](PreparedConversion prepared) {
         // A picture that cannot be read again leaves the view as it was.
         if (generation != previewGeneration_ || !converted_ || !prepared.load.loaded) return;
-        views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.conversion);
+        views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.request.conversion);
         views_.setScreenOfPicture(prepared.screen, prepared.background);
         showView();
-        const bool asWritten = batch.conversion == converted_->conversion && batch.fit == converted_->fit;
+        const bool asWritten =
+            batch.request.conversion == converted_->conversion && batch.request.fit == converted_->fit;
         setCaption("Quib.SCR - " + FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)"));
     });
 }

@@ -76,7 +76,7 @@ public:
     void convertAgain();
 
     // ConversionQuestions
-    BackgroundAnswer askBackground(bool& blackBackground, BatchBackground& batchBackground) override;
+    BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
     OverwriteAnswer askOverwrite(const std::string& outputPath) override;
     std::optional<std::string> askSaveName() override;
     std::optional<std::vector<std::string>> askOpenFiles() override;
@@ -134,7 +134,7 @@ private:
     void updateAvailability();
     void setView(WindowView view);
     void showView();
-    void followBackground(bool blackBackground);
+    void followBackground(Background background);
 
     Session& session_;
     WindowActions* actions_;

@@ -9,7 +9,8 @@
 
 namespace quib {
 
-int RunWindow(QApplication& app, Session& session, const std::vector<std::string>& programArguments) {
+int RunWindow(QApplication& app, Session& session, const std::vector<std::string>& programArguments,
+              const ProgramOptions& options) {
     // The application name, not its display name: Qt would append a display
     // name to every window caption.
     QApplication::setApplicationName(QStringLiteral("QuibSCR"));
@@ -17,13 +18,12 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // a display; the window's saved choices hold for a window started without
     // files, and for files the desktop opens with --window-choices. A choice
     // the command line names holds for this run; the saved one stays saved.
-    ProgramOptions options;
-    std::string unread;
-    ReadLongOptions(programArguments, options, unread);
-    const bool savedChoices = options.windowChoices || !NamesFiles(programArguments);
-    session.conversion = options.conversion.value_or(savedChoices ? SavedConversion() : ConversionChoice{});
-    session.fit = options.fit.value_or(savedChoices ? SavedFit() : Fit::Crop);
-    session.outputKind = options.outputKind.value_or(OutputKind::Screen);
+    ConversionRequest start;
+    if (options.windowChoices || !NamesFiles(programArguments)) {
+        start.conversion = SavedConversion();
+        start.fit = SavedFit();
+    }
+    session.request = options.requestOver(start);
     MainWindow mainWindow(session, programArguments);
     mainWindow.show();
     const int status = app.exec();

@@ -32,12 +32,14 @@ void ViewImages::forgetScreen() {
     lostDetail_.reset();
 }
 
-void ViewImages::setScreen(const SpectrumScreen& screen) {
+void ViewImages::setScreen(const SpectrumScreen& screen, const DisplayPalette& palette) {
     hasContent_ = true;
+    conversion_.palette = palette;
     fromScreenFile_ = true;
     screen_ = std::make_unique<SpectrumScreen>(screen);
     lostDetail_.reset();
-    picture_ = ScreenPicture{ScreenRaster(screen, 0), ScreenRaster(screen, 1), 0, 0, screen.hasFlash()};
+    picture_ = ScreenPicture{ScreenRaster(screen, 0, conversion_.palette), ScreenRaster(screen, 1, conversion_.palette),
+                             0, 0, screen.hasFlash()};
     for (int phase = 0; phase < 2; ++phase)
         screenImages_[phase] = RasterImage(phase ? picture_.flashFrame : picture_.frame);
     pictureImages_[0] = screenImages_[0];
@@ -58,7 +60,8 @@ void ViewImages::setScreenOfPicture(const ScreenBytes& screen, Background backgr
 void ViewImages::useScreen(const ScreenBytes& bytes) {
     screenBytes_ = bytes;
     screen_ = std::make_unique<SpectrumScreen>(ReadScreen(bytes));
-    for (int phase = 0; phase < 2; ++phase) screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase));
+    for (int phase = 0; phase < 2; ++phase)
+        screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase, conversion_.palette));
 }
 
 ScreenBytes ViewImages::pictureScreen() {
@@ -99,7 +102,7 @@ const QImage& ViewImages::image(WindowView view, bool secondPhase) {
 Raster ViewImages::raster(WindowView view) {
     switch (view) {
         case WindowView::Picture: return picture_.frame;
-        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, 0);
+        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, 0, conversion_.palette);
         case WindowView::LostDetail: return lostDetail().view;
     }
     return picture_.frame;

@@ -30,8 +30,9 @@ public:
     // The screen converted from the picture, on `background`: the one
     // written, shown as it is.
     void setScreenOfPicture(const ScreenBytes& screen, Background background);
-    // A screen file: it is both the picture and the screen, and loses nothing.
-    void setScreen(const SpectrumScreen& screen);
+    // A screen file, shown in `palette`: it is both the picture and the
+    // screen, and loses nothing.
+    void setScreen(const SpectrumScreen& screen, const DisplayPalette& palette);
 
     // True when the view alternates between two images.
     bool flashes(WindowView view);

@@ -5,8 +5,13 @@
 
 namespace quib {
 
-// Qt's arguments (program name first) and the program's own arguments.
-using RunWindowFunction = int (*)(int qtArgc, char** qtArgv, int programArgc, char** programArgv);
+struct ProgramOptions;
+
+// Qt's arguments (program name first), the program's own arguments and the
+// long options read from them (the module and the program are built
+// together, so the options cross as they are).
+using RunWindowFunction = int (*)(int qtArgc, char** qtArgv, int programArgc, char** programArgv,
+                                  const ProgramOptions* options);
 
 inline constexpr const char* kRunWindowSymbol = "QuibscrRunWindow";
 

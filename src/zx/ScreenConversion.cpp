@@ -1,6 +1,7 @@
 #include "zx/ScreenConversion.h"
 
 #include "platform/NameTable.h"
+#include "zx/PictureAdjustment.h"
 #include "zx/QualityConversion.h"
 
 namespace quib {
@@ -38,6 +39,13 @@ std::optional<BrightLevels> BrightLevelsNamed(std::string_view name) {
 
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress) {
+    if (!choice.adjustments.changesNothing()) {
+        ScreenPicture adjusted = picture;
+        AdjustPicture(adjusted, choice.adjustments);
+        ConversionChoice unadjusted = choice;
+        unadjusted.adjustments = {};
+        return ConvertToScreen(adjusted, background, unadjusted, progress);
+    }
     if (!choice.quality) return WriteScreen(picture.frame, BuildAttributes(picture, background), progress);
     const QualityScreen quality = ConvertQuality(picture, background, choice.dithering);
     return WriteScreen(quality.screen, quality.attributes, progress);

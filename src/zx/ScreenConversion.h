@@ -35,7 +35,7 @@ struct ConversionChoice {
     bool quality = false;
     Dithering dithering = Dithering::Diffusion;      // of the quality conversion
     BrightLevels brightLevels = BrightLevels::Both;  // of the quality conversion
-    PictureAdjustments adjustments;
+    PictureAdjustments adjustments{};
     DisplayPalette palette = kDefaultPalette;
 
     bool operator==(const ConversionChoice&) const = default;
@@ -49,7 +49,8 @@ std::optional<Dithering> DitheringNamed(std::string_view name);
 std::string_view NameOf(BrightLevels levels);
 std::optional<BrightLevels> BrightLevelsNamed(std::string_view name);
 
-// The .scr bytes of `picture` on `background`, converted as `choice` says.
+// The .scr bytes of `picture` on `background`, adjusted and converted as
+// `choice` says.
 ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background, const ConversionChoice& choice,
                             const ScreenProgress& progress = {});
 

@@ -1,15 +1,13 @@
 #include "zx/ScreenRaster.h"
 
-#include "zx/DisplayColors.h"
-
 namespace quib {
 
-Raster ScreenRaster(const SpectrumScreen& screen, int phase) {
+Raster ScreenRaster(const SpectrumScreen& screen, int phase, const DisplayPalette& palette) {
     Raster raster(kScreenWidth, kScreenHeight);
     const SpectrumScreen::Codes& codes = screen.phases[phase];
     for (int y = 0; y < kScreenHeight; ++y) {
         Rgb* row = raster.row(y);
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = DisplayColor(codes[kScreenWidth * y + x]);
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = palette(codes[kScreenWidth * y + x]);
     }
     return raster;
 }

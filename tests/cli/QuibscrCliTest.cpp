@@ -337,8 +337,9 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Bytes("pics/a.scr").size(), 3u);
 
-    for (const char* wrong :
-         {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd", "--fit=stretch"}) {
+    for (const char* wrong : {"--bogus", "--console=yes", "--Help", "--quality=yes", "--dither", "--dither=floyd",
+                              "--fit=stretch", "--brightness=101", "--contrast=-101", "--saturation=1.5", "--gamma=0.1",
+                              "--gamma=5.01", "--gamma=x", "--bright=dim", "--palette=nowhere"}) {
         run = Quibscr(root, {wrong, "-a", "pics/b.png"});
         EXPECT_EQ(run.status, 2) << wrong;
         EXPECT_NE(run.errors.find("Usage: quibscr"), std::string::npos) << wrong;
@@ -374,16 +375,20 @@ TEST_F(QuibscrCli, ConversionOptions) {
     };
     const Case cases[] = {
         {{}, {}},
-        {{"--quality"}, {true, Dithering::Diffusion}},
-        {{"--dither=none"}, {true, Dithering::None}},
-        {{"--dither=ordered", "--quality"}, {true, Dithering::Ordered}},
-        {{"--quality", "--dither=diffusion", "--threads=1"}, {true, Dithering::Diffusion}},
-        {{"--quality", "--threads=2"}, {true, Dithering::Diffusion}},
-        {{"--dither=none", "--threads=2"}, {true, Dithering::None}},
-        {{"--dither=ordered", "--threads=1"}, {true, Dithering::Ordered}},
+        {{"--quality"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--dither=none"}, {.quality = true, .dithering = Dithering::None}},
+        {{"--dither=ordered", "--quality"}, {.quality = true, .dithering = Dithering::Ordered}},
+        {{"--quality", "--dither=diffusion", "--threads=1"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--quality", "--threads=2"}, {.quality = true, .dithering = Dithering::Diffusion}},
+        {{"--dither=none", "--threads=2"}, {.quality = true, .dithering = Dithering::None}},
+        {{"--dither=ordered", "--threads=1"}, {.quality = true, .dithering = Dithering::Ordered}},
         {{"--fit=scale"}, {}, Fit::Scale},
-        {{"--fit=fill", "--quality"}, {true, Dithering::Diffusion}, Fit::Fill},
+        {{"--fit=fill", "--quality"}, {.quality = true, .dithering = Dithering::Diffusion}, Fit::Fill},
         {{"--fit=crop"}, {}, Fit::Crop},
+        {{"--brightness=40", "--contrast=-20", "--saturation=-100", "--gamma=1.5"},
+         {.adjustments = {.brightness = 40, .contrast = -20, .saturation = -100, .gamma = 1.5}}},
+        {{"--quality", "--palette=fuse", "--bright=normal"},
+         {.quality = true, .brightLevels = BrightLevels::Normal, .palette = PaletteOfLevels(192, 255)}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.options;
@@ -392,11 +397,11 @@ TEST_F(QuibscrCli, ConversionOptions) {
         const std::string what = c.options.empty() ? "no option" : c.options[0];
         EXPECT_EQ(run.status, 0) << what << run.errors;
         EXPECT_EQ(Bytes("out/c.scr"), expected(c.conversion, c.fit)) << what;
-        if (!c.conversion.quality) {
+        if (!c.conversion.quality && c.conversion.adjustments.changesNothing()) {
             EXPECT_EQ(Bytes("out/a.scr"), ExpectedScreen(kPictureA, kWhite));
         }
     }
-    EXPECT_NE(expected({true, Dithering::None}), expected({}));
+    EXPECT_NE(expected({.quality = true, .dithering = Dithering::None}), expected({}));
     EXPECT_NE(expected({}, Fit::Scale), expected({}));
 }
 
@@ -421,8 +426,9 @@ TEST_F(QuibscrCli, AKilledBatchLeavesNoStrayFile) {
             // A replacement is linked under a temporary name for the instant
             // before it is renamed over the old file; SIGKILL, which nothing
             // can catch, may fall in that instant, and leaves a whole screen.
-            if (signals[run % 3] != SIGKILL)
+            if (signals[run % 3] != SIGKILL) {
                 EXPECT_FALSE(name.starts_with(".")) << name << " after signal " << signals[run % 3] << ", run " << run;
+            }
             EXPECT_EQ(std::filesystem::file_size(entry.path()), 6912u) << name;
         }
     }
@@ -505,6 +511,34 @@ TEST_F(ScreenExportCli, PngShowsTheFirstPhase) {
         ASSERT_EQ(png.pixels.width(), 256);
         ASSERT_EQ(png.pixels.height(), 192);
         EXPECT_TRUE(png.pixels == ScreenRaster(Screen("screens/" + name + ".scr"), 0)) << name;
+    }
+}
+
+// The picture shows the screen in the palette asked for, by name or from a
+// file of 16 RRGGBB lines; a palette file that is not one is refused.
+TEST_F(ScreenExportCli, PngShowsThePaletteAskedFor) {
+    // Greys 000000, #111111, 222222, ...: "#" allowed, blank lines skipped.
+    std::string grey;
+    for (const char digit : std::string_view("0123456789abcdef")) {
+        if (digit % 2) grey += '#';
+        grey += std::string(6, digit) + "\n\n";
+    }
+    test::WriteBytes(dir / "greys.txt", {grey.begin(), grey.end()});
+    test::WriteBytes(dir / "short.txt", {'f', 'f', '0', '0', '0', '0', '\n'});
+    DisplayPalette greys;
+    for (int entry = 0; entry < 16; ++entry) greys.colors[entry] = 0x111111u * entry;
+    for (const auto& [option, palette] :
+         {std::pair{"--palette=fuse", PaletteOfLevels(192, 255)}, std::pair{"--palette=greys.txt", greys}}) {
+        const ProcessRun run = Quibscr(root, {"-o", option, "--png", "screens/still.scr", "out"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        const std::vector<std::uint8_t> file = test::ReadBytes(dir / "out/still.scr.png");
+        const test::DecodedPicture png = test::Collect(DecodePng, file, option).frames.at(0).picture;
+        EXPECT_TRUE(png.pixels == ScreenRaster(Screen("screens/still.scr"), 0, palette)) << option;
+    }
+    for (const char* wrong : {"--palette=short.txt", "--palette=screens", "--palette=/dev/zero"}) {
+        const ProcessRun run = Quibscr(root, {wrong, "--png", "screens/still.scr", "out"});
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.errors.find(std::string(wrong).substr(10)), std::string::npos) << run.errors;
     }
 }
 

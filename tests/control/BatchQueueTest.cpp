@@ -52,7 +52,7 @@ TEST_F(BatchQueueTest, LoneFileIsConvertedAtOnceAndStaysQueued) {
 
 TEST_F(BatchQueueTest, SeveralFilesRunOnePerTickThenDone) {
     Queue({"a.png", "b.png", "c.png"});
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     session.outputDir = dir / "";
     batch.StartBatch();
     EXPECT_TRUE(host.timerEnabled);
@@ -73,7 +73,7 @@ TEST_F(BatchQueueTest, SeveralFilesRunOnePerTickThenDone) {
 TEST_F(BatchQueueTest, CommandLineBatchClosesTheWindowWhenDone) {
     Queue({"a.png"});
     session.commandLineMode = true;
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     session.outputName = "x.scr";
     batch.StartBatch();
     EXPECT_TRUE(host.timerEnabled);  // even a lone file goes through the timer
@@ -100,7 +100,7 @@ TEST_F(BatchQueueTest, CancelAllInEitherDialogStopsTheBatch) {
         Queue({"a.png", "b.png"});
         session.outputDir = dir / "";
         if (inOverwriteDialog) {
-            session.batchBackground = BatchBackground::AllAuto;
+            session.request.background = BatchBackground::AllAuto;
             test::WriteBytes(dir / "a.scr", {1});
             host.overwriteReplies = {OverwriteAnswer::CancelAll};
         } else {
@@ -119,7 +119,7 @@ TEST_F(BatchQueueTest, CancelAllInEitherDialogStopsTheBatch) {
 
 TEST_F(BatchQueueTest, ErrorIsReportedOnceAndTheBatchGoesOn) {
     Queue({"a.png", "broken.png", "b.png"});
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     batch.StartBatch();
     RunTicks();
     ASSERT_EQ(host.finished.size(), 3u);
@@ -145,7 +145,7 @@ TEST_F(BatchQueueTest, RunningOutOfMemoryIsToldInWords) {
 
 TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
     Queue({"a.png", "b.png"});
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     batch.StartBatch();
     host.dialogIsOpen = true;
     batch.tick();
@@ -176,13 +176,13 @@ TEST_F(BatchQueueTest, NoTickConvertsWhileADialogOrTheStopQuestionIsOpen) {
 
 TEST_F(BatchQueueTest, PickingResetsChoicesAndReplacesTheQueue) {
     session.overwriteAll = true;
-    session.batchBackground = BatchBackground::AllWhite;
+    session.request.background = BatchBackground::AllWhite;
     session.commandLineMode = true;
     session.queue = {"stale"};
     host.openReplies = {std::nullopt};
     batch.OpenPictures();
     EXPECT_FALSE(session.overwriteAll);
-    EXPECT_EQ(session.batchBackground, BatchBackground::Ask);
+    EXPECT_EQ(session.request.background, BatchBackground::Ask);
     EXPECT_TRUE(session.queue.empty());
 
     host.openReplies = {std::vector<std::string>{dir / "b.png", dir / "a.png"}};
@@ -200,7 +200,7 @@ TEST_F(BatchQueueTest, DropQueuesExistingFilesOnly) {
     std::filesystem::create_directory(dir / "folder");
     session.outputDir = "/elsewhere/";
     session.overwriteAll = true;  // from an earlier "Overwrite All"
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     test::WriteBytes(dir / "b.scr", {1});
     host.overwriteReplies = {OverwriteAnswer::Cancel};
     batch.DropFiles({dir / "folder", dir / "b.png", dir / "gone.png", dir / "a.png"});
@@ -220,7 +220,7 @@ TEST_F(BatchQueueTest, DropOfOneFileConvertsItAtOnceUnlessFromTheCommandLine) {
 
     session.commandLineMode = true;
     session.overwriteOption = true;
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     batch.DropFiles({dir / "a.png"});
     EXPECT_TRUE(session.overwriteAll);  // the command line's "O" holds
     EXPECT_TRUE(host.timerEnabled);
@@ -230,7 +230,7 @@ TEST_F(BatchQueueTest, DropOfOneFileConvertsItAtOnceUnlessFromTheCommandLine) {
 
 TEST_F(BatchQueueTest, DropWhileRunningJoinsTheQueue) {
     Queue({"a.png", "b.png"});
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     batch.StartBatch();
     batch.tick();
     batch.DropFiles({dir / "c.png"});
@@ -279,7 +279,7 @@ TEST_F(BatchQueueTest, PictureBackWhileADialogIsOpenWaitsForATick) {
 // converted once.
 TEST_F(BatchQueueTest, DropWhileALonePictureIsPreparedFollowsIt) {
     host.handBackLater = true;
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     Queue({"a.png"});
     batch.StartBatch();
     batch.DropFiles({dir / "b.png"});
@@ -298,7 +298,7 @@ TEST_F(BatchQueueTest, DropWhileALonePictureIsPreparedFollowsIt) {
 // cancelled batch and is let go.
 TEST_F(BatchQueueTest, PictureOfAStoppedBatchIsLetGo) {
     host.handBackLater = true;
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     Queue({"a.png", "b.png"});
     batch.StartBatch();
     batch.tick();
@@ -325,13 +325,13 @@ TEST_F(BatchQueueTest, CommandLineExitStatus) {
         std::filesystem::remove(dir / "b.scr");
         Queue({"a.png", "b.png"});
         session.commandLineMode = true;
-        session.batchBackground = BatchBackground::AllAuto;
+        session.request.background = BatchBackground::AllAuto;
         if (trouble == Trouble::ExistingOutput) {
             test::WriteBytes(dir / "b.scr", {1});
             host.overwriteReplies = {OverwriteAnswer::Cancel};
         }
         if (trouble == Trouble::CancelAll) {
-            session.batchBackground = BatchBackground::Ask;
+            session.request.background = BatchBackground::Ask;
             host.backgroundReplies = {{}, {BackgroundAnswer::CancelAll}};
         }
         if (trouble == Trouble::NamedButNotQueued) run.noteCommandLineFault();

@@ -49,7 +49,7 @@ TEST(ReadCommandLine, OptionLetters) {
         Session session;
         EXPECT_FALSE(ReadCommandLine(c.arguments, session));
         EXPECT_EQ(session.overwriteAll, c.overwriteAll);
-        EXPECT_EQ(session.batchBackground, c.batch);
+        EXPECT_EQ(session.request.background, c.batch);
         EXPECT_TRUE(session.queue.empty());
     }
 }
@@ -118,7 +118,7 @@ TEST_F(CommandLineFiles, OutputTargets) {
 // After "--" nothing is an option: a file named "-dash.png" is a picture.
 TEST_F(CommandLineFiles, DoubleDashEndsTheOptions) {
     Session session = Read({"-w", "--", "-dash.png", "-o"});
-    EXPECT_EQ(session.batchBackground, BatchBackground::AllWhite);
+    EXPECT_EQ(session.request.background, BatchBackground::AllWhite);
     EXPECT_FALSE(session.overwriteAll);
     EXPECT_EQ(session.queue, std::deque<std::string>{root + "-dash.png"});
     EXPECT_EQ(session.outputName, "-o");
@@ -134,7 +134,7 @@ TEST_F(CommandLineFiles, ListForm) {
     session = Read({"one.png", "out", "missing.png", "pics/a.png", "-w"});
     EXPECT_EQ(session.queue, (std::deque<std::string>{root + "one.png", "out", "pics/a.png"}));
     EXPECT_TRUE(session.outputDir.empty());
-    EXPECT_EQ(session.batchBackground, BatchBackground::AllWhite);
+    EXPECT_EQ(session.request.background, BatchBackground::AllWhite);
 
     session = Read({"nothing*.png", "one.png"});  // the input matches nothing, the second is queued
     EXPECT_EQ(session.queue, std::deque<std::string>{"one.png"});
@@ -146,7 +146,7 @@ TEST_F(CommandLineFiles, ListForm) {
 TEST_F(CommandLineFiles, DashArguments) {
     // A lone "-" is a file argument; "-dash.png" is an option (its A acts).
     Session session = Read({"-dash.png", "-"});
-    EXPECT_EQ(session.batchBackground, BatchBackground::AllAuto);
+    EXPECT_EQ(session.request.background, BatchBackground::AllAuto);
     EXPECT_TRUE(session.queue.empty());
     EXPECT_TRUE(NamesFiles({"-"}));
     EXPECT_FALSE(NamesFiles({"-o", "-dash.png"}));

@@ -117,7 +117,7 @@ TEST(ConsoleRun, PictureOverTheMemoryCeilingIsRefusedAndTheBatchGoesOn) {
             std::ostringstream report;
             ProgramOptions options;
             options.threads = threads;
-            options.fit = fit;
+            options.requestChanges.push_back([fit](ConversionRequest& r) { r.fit = fit; });
             const std::string folder = dir.path().string() + "/";
             EXPECT_EQ(RunWithoutDisplay({"-o", folder + "*", folder + "out/"}, report, options), 1);
             EXPECT_NE(report.str().find("b.jpg: error: JPEG: picture too large to decode in the memory allowed"),

@@ -121,9 +121,9 @@ TEST_F(ConvertFileTest, BackgroundDialogAnswers) {
         host.backgroundReplies = {c.reply};
         const ConversionResult result = Convert();
         EXPECT_EQ(IsExistingFile(output), c.written);
-        EXPECT_EQ(session.batchBackground, c.batchAfter);
+        EXPECT_EQ(session.request.background, c.batchAfter);
         if (c.written) {
-            EXPECT_EQ(session.blackBackground, c.blackBackground);
+            EXPECT_EQ(session.background == Background::Black, c.blackBackground);
             // The corner cell is black: 7 on a black background, 0 on white.
             EXPECT_EQ(Output()[6144], c.blackBackground ? 7 : 0);
         }
@@ -155,9 +155,9 @@ TEST_F(ConvertFileTest, BatchBackgroundDecidesWithoutAsking) {
     for (const Case& c : {Case{BatchBackground::AllBlack, true}, Case{BatchBackground::AllWhite, false},
                           Case{BatchBackground::AllAuto, false}}) {
         std::filesystem::remove(output);
-        session.batchBackground = c.batch;
+        session.request.background = c.batch;
         EXPECT_EQ(Convert().outcome, Outcome::Written);
-        EXPECT_EQ(session.blackBackground, c.blackBackground);
+        EXPECT_EQ(session.background == Background::Black, c.blackBackground);
     }
     EXPECT_EQ(host.backgroundQuestions, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(ConvertFileTest, OverwriteDialogAnswers) {
          }) {
         SCOPED_TRACE(c.what);
         session = Session{};
-        session.batchBackground = BatchBackground::AllAuto;
+        session.request.background = BatchBackground::AllAuto;
         test::WriteBytes(output, old);
         host.overwriteQuestions.clear();
         host.overwriteReplies = c.replies;
@@ -194,7 +194,7 @@ TEST_F(ConvertFileTest, OverwriteDialogAnswers) {
 }
 
 TEST_F(ConvertFileTest, SetNewAsksAgainAboutANameThatExists) {
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     test::WriteBytes(output, {1});
     test::WriteBytes(dir / "taken.scr", {2});
     host.saveReplies = {dir / "taken.scr", dir / "fresh.scr"};
@@ -207,7 +207,7 @@ TEST_F(ConvertFileTest, SetNewAsksAgainAboutANameThatExists) {
 }
 
 TEST_F(ConvertFileTest, OverwriteAllWritesWithoutAsking) {
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     session.overwriteAll = true;
     test::WriteBytes(output, {1});
     EXPECT_EQ(Convert().outcome, Outcome::Written);
@@ -216,7 +216,7 @@ TEST_F(ConvertFileTest, OverwriteAllWritesWithoutAsking) {
 }
 
 TEST_F(ConvertFileTest, OutputThatCannotBeCreatedAsksForAnotherName) {
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     session.outputDir = dir / "missing/";
     test::WriteBytes(dir / "chosen.scr", {9});
     host.saveReplies = {dir / "missing/again.scr", dir / "chosen.scr"};
@@ -231,7 +231,7 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedAsksForAnotherName) {
 }
 
 TEST_F(ConvertFileTest, AFolderNamedLikeTheOutputIsNoFileToOverwrite) {
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     std::filesystem::create_directory(output);
     host.saveReplies = {std::nullopt};
     EXPECT_EQ(Convert().outcome, Outcome::Skipped);
@@ -257,7 +257,7 @@ TEST_F(ConvertFileTest, NotAPictureChangesNothing) {
 // A write that fails (here a device with no room) propagates its error once,
 // with the progress bar hidden again.
 TEST_F(ConvertFileTest, WriteErrorPropagatesWithTheProgressHidden) {
-    session.batchBackground = BatchBackground::AllAuto;
+    session.request.background = BatchBackground::AllAuto;
     session.overwriteAll = true;
     session.outputName = "/dev/full";
     try {
@@ -288,10 +288,10 @@ TEST_F(ConvertFileTest, OnlyTheQualityConversionReadsAColorProfile) {
     test::WriteBytes(dir / "plain.jpg", jpeg.bytes());
     jpeg.colorProfile = test::WideGamutProfile();
     test::WriteBytes(dir / "wide.jpg", jpeg.bytes());
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     session.overwriteAll = true;
     for (const bool quality : {false, true}) {
-        session.conversion.quality = quality;
+        session.request.conversion.quality = quality;
         for (const char* name : {"plain.jpg", "wide.jpg"})
             ASSERT_EQ(ConvertFile(dir / name, session, host, host).outcome, Outcome::Written) << name;
         const std::vector<std::uint8_t> plain = test::ReadBytes(dir / "plain.scr"),
@@ -300,7 +300,7 @@ TEST_F(ConvertFileTest, OnlyTheQualityConversionReadsAColorProfile) {
     }
     const ScreenBytes expected =
         ConvertToScreen(LoadPicture(dir / "wide.jpg", Fit::Crop, EmbeddedProfile::ConvertToSrgb).loaded->picture,
-                        Background::Black, {true});
+                        Background::Black, {.quality = true});
     EXPECT_EQ(test::ReadBytes(dir / "wide.scr"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 

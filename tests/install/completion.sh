@@ -34,11 +34,14 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect '--console --dither= --fit= --gif --help --png --quality --sna --tap --threads= --version --window-choices --z80 ' quibscr --
-expect '--console --dither= --fit= --gif --help --png --quality --sna --tap --threads= --version --window-choices --z80 -a -b -o -platform -style -w ' quibscr -
+long='--bright= --brightness= --console --contrast= --dither= --fit= --gamma= --gif --help --palette= --png --quality --saturation= --sna --tap --threads= --version --window-choices --z80 '
+expect "$long" quibscr --
+expect "$long-a -b -o -platform -style -w " quibscr -
 expect 'diffusion none ordered ' quibscr --dither=
 expect 'ordered ' quibscr --dither=or
 expect 'crop fill scale ' quibscr --fit=
+expect 'both bright ' quibscr --bright=b
+expect 'fuse ' quibscr --palette=fu
 expect 'offscreen ' quibscr -platform off
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr ''
 expect 'B.GIF a.png c.bmp d.scr folder picture.jpg ' quibscr -a a.png ''

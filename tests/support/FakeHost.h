@@ -56,11 +56,11 @@ public:
     bool dialogIsOpen = false;
     std::vector<std::pair<std::string, ConversionResult>> finished;
 
-    BackgroundAnswer askBackground(bool& black, BatchBackground& batch) override {
+    BackgroundAnswer askBackground(Background& background, BatchBackground& batch) override {
         ++backgroundQuestions;
         if (auto event = std::exchange(whileAskingBackground, nullptr)) event();
         const BackgroundReply reply = Next(backgroundReplies, "background");
-        if (reply.toggle) black = !black;
+        if (reply.toggle) background = background == Background::Black ? Background::White : Background::Black;
         if (reply.batch) batch = *reply.batch;
         return reply.answer;
     }

@@ -18,8 +18,12 @@ namespace {
 using test::ClickButton;
 using test::ModalAnswer;
 
-QColor SwatchFor(bool black) {
-    return black ? Qt::black : Qt::white;
+QColor SwatchFor(Background background) {
+    return background == Background::Black ? Qt::black : Qt::white;
+}
+
+Background Other(Background background) {
+    return background == Background::Black ? Background::White : Background::Black;
 }
 
 struct AnswerCase {
@@ -41,13 +45,13 @@ TEST_P(BackgroundDialogAnswers, ButtonSetsBatchChoiceAndResult) {
     dialog.arrange(true);
     dialog.cancelAllButton->show();
     for (const BatchBackground before : {BatchBackground::AllWhite, BatchBackground::Ask}) {
-        bool black = false;
+        Background black = Background::White;
         BatchBackground batch = before;
         ModalAnswer answer([&](QWidget* window) { ClickButton(window, GetParam().button); });
         EXPECT_EQ(dialog.ask(black, batch), GetParam().result);
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(batch, GetParam().batch);
-        EXPECT_FALSE(black);
+        EXPECT_EQ(black, Background::White);
     }
 }
 
@@ -72,17 +76,17 @@ TEST(BackgroundDialog, ShownWithoutAQuestion) {
 
 TEST(BackgroundDialog, CloseBoxAnswersTwoAndLeavesBatchChoice) {
     BackgroundDialog dialog(nullptr);
-    bool black = true;
+    Background black = Background::Black;
     BatchBackground batch = BatchBackground::AllAuto;
     ModalAnswer answer([](QWidget* window) { window->close(); });
     EXPECT_EQ(dialog.ask(black, batch), 2);
     EXPECT_EQ(batch, BatchBackground::AllAuto);
-    EXPECT_TRUE(black);
+    EXPECT_EQ(black, Background::Black);
 }
 
 TEST(BackgroundDialog, EscEndsNothing) {
     BackgroundDialog dialog(nullptr);
-    bool black = true;
+    Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
         QTest::keyClick(window, Qt::Key_Escape);
@@ -95,8 +99,8 @@ TEST(BackgroundDialog, EscEndsNothing) {
 
 TEST(BackgroundDialog, SwatchShowsTheValueOnEveryShowing) {
     BackgroundDialog dialog(nullptr);
-    for (const bool black : {true, false, true}) {
-        bool value = black;
+    for (const Background black : {Background::Black, Background::White, Background::Black}) {
+        Background value = black;
         BatchBackground batch = BatchBackground::Ask;
         ModalAnswer answer([&](QWidget* window) {
             EXPECT_EQ(dialog.swatch->fill(), SwatchFor(black));
@@ -110,7 +114,7 @@ TEST(BackgroundDialog, SwatchShowsTheValueOnEveryShowing) {
 // dialog stays open with the batch choice untouched.
 TEST(BackgroundDialog, TogglesByMouseLabelAndKey) {
     BackgroundDialog dialog(nullptr);
-    bool black = true;
+    Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     std::vector<std::pair<std::string, std::function<void()>>> toggles;
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
@@ -130,9 +134,9 @@ TEST(BackgroundDialog, TogglesByMouseLabelAndKey) {
 
     ModalAnswer answer([&](QWidget* window) {
         for (const auto& [name, toggle] : toggles) {
-            const bool before = black;
+            const Background before = black;
             toggle();
-            EXPECT_EQ(black, !before) << name;
+            EXPECT_EQ(black, Other(before)) << name;
             EXPECT_EQ(dialog.swatch->fill(), SwatchFor(black)) << name;
             EXPECT_TRUE(window->isVisible()) << name;
         }
@@ -141,9 +145,9 @@ TEST(BackgroundDialog, TogglesByMouseLabelAndKey) {
         EXPECT_EQ(dialog.swatch->fill(), SwatchFor(black));
         ClickButton(window, "OK");
     });
-    const bool start = black;
+    const Background start = black;
     EXPECT_EQ(dialog.ask(black, batch), 1);
-    EXPECT_EQ(black, toggles.size() % 2 == 0 ? start : !start);
+    EXPECT_EQ(black, toggles.size() % 2 == 0 ? start : Other(start));
     EXPECT_EQ(batch, BatchBackground::Ask);
 }
 

@@ -424,7 +424,7 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
         ASSERT_TRUE(SavePicture(dir.filePath(name)));
         pictures.push_back(dir.filePath(name).toStdString());
     }
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
     EXPECT_TRUE(form.queueTimer->isActive());
     EXPECT_EQ(form.queueTimer->interval(), 10);
@@ -467,7 +467,7 @@ const WaitCase kWaitCases[] = {
     {"Overwrite", [](MainWindow& f) { f.askOverwrite("a.scr"); }},
     {"Background",
      [](MainWindow& f) {
-         bool black = true;
+         Background black = Background::Black;
          BatchBackground batch = BatchBackground::Ask;
          f.askBackground(black, batch);
      }},
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
                          [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
-    bool black = true;
+    Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
         EXPECT_EQ(window, form.backgroundDialog);
@@ -487,7 +487,7 @@ TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
         ClickButton(window, "  All White");
     });
     EXPECT_EQ(form.askBackground(black, batch), BackgroundAnswer::Go);
-    EXPECT_FALSE(black);
+    EXPECT_EQ(black, Background::White);
     EXPECT_EQ(batch, BatchBackground::AllWhite);
 }
 
@@ -512,7 +512,7 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
     form.arrangeDialogs(true);
     std::vector<QRect> places;
     for (int showing = 0; showing < 3; ++showing) {
-        bool black = true;
+        Background black = Background::Black;
         BatchBackground batch = BatchBackground::Ask;
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());

@@ -56,7 +56,7 @@ bool WaitFor(const std::function<bool()>& done) {
 class PreparingWindow : public testing::Test {
 public:
     PreparingWindow() {
-        session.batchBackground = BatchBackground::AllBlack;
+        session.request.background = BatchBackground::AllBlack;
         for (const char* name : {"a.png", "b.png", "c.png"}) {
             QImage picture(16, 16, QImage::Format_RGB32);
             picture.fill(Qt::red);

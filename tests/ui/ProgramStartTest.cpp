@@ -19,6 +19,14 @@
 namespace quib {
 namespace {
 
+// The window run as main starts it: the long options read from the arguments.
+int RunWindow(QApplication& app, Session& session, const std::vector<std::string>& arguments) {
+    ProgramOptions options;
+    std::string error;
+    EXPECT_TRUE(ReadLongOptions(arguments, options, error)) << error;
+    return quib::RunWindow(app, session, arguments, options);
+}
+
 QApplication& App() {
     return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
@@ -118,7 +126,7 @@ TEST(RunWindow, CommandLinePicturesIgnoreTheWindowsSavedConversion) {
         for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 299, 120, y * 255 / 199));
     const QString input = dir.filePath("ramp.bmp"), output = dir.filePath("ramp.scr");
     ASSERT_TRUE(picture.save(input, "BMP"));
-    SaveConversion(ConversionChoice{true, Dithering::Diffusion});
+    SaveConversion(ConversionChoice{.quality = true, .dithering = Dithering::Diffusion});
     SaveFit(Fit::Scale);
 
     Deadline deadline;

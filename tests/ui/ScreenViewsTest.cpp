@@ -112,18 +112,18 @@ TEST_F(ScreenViews, ThreeViewsOfAPicture) {
 }
 
 TEST_F(ScreenViews, ScreenFollowsTheSwatchWhileTheDialogIsOpen) {
-    session.blackBackground = true;
+    session.background = Background::Black;
     form.showPicture(StripesWithABluePixel());
     form.chooseView(WindowView::Screen);
     ModalAnswer answer([&](QWidget* window) {
         EXPECT_EQ(Shown(2, 3), Display(0));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
         QApplication::sendEvent(window, &press);
-        EXPECT_FALSE(session.blackBackground);
+        EXPECT_EQ(session.background, Background::White);
         EXPECT_EQ(Shown(2, 3), Display(2));  // paper is red on white
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.blackBackground, session.batchBackground);
+    form.askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -351,14 +351,15 @@ TEST_F(ScreenViews, TheConversionMenu) {
         QAction* action;
         ConversionChoice chosen;
     };
-    for (const Case& c : {Case{test::ActionNamed(&form, "Photo quality"), {true, Dithering::Diffusion}},
-                          Case{test::ActionNamed(&form, "Ordered dithering"), {true, Dithering::Ordered}},
-                          Case{test::ActionNamed(&form, "Exact"), {false, Dithering::Ordered}},
-                          Case{test::ActionNamed(&form, "Photo quality"), {true, Dithering::Ordered}},
-                          Case{test::ActionNamed(&form, "No dithering"), {true, Dithering::None}}}) {
+    for (const Case& c :
+         {Case{test::ActionNamed(&form, "Photo quality"), {.quality = true, .dithering = Dithering::Diffusion}},
+          Case{test::ActionNamed(&form, "Ordered dithering"), {.quality = true, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "Exact"), {.quality = false, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "Photo quality"), {.quality = true, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "No dithering"), {.quality = true, .dithering = Dithering::None}}}) {
         const QString what = c.action->text();
         c.action->trigger();
-        EXPECT_TRUE(session.conversion == c.chosen) << what.toStdString();
+        EXPECT_TRUE(session.request.conversion == c.chosen) << what.toStdString();
         EXPECT_TRUE(SavedConversion() == c.chosen) << what.toStdString();
         EXPECT_EQ(test::ActionNamed(&form, "Photo quality")->isChecked(), c.chosen.quality) << what.toStdString();
         EXPECT_EQ(test::ActionNamed(&form, "Ordered dithering")->isChecked(),
@@ -372,7 +373,7 @@ TEST_F(ScreenViews, TheConversionMenu) {
         const Fit fit = action == test::ActionNamed(&form, "Scale to fill")  ? Fit::Fill
                         : action == test::ActionNamed(&form, "Scale to fit") ? Fit::Scale
                                                                              : Fit::Crop;
-        EXPECT_EQ(session.fit, fit);
+        EXPECT_EQ(session.request.fit, fit);
         EXPECT_EQ(SavedFit(), fit);
         EXPECT_TRUE(action->isChecked());
     }
@@ -388,7 +389,7 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
     for (int y = 48; y < 144; ++y)
         for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, ZXPalette[2]);
     const QRgb kWhite = Qt(MakeRGB(255, 255, 255));
-    session.blackBackground = true;
+    session.background = Background::Black;
     form.showPicture(picture);
     EXPECT_EQ(Shown(10, 10), Qt(ZXPalette[0]));
     EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
@@ -401,9 +402,9 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
         EXPECT_EQ(Shown(10, 10), kWhite);  // bright white paper
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.blackBackground, session.batchBackground);
+    form.askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
-    EXPECT_FALSE(session.blackBackground);
+    EXPECT_EQ(session.background, Background::White);
     form.chooseView(WindowView::Picture);
     EXPECT_EQ(Shown(10, 10), kWhite);
     EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
@@ -435,7 +436,7 @@ TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
         std::copy(bytes.begin(), bytes.end(), screen.begin());
         return RasterImage(ScreenRaster(ReadScreen(screen), 0));
     };
-    session.batchBackground = BatchBackground::AllBlack;
+    session.request.background = BatchBackground::AllBlack;
     form.show();
     form.chooseView(WindowView::Screen);
     form.batch().DropFiles({path.toStdString()});
