@@ -149,10 +149,12 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setMenuBar(actions_->buildMenuBar(this));
+    menuBar_ = actions_->buildMenuBar(this);
+    layout->setMenuBar(menuBar_);
     layout->addWidget(preview);
     contextMenu_ = actions_->buildContextMenu(this);
     connectActions();
+    setView(view_);
     adjustSize();
     move(screen()->availableGeometry().center() - rect().center());
 
@@ -169,13 +171,17 @@ void MainWindow::connectActions() {
     connect(actions_, &WindowActions::saveScreenAs, this, &MainWindow::saveScreenAs);
     connect(actions_, &WindowActions::quit, this, &QWidget::close);
     connect(actions_, &WindowActions::viewChosen, this, &MainWindow::chooseView);
+    connect(actions_, &WindowActions::lostDetailOverlayChosen, this, [this](bool overlay) {
+        views_.setLostDetailOverlay(overlay);
+        setView(view_);
+    });
+    connect(actions_, &WindowActions::zoomChosen, this, &MainWindow::chooseZoom);
     connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
     connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
     connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
     connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
     connect(actions_, &WindowActions::menuOpening, this, &MainWindow::updateAvailability);
-    actions_->showView(view_);
     showConversion();
 }
 
@@ -253,9 +259,32 @@ void MainWindow::chooseView(WindowView view) {
     SaveView(view);
 }
 
+void MainWindow::chooseZoom(int zoom) {
+    zoom_ = zoom;
+    SaveZoom(zoom);
+    setView(view_);
+}
+
+// The preview takes what the zoom needs, shrunk to what the screen holds;
+// side by side it is twice as wide.
+void MainWindow::fitPreview() {
+    const int screens = view_ == WindowView::SideBySide ? 2 : 1;
+    const QSize room = screen()->availableGeometry().size() - QSize(16, 64 + menuBar_->sizeHint().height());
+    int zoom = zoom_;
+    while (zoom > 1 && (screens * kScreenWidth * zoom > room.width() || kScreenHeight * zoom > room.height())) --zoom;
+    const QSize size(screens * kScreenWidth * zoom, kScreenHeight * zoom);
+    if (preview->size() == size) return;
+    preview->setFixedSize(size);
+    // The start screen's link and the progress bar keep their places in it.
+    homePageLink->move(size.width() * 210 / 512, size.height() * 320 / 384);
+    progressBar->move(size.width() - 168, size.height() - 32);
+    adjustSize();
+}
+
 void MainWindow::setView(WindowView view) {
     view_ = view;
-    actions_->showView(view);
+    actions_->showView(view, views_.lostDetailOverlay(), zoom_);
+    fitPreview();
     showView();
 }
 
@@ -264,7 +293,7 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail) {
+    if (view_ == WindowView::LostDetail || (view_ == WindowView::SideBySide && views_.lostDetailOverlay())) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)

@@ -13,11 +13,13 @@
 #include "control/Session.h"
 #include "ui/PreparationWorker.h"
 #include "ui/ViewImages.h"
+#include "ui/WindowSettings.h"
 #include "ui/WindowView.h"
 
 class QAction;
 class QFileDialog;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QTimer;
 
@@ -55,6 +57,8 @@ public:
     WindowView view() const { return view_; }
     // Shows the view and remembers it for the next run.
     void chooseView(WindowView view);
+    // Shows a screen pixel as zoom x zoom pixels, and remembers it.
+    void chooseZoom(int zoom);
     // Shows a .scr file in the Screen view; nothing is converted or written.
     // A file that is no screen gets the error box.
     void showScreenFile(const std::string& path);
@@ -130,6 +134,7 @@ private:
     void showManual();
     void showAbout();
     void showConversion();
+    void fitPreview();
     void previewChoice();
     void updateAvailability();
     void setView(WindowView view);
@@ -139,6 +144,7 @@ private:
     Session& session_;
     WindowActions* actions_;
     QMenu* contextMenu_;
+    QMenuBar* menuBar_;
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;
@@ -148,6 +154,7 @@ private:
     // screen with FLASH alternate between two images.
     ViewImages views_;
     WindowView view_ = WindowView::Picture;
+    int zoom_ = SavedZoom();
     bool flashPhase_ = false;  // carries over from one flash pair to the next
 
     // The screens of the screen, tape or snapshot file shown last, stepped

@@ -80,11 +80,17 @@ const LostDetail& ViewImages::lostDetail() {
     return *lostDetail_;
 }
 
+void ViewImages::setLostDetailOverlay(bool overlay) {
+    lostDetailOverlay_ = overlay;
+}
+
 bool ViewImages::flashes(WindowView view) {
     switch (view) {
         case WindowView::Picture: return picture_.hasFlash;
         case WindowView::Screen: makeScreen(); return screen_->hasFlash();
         case WindowView::LostDetail: return false;
+        case WindowView::SideBySide:
+            return flashes(WindowView::Picture) || (!lostDetailOverlay_ && flashes(WindowView::Screen));
     }
     return false;
 }
@@ -95,15 +101,27 @@ const QImage& ViewImages::image(WindowView view, bool secondPhase) {
         case WindowView::Picture: return pictureImages_[phase];
         case WindowView::Screen: makeScreen(); return screenImages_[phase];
         case WindowView::LostDetail: lostDetail(); return lostDetailImage_;
+        case WindowView::SideBySide: sideBySideImage_ = RasterImage(phaseRaster(view, phase)); return sideBySideImage_;
     }
     return pictureImages_[0];
 }
 
 Raster ViewImages::raster(WindowView view) {
+    return phaseRaster(view, 0);
+}
+
+Raster ViewImages::phaseRaster(WindowView view, int phase) {
     switch (view) {
-        case WindowView::Picture: return picture_.frame;
-        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, 0, conversion_.palette);
+        case WindowView::Picture: return phase && picture_.hasFlash ? picture_.flashFrame : picture_.frame;
+        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, phase, conversion_.palette);
         case WindowView::LostDetail: return lostDetail().view;
+        case WindowView::SideBySide: {
+            Raster both(2 * kScreenWidth, kScreenHeight);
+            both.draw(phaseRaster(WindowView::Picture, phase), 0, 0);
+            both.draw(phaseRaster(lostDetailOverlay_ ? WindowView::LostDetail : WindowView::Screen, phase),
+                      kScreenWidth, 0);
+            return both;
+        }
     }
     return picture_.frame;
 }

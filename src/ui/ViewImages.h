@@ -34,9 +34,14 @@ public:
     // screen, and loses nothing.
     void setScreen(const SpectrumScreen& screen, const DisplayPalette& palette);
 
+    // Side by side, the screen shows the pixels it cannot show marked.
+    void setLostDetailOverlay(bool overlay);
+    bool lostDetailOverlay() const { return lostDetailOverlay_; }
+
     // True when the view alternates between two images.
     bool flashes(WindowView view);
-    // The view's image, 256x192, in the given flash phase.
+    // The view's image, 256x192 (twice as wide side by side), in the given
+    // flash phase.
     const QImage& image(WindowView view, bool secondPhase);
     // The view's first image as exact colours, for saving.
     Raster raster(WindowView view);
@@ -50,6 +55,7 @@ public:
 
 private:
     void makeScreen();
+    Raster phaseRaster(WindowView view, int phase);
     void useScreen(const ScreenBytes& bytes);
     // The picture on `background`: a scaled picture's margin shows it.
     void showBackground(Background background);
@@ -66,6 +72,8 @@ private:
     QImage pictureImages_[2];
     QImage screenImages_[2];
     QImage lostDetailImage_;
+    QImage sideBySideImage_;
+    bool lostDetailOverlay_ = false;
 };
 
 }  // namespace quib

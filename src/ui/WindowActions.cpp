@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "ui/WindowSettings.h"
+
 namespace quib {
 
 WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window) {
@@ -31,6 +33,15 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
     pictureView_ = addView(QStringLiteral("Picture"), Qt::Key_1, WindowView::Picture);
     screenView_ = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
     lostDetailView_ = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
+    sideBySideView_ = addView(QStringLiteral("Side by side"), Qt::Key_4, WindowView::SideBySide);
+    lostDetailOverlay_ = addChoice(nullptr, QStringLiteral("Lost detail over the screen"));
+    connect(lostDetailOverlay_, &QAction::triggered, this, &WindowActions::lostDetailOverlayChosen);
+    auto* zooms = new QActionGroup(this);
+    for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
+        QAction* action = addChoice(zooms, QStringLiteral("Zoom x%1").arg(zoom));
+        connect(action, &QAction::triggered, this, [this, zoom] { emit zoomChosen(zoom); });
+        zooms_ << action;
+    }
 
     auto* methods = new QActionGroup(this);
     exact_ = addChoice(methods, QStringLiteral("Exact"));
@@ -101,7 +112,10 @@ QMenuBar* WindowActions::buildMenuBar(QWidget* parent) {
     fillScreenFiles(file);
     file->addSeparator();
     file->addAction(quit_);
-    fillViewChoices(bar->addMenu(QStringLiteral("&View")));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    fillViewChoices(view);
+    view->addSeparator();
+    view->addActions(zooms_);
     fillConversionMenu(bar->addMenu(QStringLiteral("&Conversion")));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(manual_);
@@ -125,7 +139,7 @@ QMenu* WindowActions::buildContextMenu(QWidget* parent) {
 }
 
 void WindowActions::fillViewChoices(QMenu* menu) {
-    menu->addActions({pictureView_, screenView_, lostDetailView_});
+    menu->addActions({pictureView_, screenView_, lostDetailView_, sideBySideView_, lostDetailOverlay_});
 }
 
 void WindowActions::fillConversionMenu(QMenu* menu) {
@@ -142,10 +156,14 @@ void WindowActions::fillScreenFiles(QMenu* menu) {
     menu->addActions({openScreen_, saveView_, saveTape_, saveSnapshot_});
 }
 
-void WindowActions::showView(WindowView view) {
+void WindowActions::showView(WindowView view, bool lostDetailOverlay, int zoom) {
     pictureView_->setChecked(view == WindowView::Picture);
     screenView_->setChecked(view == WindowView::Screen);
     lostDetailView_->setChecked(view == WindowView::LostDetail);
+    sideBySideView_->setChecked(view == WindowView::SideBySide);
+    lostDetailOverlay_->setEnabled(view == WindowView::SideBySide);
+    lostDetailOverlay_->setChecked(lostDetailOverlay);
+    for (int index = 0; index < zooms_.size(); ++index) zooms_[index]->setChecked(index + 1 == zoom);
 }
 
 void WindowActions::showConversion(const ConversionChoice& conversion, Fit fit) {

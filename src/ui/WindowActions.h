@@ -29,7 +29,9 @@ public:
     QMenuBar* buildMenuBar(QWidget* parent);
     QMenu* buildContextMenu(QWidget* parent);
 
-    void showView(WindowView view);
+    // The view, the overlay of lost detail (offered side by side) and the
+    // zoom.
+    void showView(WindowView view, bool lostDetailOverlay, int zoom);
     // A dithering is one of the photo quality conversion: under the exact
     // conversion none is ticked and none can be chosen.
     void showConversion(const ConversionChoice& conversion, Fit fit);
@@ -44,6 +46,8 @@ signals:
     void saveScreenAs(OutputKind kind);
     void quit();
     void viewChosen(WindowView view);
+    void lostDetailOverlayChosen(bool overlay);
+    void zoomChosen(int zoom);
     void conversionChosen(const ConversionChoice& conversion);
     void fitChosen(Fit fit);
     void convertAgain();
@@ -72,6 +76,9 @@ private:
     QAction* pictureView_;
     QAction* screenView_;
     QAction* lostDetailView_;
+    QAction* sideBySideView_;
+    QAction* lostDetailOverlay_;
+    QList<QAction*> zooms_;  // x1 first
     QAction* exact_;
     QAction* quality_;
     QAction* noDithering_;

@@ -6,6 +6,7 @@ namespace quib {
 namespace {
 
 constexpr const char* kViewKey = "window/view";
+constexpr const char* kZoomKey = "window/zoom";
 constexpr const char* kQualityKey = "conversion/quality";
 constexpr const char* kDitheringKey = "conversion/dithering";
 constexpr const char* kFitKey = "conversion/fit";
@@ -22,26 +23,23 @@ void SaveName(const char* key, std::string_view name) {
     Settings().setValue(key, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-QString NameOf(WindowView view) {
-    switch (view) {
-        case WindowView::Picture: return QStringLiteral("picture");
-        case WindowView::Screen: return QStringLiteral("screen");
-        case WindowView::LostDetail: return QStringLiteral("lost-detail");
-    }
-    return {};
-}
-
 }  // namespace
 
 WindowView SavedView() {
-    const QString name = Settings().value(kViewKey).toString();
-    for (const WindowView view : {WindowView::Screen, WindowView::LostDetail})
-        if (name == NameOf(view)) return view;
-    return WindowView::Picture;
+    return ValueNamedIn(kWindowViewNames, SavedName(kViewKey)).value_or(WindowView::Picture);
 }
 
 void SaveView(WindowView view) {
-    Settings().setValue(kViewKey, NameOf(view));
+    SaveName(kViewKey, NameIn(kWindowViewNames, view));
+}
+
+int SavedZoom() {
+    const int zoom = Settings().value(kZoomKey, 2).toInt();
+    return zoom >= 1 && zoom <= kMaxZoom ? zoom : 2;
+}
+
+void SaveZoom(int zoom) {
+    Settings().setValue(kZoomKey, zoom);
 }
 
 ConversionChoice SavedConversion() {

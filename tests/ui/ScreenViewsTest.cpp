@@ -305,8 +305,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
     for (const QAction* action : test::ContextMenuOf(&form)->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Conversion", "", "Open screen...",
-                                  "Save view as PNG...", "Save as tape...", "Save as snapshot..."}));
+    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "Side by side", "Lost detail over the screen", "",
+                                  "Conversion", "", "Open screen...", "Save view as PNG...", "Save as tape...",
+                                  "Save as snapshot..."}));
     for (const QAction* view : {test::ActionNamed(&form, "Picture"), test::ActionNamed(&form, "Screen"),
                                 test::ActionNamed(&form, "Lost detail")}) {
         EXPECT_TRUE(view->isCheckable());
@@ -335,7 +336,7 @@ TEST_F(ScreenViews, TheChosenViewIsRemembered) {
 // conversion.
 TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
-    const QMenu* menu = test::ContextMenuOf(&form)->actions().at(4)->menu();
+    const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
                                   "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Convert again"}));
@@ -455,6 +456,42 @@ TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
     EXPECT_EQ(writtenScreen(), preview);
     EXPECT_EQ(form.preview->image(), preview);
+}
+
+// Side by side: the picture and its screen at the same scale, the window
+// twice as wide; the lost detail can be laid over the screen.
+TEST_F(ScreenViews, SideBySideWithTheLostDetailOverTheScreen) {
+    form.showPicture(StripesWithABluePixel());
+    test::ActionNamed(&form, "Side by side")->trigger();
+    EXPECT_EQ(form.preview->image().size(), QSize(512, 192));
+    EXPECT_EQ(form.preview->width(), 2 * form.preview->height() * 256 / 192);
+    const QImage both = form.preview->image();
+    EXPECT_EQ(both.pixel(2, 3), Qt(ZXPalette[1]));  // the picture
+    EXPECT_EQ(both.pixel(256 + 2, 3), Display(0));  // its screen
+    EXPECT_FALSE(test::ActionNamed(&form, "Picture")->isChecked());
+
+    test::ActionNamed(&form, "Lost detail over the screen")->trigger();
+    EXPECT_EQ(form.preview->image().pixel(256 + 2, 3), Qt(kLostDetailColor));
+    EXPECT_EQ(form.preview->note(), "Lost detail: 1 cell, 1 pixel");
+    EXPECT_EQ(SavedView(), WindowView::SideBySide);
+}
+
+// Each zoom shows a screen pixel as a solid square, as large as the screen
+// holds, and is remembered.
+TEST_F(ScreenViews, ZoomIsRememberedAndHeldWithinTheScreen) {
+    form.showPicture(StripesWithABluePixel());
+    test::ActionNamed(&form, "Zoom x1")->trigger();
+    EXPECT_EQ(form.preview->size(), QSize(256, 192));
+    EXPECT_EQ(SavedZoom(), 1);
+    EXPECT_EQ(MainWindow(session).findChild<PictureView*>()->size(), QSize(256, 192));
+
+    test::ActionNamed(&form, "Zoom x4")->trigger();
+    const QSize room = form.screen()->availableGeometry().size();
+    EXPECT_LE(form.frameGeometry().width(), room.width());
+    EXPECT_LE(form.frameGeometry().height(), room.height());
+    EXPECT_EQ(form.preview->width() % 256, 0);
+    EXPECT_EQ(form.preview->width() * 192, form.preview->height() * 256);
+    SaveZoom(2);
 }
 
 }  // namespace

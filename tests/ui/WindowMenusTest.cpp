@@ -63,7 +63,9 @@ TEST_F(WindowMenus, TheMenuBarAboveThePreview) {
                                                  "Save as tape...", "Save as snapshot...", "", "Quit"}));
     EXPECT_EQ(ActionNamed(&form, "Open pictures...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(ActionNamed(&form, "Quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(Texts(menu("&View")), (QStringList{"Picture", "Screen", "Lost detail"}));
+    EXPECT_EQ(Texts(menu("&View")),
+              (QStringList{"Picture", "Screen", "Lost detail", "Side by side", "Lost detail over the screen", "",
+                           "Zoom x1", "Zoom x2", "Zoom x3", "Zoom x4"}));
     EXPECT_EQ(Texts(menu("&Help")), (QStringList{"Manual", "About Quib.SCR"}));
     EXPECT_LT(menuBar()->geometry().bottom(), form.preview->geometry().top());
 }
