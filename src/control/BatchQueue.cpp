@@ -4,6 +4,7 @@
 #include <new>
 
 #include "control/ConvertFile.h"
+#include "control/FailureWords.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -179,10 +180,10 @@ void BatchQueue::convertReportingErrors(const std::string& path, PreparedConvers
         std::optional<PreparedConversion> pooled = pool_ ? pool_->take(path) : std::nullopt;
         if (pooled) prepared = &*pooled;
         result = ConvertFile(path, session_, questions_, view_, prepared);
-    } catch (const std::bad_alloc&) {
-        result = {ConversionResult::Outcome::Failed, {}, "not enough memory to convert " + FileNamePart(path)};
+    } catch (const std::bad_alloc& error) {
+        result = {ConversionResult::Outcome::Failed, {}, HeadlineOf(path, error), HeadlineOf(path, error)};
     } catch (const std::exception& error) {
-        result = {ConversionResult::Outcome::Failed, {}, error.what()};
+        result = {ConversionResult::Outcome::Failed, {}, error.what(), HeadlineOf(path, error)};
     }
     if (result.outcome == ConversionResult::Outcome::Cancelled) CancelBatch();
     if (session_.commandLineMode && result.outcome != ConversionResult::Outcome::Written) commandLineFaults_ = true;

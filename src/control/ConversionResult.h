@@ -14,8 +14,9 @@ struct ConversionResult {
         Failed,       // the picture could not be decoded or the output not written
     };
     Outcome outcome = Outcome::Skipped;
-    std::string output;  // Written: the output path
-    std::string detail;  // Skipped/Failed: why
+    std::string output;      // Written: the output path
+    std::string detail;      // Skipped/Failed: why
+    std::string headline{};  // Failed: what a person is told first (HeadlineOf), when known
 };
 
 }  // namespace quib

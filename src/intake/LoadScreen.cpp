@@ -54,7 +54,9 @@ ScreenBytes LoadScreenBytes(const std::string& path) {
         return screen;
     }
     throw PictureError(PictureError::Kind::Invalid,
-                       "not a Spectrum screen: " + std::to_string(file.bytes().size()) + " bytes", path);
+                       "not a Spectrum screen: " + std::to_string(file.bytes().size()) +
+                           " bytes, where a screen has 6912 (7040 with a +3DOS header)",
+                       path);
 }
 
 SpectrumScreen LoadScreen(const std::string& path) {

@@ -25,6 +25,7 @@
 
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
+#include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
@@ -293,7 +294,11 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail || (view_ == WindowView::SideBySide && views_.lostDetailOverlay())) {
+    const bool showsLostDetail =
+        view_ == WindowView::LostDetail || (view_ == WindowView::SideBySide && views_.lostDetailOverlay());
+    if (showsLostDetail && views_.showsScreenFile()) {
+        note = QStringLiteral("Lost detail: no picture: a screen file");
+    } else if (showsLostDetail) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)
@@ -313,7 +318,7 @@ void MainWindow::showScreenFile(const std::string& path) {
     try {
         fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
         return;
     }
     fileScreensName_ = FileNamePart(path);
@@ -345,7 +350,7 @@ void MainWindow::saveViewAsPng() {
         if (!output.open(path)) throw OutputError(errno, path);
         output.write(EncodePng(views_.raster(view_), path));
     } catch (const OutputError& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -363,7 +368,7 @@ void MainWindow::saveScreenAs(OutputKind kind) {
         // The tape's program is named after the file it is saved as.
         output.write(OutputBytes(kind, screen, background, path));
     } catch (const std::exception& error) {
-        ShowErrorBox(this, FromStd(error.what()));
+        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
     }
 }
 
@@ -550,7 +555,8 @@ void MainWindow::conversionFinished(const std::string& path, const ConversionRes
     if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
         converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
     updateAvailability();
-    if (result.outcome == Outcome::Failed) ShowErrorBox(this, FromStd(result.detail));
+    if (result.outcome == Outcome::Failed)
+        ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
 }
 
 void MainWindow::previewChoice() {

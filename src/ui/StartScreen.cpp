@@ -30,16 +30,18 @@ QImage DrawStartScreen() {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(kPanel);
     const struct {
-        int x, y;
+        int y;
         const char* text;
     } lines[] = {
-        {148, 130, "Drag'n'drop file(s) or click here"},
-        {190, 160, "to open picture(s)"},
-        {181, 190, "and convert to .SCR"},
+        {130, "Drag'n'drop file(s) or click here"},
+        {160, "to open picture(s)"},
+        {190, "and convert to .SCR"},
     };
+    // Each line is centred on the panel for the font in use: the font asked
+    // for is seldom there, and the one that stands in is wider or narrower.
     for (const auto& line : lines)
-        painter.drawText(QRect(line.x, line.y, screen.width() - line.x, screen.height() - line.y),
-                         Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(line.text));
+        painter.drawText(QRect(0, line.y, screen.width(), screen.height() - line.y), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromLatin1(line.text));
     return screen;
 }
 

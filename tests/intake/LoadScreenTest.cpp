@@ -39,9 +39,15 @@ TEST(LoadScreen, RefusesWhatIsNoScreenNamingTheFile) {
     WriteBytes(dir / "short.scr", std::vector<std::uint8_t>(100));
     WriteBytes(dir / "long.scr", std::vector<std::uint8_t>(100000));
     WriteBytes(dir / "noheader.scr", std::vector<std::uint8_t>(7040));
-    EXPECT_EQ(RefusalOf(dir / "short.scr"), "not a Spectrum screen: 100 bytes (" + dir / "short.scr" + ")");
-    EXPECT_EQ(RefusalOf(dir / "long.scr"), "not a Spectrum screen: 100000 bytes (" + dir / "long.scr" + ")");
-    EXPECT_EQ(RefusalOf(dir / "noheader.scr"), "not a Spectrum screen: 7040 bytes (" + dir / "noheader.scr" + ")");
+    EXPECT_EQ(RefusalOf(dir / "short.scr"),
+              "not a Spectrum screen: 100 bytes, where a screen has 6912 (7040 with a +3DOS header) (" +
+                  dir / "short.scr" + ")");
+    EXPECT_EQ(RefusalOf(dir / "long.scr"),
+              "not a Spectrum screen: 100000 bytes, where a screen has 6912 (7040 with a +3DOS header) (" +
+                  dir / "long.scr" + ")");
+    EXPECT_EQ(RefusalOf(dir / "noheader.scr"),
+              "not a Spectrum screen: 7040 bytes, where a screen has 6912 (7040 with a +3DOS header) (" +
+                  dir / "noheader.scr" + ")");
     EXPECT_NE(RefusalOf(dir / "missing.scr").find("Cannot open file"), std::string::npos);
     EXPECT_NE(RefusalOf(dir.path().string()).find("Cannot open file"), std::string::npos);
 }

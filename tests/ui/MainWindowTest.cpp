@@ -316,6 +316,29 @@ TEST_F(MainWindowTest, ConversionFailureShowsOneErrorBox) {
     EXPECT_EQ(text, "x.png: PNG: CRC error");
 }
 
+// A failure with plain words leads with them; the detail follows without
+// the path, which has a line of its own, shortened in its middle.
+TEST_F(MainWindowTest, AFailureLeadsWithPlainWordsAndShortensThePath) {
+    const std::string path = "/home/someone/" + std::string(300, 'p') + "/b-corrupt.png";
+    QString text, detail;
+    ModalAnswer answer([&](QWidget* window) {
+        text = static_cast<QMessageBox*>(window)->text();
+        detail = static_cast<QMessageBox*>(window)->informativeText();
+        static_cast<QDialog*>(window)->accept();
+    });
+    form.conversionFinished(path, {ConversionResult::Outcome::Failed,
+                                   {},
+                                   "PNG: [D6]: invalid chunk type (" + path + ")",
+                                   "b-corrupt.png is damaged and cannot be read"});
+    EXPECT_EQ(text, "b-corrupt.png is damaged and cannot be read");
+    const QStringList lines = detail.split('\n');
+    ASSERT_EQ(lines.size(), 2) << detail.toStdString();
+    EXPECT_EQ(lines[0], "PNG: [D6]: invalid chunk type");
+    EXPECT_TRUE(lines[1].startsWith("/home/someone/")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("/b-corrupt.png")) << lines[1].toStdString();
+    EXPECT_LT(lines[1].size(), 200);
+}
+
 TEST_F(MainWindowTest, OtherOutcomesShowNothing) {
     ModalAnswer answer([](QWidget* window) { static_cast<QDialog*>(window)->accept(); });
     using Outcome = ConversionResult::Outcome;

@@ -170,9 +170,9 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     EXPECT_TRUE(session.queue.empty());
     EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
-    // A screen file loses nothing.
+    // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
-    EXPECT_EQ(form.preview->note(), "Lost detail: 0 cells, 0 pixels");
+    EXPECT_EQ(form.preview->note(), "Lost detail: no picture: a screen file");
 }
 
 // A tape shows its first screen; Page Down and Page Up step through the
@@ -230,14 +230,20 @@ TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
     file.close();
-    QString message;
+    QString message, detail;
     ModalAnswer answer([&](QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) message = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            message = box->text();
+            detail = box->informativeText();
+        }
         window->close();
     });
     Drop(file.fileName());
     EXPECT_TRUE(answer.answered());
-    EXPECT_TRUE(message.startsWith("not a Spectrum screen: 5 bytes")) << message.toStdString();
+    EXPECT_EQ(message, "bad.scr is damaged and cannot be read");
+    EXPECT_EQ(detail,
+              "not a Spectrum screen: 5 bytes, where a screen has 6912 (7040 with a +3DOS header)\n" + file.fileName())
+        << detail.toStdString();
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QColor>
 
 namespace quib {
@@ -32,7 +34,6 @@ const PixelCase kPixels[] = {
     {256, 9, kField, "just above the panel"},
     {256, 11, kPanel, "inside the top edge"},
     {30, 300, kPanel, "inside the panel"},
-    {140, 135, kPanel, "left of the first line"},
 };
 
 TEST(StartScreen, FieldPanelAndEdges) {
@@ -42,21 +43,27 @@ TEST(StartScreen, FieldPanelAndEdges) {
         EXPECT_EQ(screen.pixel(c.x, c.y), c.expected) << c.where << " (" << c.x << "," << c.y << ")";
 }
 
-// Each line is written from its top-left corner in dark brown on the
-// panel's grey: its darkest pixel is close to the text colour, and nothing
-// of it reaches above its top.
-TEST(StartScreen, DirectionsInDarkBrown) {
+// Each line is written from its top in dark brown on the panel's grey: its
+// darkest pixel is close to the text colour, nothing of it reaches above its
+// top, and its ink is centred on the panel (x = 256) whatever the font.
+TEST(StartScreen, DirectionsInDarkBrownCentred) {
     const QImage screen = DrawStartScreen();
-    const struct { int x, y; } tops[] = {{148, 130}, {190, 160}, {181, 190}};
-    for (const auto& top : tops) {
+    for (const int top : {130, 160, 190}) {
         QRgb darkest = kPanel;
-        for (int y = top.y; y < top.y + 20; ++y)
-            for (int x = top.x; x < top.x + 120; ++x)
+        int left = screen.width(), right = -1;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 12; x < 500; ++x) {
+                if (screen.pixel(x, y) == kPanel) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
                 if (qGray(screen.pixel(x, y)) < qGray(darkest)) darkest = screen.pixel(x, y);
-        EXPECT_NEAR(qRed(darkest), 85, 12) << top.y;
-        EXPECT_NEAR(qGreen(darkest), 51, 12) << top.y;
-        EXPECT_NEAR(qBlue(darkest), 17, 12) << top.y;
-        for (int x = top.x; x < top.x + 120; ++x) EXPECT_EQ(screen.pixel(x, top.y - 1), kPanel) << x;
+            }
+        ASSERT_GE(right, left) << top;
+        EXPECT_NEAR((left + right) / 2.0, 255.5, 3) << top << ": ink from " << left << " to " << right;
+        EXPECT_NEAR(qRed(darkest), 85, 12) << top;
+        EXPECT_NEAR(qGreen(darkest), 51, 12) << top;
+        EXPECT_NEAR(qBlue(darkest), 17, 12) << top;
+        for (int x = 12; x < 500; ++x) EXPECT_EQ(screen.pixel(x, top - 1), kPanel) << x;
     }
 }
 
