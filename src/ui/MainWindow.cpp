@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <iostream>
+#include <utility>
 
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
@@ -33,6 +34,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 #include "platform/PngEncoder.h"
+#include "ui/AdjustmentsPanel.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
@@ -146,6 +148,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
 
     view_ = SavedView();
     actions_ = new WindowActions(this);
+    adjustments_ = new AdjustmentsPanel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -180,6 +183,11 @@ void MainWindow::connectActions() {
     connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
     connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
+    connect(actions_, &WindowActions::adjustmentsWanted, this, [this] {
+        adjustments_->show();
+        adjustments_->raise();
+    });
+    connect(adjustments_, &AdjustmentsPanel::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
     connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
     connect(actions_, &WindowActions::menuOpening, this, &MainWindow::updateAvailability);
@@ -206,6 +214,7 @@ void MainWindow::updateAvailability() {
 
 void MainWindow::showConversion() {
     actions_->showConversion(session_.request.conversion, session_.request.fit);
+    adjustments_->showChoice(session_.request.conversion);
 }
 
 MainWindow::~MainWindow() = default;
@@ -561,20 +570,30 @@ void MainWindow::conversionFinished(const std::string& path, const ConversionRes
 
 void MainWindow::previewChoice() {
     if (!converted_ || batch_.working()) return;
+    // A slider moves faster than pictures convert: one preview at a time,
+    // the next one of the choice in force when it is back.
+    if (previewUnderWay_) {
+        previewAgain_ = true;
+        return;
+    }
+    previewUnderWay_ = true;
     UnaskedBatch batch = UnaskedBatchOf(session_);
     // The background the picture was settled on.
     batch.request.background =
         views_.background() == Background::Black ? BatchBackground::AllBlack : BatchBackground::AllWhite;
     const unsigned generation = ++previewGeneration_;
     prepare(converted_->path, batch, [this, generation, batch](PreparedConversion prepared) {
+        previewUnderWay_ = false;
         // A picture that cannot be read again leaves the view as it was.
-        if (generation != previewGeneration_ || !converted_ || !prepared.load.loaded) return;
-        views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.request.conversion);
-        views_.setScreenOfPicture(prepared.screen, prepared.background);
-        showView();
-        const bool asWritten =
-            batch.request.conversion == converted_->conversion && batch.request.fit == converted_->fit;
-        setCaption("Quib.SCR - " + FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)"));
+        if (generation == previewGeneration_ && converted_ && prepared.load.loaded) {
+            views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.request.conversion);
+            views_.setScreenOfPicture(prepared.screen, prepared.background);
+            showView();
+            const bool asWritten =
+                batch.request.conversion == converted_->conversion && batch.request.fit == converted_->fit;
+            setCaption("Quib.SCR - " + FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)"));
+        }
+        if (std::exchange(previewAgain_, false)) previewChoice();
     });
 }
 

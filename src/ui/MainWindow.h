@@ -28,6 +28,7 @@ namespace quib {
 class ClickLabel;
 class PictureView;
 class WindowActions;
+class AdjustmentsPanel;
 class OverwriteDialog;
 class BackgroundDialog;
 
@@ -143,6 +144,7 @@ private:
 
     Session& session_;
     WindowActions* actions_;
+    AdjustmentsPanel* adjustments_;
     QMenu* contextMenu_;
     QMenuBar* menuBar_;
     BatchQueue batch_;
@@ -173,6 +175,8 @@ private:
     };
     std::optional<ConvertedPicture> converted_;
     unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
+    bool previewUnderWay_ = false;
+    bool previewAgain_ = false;  // the choice changed while a preview was made
 
     int preparing_ = 0;  // pictures given to the worker and not yet back
     // Last: it is gone, and its picture under way finished, before anything

@@ -77,6 +77,9 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
     convertAgain_ = add(QStringLiteral("Convert again"), QKeySequence(Qt::Key_F5));
     connect(convertAgain_, &QAction::triggered, this, &WindowActions::convertAgain);
 
+    adjustments_ = add(QStringLiteral("Adjustments..."));
+    connect(adjustments_, &QAction::triggered, this, &WindowActions::adjustmentsWanted);
+
     manual_ = add(QStringLiteral("Manual"), QKeySequence(Qt::Key_F1));
     connect(manual_, &QAction::triggered, this, &WindowActions::manualWanted);
     about_ = add(QStringLiteral("About Quib.SCR"));
@@ -149,6 +152,7 @@ void WindowActions::fillConversionMenu(QMenu* menu) {
     menu->addSeparator();
     menu->addActions({crop_, scale_, fill_});
     menu->addSeparator();
+    menu->addAction(adjustments_);
     menu->addAction(convertAgain_);
 }
 

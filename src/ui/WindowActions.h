@@ -51,6 +51,7 @@ signals:
     void conversionChosen(const ConversionChoice& conversion);
     void fitChosen(Fit fit);
     void convertAgain();
+    void adjustmentsWanted();
     void manualWanted();
     void aboutWanted();
     // A menu is about to open: the window tells what is available now.
@@ -88,6 +89,7 @@ private:
     QAction* scale_;
     QAction* fill_;
     QAction* convertAgain_;
+    QAction* adjustments_;
     QAction* manual_;
     QAction* about_;
 };

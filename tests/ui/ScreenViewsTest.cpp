@@ -10,10 +10,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -21,6 +23,7 @@
 
 #include "control/ScreenOutput.h"
 #include "control/Session.h"
+#include "ui/AdjustmentsPanel.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
@@ -345,7 +348,8 @@ TEST_F(ScreenViews, TheConversionMenu) {
     const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
-                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Convert again"}));
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Adjustments...",
+                                  "Convert again"}));
     EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
     EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
     // No dithering is one of the exact conversion's.
@@ -498,6 +502,39 @@ TEST_F(ScreenViews, ZoomIsRememberedAndHeldWithinTheScreen) {
     EXPECT_EQ(form.preview->width() % 256, 0);
     EXPECT_EQ(form.preview->width() * 192, form.preview->height() * 256);
     SaveZoom(2);
+}
+
+// The adjustments panel changes the conversion at once: the picture written
+// last is shown adjusted, as a preview; "Reset" returns to no adjustment.
+TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grey.png");
+    QImage grey(256, 192, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    ASSERT_TRUE(grey.save(path));
+    session.request.background = BatchBackground::AllBlack;
+    form.chooseView(WindowView::Screen);
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("grey.scr")) && !form.batch().working(); }));
+    const QImage written = form.preview->image();
+
+    test::ActionNamed(&form, "Adjustments...")->trigger();
+    auto* panel = form.findChild<AdjustmentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const QList<QSlider*> sliders = panel->findChildren<QSlider*>();
+    ASSERT_EQ(sliders.size(), 4);  // brightness, contrast, saturation, gamma
+    sliders[0]->setValue(80);
+    EXPECT_EQ(session.request.conversion.adjustments.brightness, 80);
+    EXPECT_EQ(SavedConversion().adjustments.brightness, 80);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png (preview, not saved)"; }));
+    EXPECT_NE(form.preview->image(), written);
+
+    test::ClickButton(panel, "Reset");
+    EXPECT_TRUE(session.request.conversion.adjustments.changesNothing());
+    EXPECT_EQ(sliders[0]->value(), 0);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png"; }));
+    EXPECT_EQ(form.preview->image(), written);
 }
 
 }  // namespace
