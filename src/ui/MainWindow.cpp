@@ -346,13 +346,21 @@ void MainWindow::showFileScreen(std::size_t index) {
     setView(WindowView::Screen);
 }
 
+int MainWindow::runPicker(QFileDialog& picker) {
+    if (!lastFolder_.isEmpty()) picker.setDirectory(lastFolder_);
+    const int result = picker.exec();
+    if (result == QDialog::Accepted && !picker.selectedFiles().isEmpty())
+        lastFolder_ = QFileInfo(picker.selectedFiles().front()).absolutePath();
+    return result;
+}
+
 void MainWindow::openScreen() {
-    if (batch_.working() || screenDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || runPicker(*screenDialog) != QDialog::Accepted) return;
     showScreenFile(QFile::encodeName(screenDialog->selectedFiles().value(0)).toStdString());
 }
 
 void MainWindow::saveViewAsPng() {
-    if (batch_.working() || views_.empty() || saveViewDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || runPicker(*saveViewDialog) != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(saveViewDialog->selectedFiles().value(0)).toStdString();
     try {
         OutputFile output;
@@ -365,7 +373,7 @@ void MainWindow::saveViewAsPng() {
 
 void MainWindow::saveScreenAs(OutputKind kind) {
     QFileDialog* dialog = kind == OutputKind::Tape ? saveTapeDialog : saveSnapshotDialog;
-    if (batch_.working() || views_.empty() || dialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || runPicker(*dialog) != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(dialog->selectedFiles().value(0)).toStdString();
     if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
     const bool screenFile = views_.showsScreenFile();
@@ -425,11 +433,22 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
-    const std::vector<std::string> screens = OnlyScreens(paths);
-    if (!screens.empty())
-        showScreenFile(screens.front());
-    else
-        batch_.DropFiles(paths);
+    std::vector<std::string> pictures, screens;
+    for (const std::string& path : paths) (HasScreenSourceExtension(path) ? screens : pictures).push_back(path);
+    if (pictures.empty()) {
+        if (!screens.empty()) showScreenFile(screens.front());
+        return;
+    }
+    batch_.DropFiles(pictures);
+    // Screen files dropped with pictures: the last one is shown once the
+    // pictures are converted.
+    if (!screens.empty()) screenAfterBatch_ = screens.back();
+    showScreenAfterBatch();
+}
+
+void MainWindow::showScreenAfterBatch() {
+    if (screenAfterBatch_.empty() || batch_.working()) return;
+    showScreenFile(std::exchange(screenAfterBatch_, {}));
 }
 
 BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
@@ -445,7 +464,7 @@ OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
 
 std::optional<std::string> MainWindow::askSaveName() {
     CentreOver(*saveDialog, *this);
-    if (saveDialog->exec() != QDialog::Accepted) return std::nullopt;
+    if (runPicker(*saveDialog) != QDialog::Accepted) return std::nullopt;
     const QString chosen = saveDialog->selectedFiles().value(0);
     // Offered again the next time the dialog opens.
     saveDialog->selectFile(chosen);
@@ -454,7 +473,7 @@ std::optional<std::string> MainWindow::askSaveName() {
 
 std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
     CentreOver(*openDialog, *this);
-    if (openDialog->exec() != QDialog::Accepted) return std::nullopt;
+    if (runPicker(*openDialog) != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
     for (const QString& path : openDialog->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());
     // Screens are shown, not converted.
@@ -542,6 +561,8 @@ void MainWindow::setQueueTimer(bool enabled) {
         queueTimer->start();
     else
         queueTimer->stop();
+    // Told from inside the batch: the screen waits until it has returned.
+    if (!enabled) QTimer::singleShot(0, this, &MainWindow::showScreenAfterBatch);
 }
 
 void MainWindow::endProgram() {
@@ -561,6 +582,8 @@ void MainWindow::conversionFinished(const std::string& path, const ConversionRes
     // The screen views show the background the picture was settled on.
     followBackground(session_.background);
     using Outcome = ConversionResult::Outcome;
+    // The pickers start where the last picture was.
+    lastFolder_ = QFileInfo(QFile::decodeName(path.c_str())).absolutePath();
     if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
         converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
     updateAvailability();

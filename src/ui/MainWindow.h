@@ -137,6 +137,10 @@ private:
     void showConversion();
     void fitPreview();
     void previewChoice();
+    void showScreenAfterBatch();
+    // Runs a file picker in the folder of the picture or file opened or
+    // written last.
+    int runPicker(QFileDialog& picker);
     void updateAvailability();
     void setView(WindowView view);
     void showView();
@@ -175,6 +179,8 @@ private:
     };
     std::optional<ConvertedPicture> converted_;
     unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
+    QString lastFolder_;
+    std::string screenAfterBatch_;  // dropped with pictures
     bool previewUnderWay_ = false;
     bool previewAgain_ = false;  // the choice changed while a preview was made
 

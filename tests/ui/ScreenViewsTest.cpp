@@ -537,5 +537,48 @@ TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
     EXPECT_EQ(form.preview->image(), written);
 }
 
+// The pickers open in the folder of the picture converted last, not in the
+// program's current folder.
+TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("red.png");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    session.request.background = BatchBackground::AllBlack;
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("red.scr")) && !form.batch().working(); }));
+    QString folder;
+    ModalAnswer answer([&](QWidget* window) {
+        folder = static_cast<QFileDialog*>(window)->directory().absolutePath();
+        static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// A screen file dropped together with pictures is shown once the pictures
+// are converted, not taken for a picture.
+TEST_F(ScreenViews, AScreenDroppedWithPicturesIsShownAfterThem) {
+    QTemporaryDir dir;
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath("red.png")));
+    QFile screen(dir.filePath("blue.scr"));
+    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+    screen.write(QByteArray(kScrFileSize, char(1 << 3)));
+    screen.close();
+    session.request.background = BatchBackground::AllBlack;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dir.filePath("red.png")), QUrl::fromLocalFile(screen.fileName())});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - blue.scr"; }));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("red.scr")));
+    EXPECT_EQ(form.view(), WindowView::Screen);
+}
+
 }  // namespace
 }  // namespace quib
