@@ -99,7 +99,8 @@ ScreenBytes Exact(const LoadedPicture& loaded) {
 }
 
 ScreenBytes Quality(const LoadedPicture& loaded, Dithering dithering) {
-    const QualityScreen quality = ConvertQuality(loaded.picture, loaded.proposal, dithering);
+    const QualityScreen quality =
+        ConvertQuality(loaded.picture, loaded.proposal, {.quality = true, .dithering = dithering});
     return WriteScreen(quality.screen, quality.attributes);
 }
 

@@ -38,7 +38,8 @@ void BM_QualityConversion(benchmark::State& state) {
     const ScreenPicture picture = PhotoLike();
     const auto dithering = static_cast<Dithering>(state.range(0));
     for (auto _ : state) {
-        const QualityScreen quality = ConvertQuality(picture, Background::Black, dithering);
+        const QualityScreen quality =
+            ConvertQuality(picture, Background::Black, {.quality = true, .dithering = dithering});
         benchmark::DoNotOptimize(WriteScreen(quality.screen, quality.attributes));
     }
 }

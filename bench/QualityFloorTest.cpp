@@ -50,7 +50,8 @@ class QualityFloor : public testing::TestWithParam<FloorCase> {};
 
 TEST_P(QualityFloor, ScoresAboveItsFloorAndTheExactConversion) {
     const ScreenPicture picture = Drawn(GetParam().draw);
-    const QualityScreen quality = ConvertQuality(picture, Background::Black, GetParam().dithering);
+    const QualityScreen quality =
+        ConvertQuality(picture, Background::Black, {.quality = true, .dithering = GetParam().dithering});
     const Raster screen = ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0);
     const Raster exact =
         ScreenRaster(ReadScreen(WriteScreen(picture.frame, BuildAttributes(picture, Background::Black))), 0);

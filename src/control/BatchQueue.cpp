@@ -63,6 +63,7 @@ void BatchQueue::tick() {
     view_.setCaption("Quib.SCR - Done!");
     session_.outputDir.clear();
     session_.outputName.clear();
+    view_.batchDone();
     if (session_.commandLineMode) {
         commandLineBatchDone_ = true;
         driver_.endProgram();
@@ -107,7 +108,11 @@ void BatchQueue::finishReady() {
     }
     convertReportingErrors(ready.path, &ready.prepared);
     if (ready.queueHead && !session_.queue.empty()) session_.queue.pop_front();
-    if (!running_) driver_.setQueueTimer(false);
+    // A lone file is a batch of its own.
+    if (!running_) {
+        driver_.setQueueTimer(false);
+        view_.batchDone();
+    }
 }
 
 void BatchQueue::CancelBatch() {

@@ -29,6 +29,8 @@ public:
     // Told once per file the batch has dealt with; a failure is reported
     // to the user here.
     virtual void conversionFinished(const std::string& path, const ConversionResult& result) = 0;
+    // The batch converted its last file (it was not cancelled).
+    virtual void batchDone() {}
 };
 
 }  // namespace quib

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "zx/Oklab.h"
 
@@ -14,10 +13,7 @@ namespace {
 const std::array<double, 255>& LevelBounds() {
     static const std::array<double, 255> bounds = [] {
         std::array<double, 255> table{};
-        for (int k = 0; k < 255; ++k) {
-            const double c = (k + 0.5) / 255.0;
-            table[k] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
+        for (int k = 0; k < 255; ++k) table[k] = LightOfSrgb((k + 0.5) / 255.0);
         return table;
     }();
     return bounds;

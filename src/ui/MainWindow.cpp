@@ -433,21 +433,24 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
-    std::vector<std::string> pictures, screens;
-    for (const std::string& path : paths) (HasScreenSourceExtension(path) ? screens : pictures).push_back(path);
-    if (pictures.empty()) {
-        if (!screens.empty()) showScreenFile(screens.front());
-        return;
-    }
+    const std::vector<std::string> screens = OnlyScreens(paths);
+    if (!screens.empty()) return showScreenFile(screens.front());
+    // Pictures and screens dropped together: the pictures are converted,
+    // and the last screen is shown once they are done.
+    std::vector<std::string> pictures;
+    // One left from a cancelled batch is not shown after this one.
+    if (!batch_.working()) screenAfterBatch_.clear();
+    for (const std::string& path : paths)
+        if (HasScreenSourceExtension(path))
+            screenAfterBatch_ = path;
+        else
+            pictures.push_back(path);
     batch_.DropFiles(pictures);
-    // Screen files dropped with pictures: the last one is shown once the
-    // pictures are converted.
-    if (!screens.empty()) screenAfterBatch_ = screens.back();
-    showScreenAfterBatch();
+    if (!batch_.working()) batchDone();
 }
 
-void MainWindow::showScreenAfterBatch() {
-    if (screenAfterBatch_.empty() || batch_.working()) return;
+void MainWindow::batchDone() {
+    if (screenAfterBatch_.empty()) return;
     showScreenFile(std::exchange(screenAfterBatch_, {}));
 }
 
@@ -561,8 +564,6 @@ void MainWindow::setQueueTimer(bool enabled) {
         queueTimer->start();
     else
         queueTimer->stop();
-    // Told from inside the batch: the screen waits until it has returned.
-    if (!enabled) QTimer::singleShot(0, this, &MainWindow::showScreenAfterBatch);
 }
 
 void MainWindow::endProgram() {

@@ -100,6 +100,7 @@ public:
     void showProgress(int slot) override;
     void hideProgress() override;
     void conversionFinished(const std::string& path, const ConversionResult& result) override;
+    void batchDone() override;
     // BatchDriver
     void setQueueTimer(bool enabled) override;
     void endProgram() override;
@@ -137,7 +138,6 @@ private:
     void showConversion();
     void fitPreview();
     void previewChoice();
-    void showScreenAfterBatch();
     // Runs a file picker in the folder of the picture or file opened or
     // written last.
     int runPicker(QFileDialog& picker);
@@ -168,6 +168,7 @@ private:
     std::vector<ScreenBytes> fileScreens_;
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
+    std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
     void showFileScreen(std::size_t index);
 
     // The file of the picture on show, and the choices it was converted
@@ -180,7 +181,6 @@ private:
     std::optional<ConvertedPicture> converted_;
     unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
     QString lastFolder_;
-    std::string screenAfterBatch_;  // dropped with pictures
     bool previewUnderWay_ = false;
     bool previewAgain_ = false;  // the choice changed while a preview was made
 

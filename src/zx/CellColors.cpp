@@ -1,29 +1,31 @@
 #include "zx/CellColors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
-#include "zx/DisplayColors.h"
-#include "zx/ZXColors.h"
+#include "zx/QualityPalette.h"
 
 namespace quib {
 namespace {
 
 constexpr int kPixels = 64;
-// The sums over a cell run over 4 pixels at a time in the compiler's vector
-// type (GCC and Clang), lane sums added up at the end.
-constexpr int kLanes = 4;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+// The sums over a cell run over 8 pixels or blocks at a time in the
+// compiler's vector type (GCC and Clang), lane sums added up at the end:
+// one AVX register where the processor has AVX2 (see the clones below), two
+// SSE registers otherwise, with the same result.
+constexpr int kWide = 8;
+using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
 
-Lanes Load(const float* p) {
-    Lanes v;
+// By reference: an AVX value passed or returned would change the calling
+// convention between the two versions.
+void LoadWide(Wide& v, const float* p) {
     __builtin_memcpy(&v, p, sizeof v);
-    return v;
 }
 
-float Total(Lanes lanes) {
+float Total(const Wide& lanes) {
     float sum = 0;
-    for (int l = 0; l < kLanes; ++l) sum += lanes[l];
+    for (int l = 0; l < kWide; ++l) sum += lanes[l];
     return sum;
 }
 
@@ -42,8 +44,7 @@ struct EntryDistances {
     alignas(32) float to[16][kPixels];
 };
 
-void MeasureDistances(const CellPixels& pixels, EntryDistances& distances) {
-    const auto& palette = PaletteInOklab();
+void MeasureDistances(const CellPixels& pixels, const std::array<Oklab, 16>& palette, EntryDistances& distances) {
     for (int e = 0; e < 16; ++e)
         for (int p = 0; p < kPixels; ++p)
             distances.to[e][p] = Squared(pixels.L[p] - palette[e].L) + Squared(pixels.a[p] - palette[e].a) +
@@ -59,19 +60,21 @@ Srgb AverageOf(const CellPixels& pixels) {
 
 // SharpCellError from the distances: `shownSecond` pixels take the second
 // color, those strictly nearer to it.
-float SharpError(const EntryDistances& distances, const Srgb& average, int first, int second) {
+float SharpError(const EntryDistances& distances, const std::array<Srgb, 16>& palette, const Srgb& average, int first,
+                 int second) {
     const float* a = distances.to[first];
     const float* b = distances.to[second];
-    Lanes sums = {}, seconds = {};
-    for (int p = 0; p < kPixels; p += kLanes) {
-        const Lanes da = Load(a + p), db = Load(b + p);
+    Wide sums = {}, seconds = {};
+    for (int p = 0; p < kPixels; p += kWide) {
+        Wide da, db;
+        LoadWide(da, a + p), LoadWide(db, b + p);
         sums += db < da ? db : da;
-        seconds += db < da ? Lanes{} + 1 : Lanes{};
+        seconds += db < da ? Wide{} + 1 : Wide{};
     }
     const float sum = Total(sums);
     const int shownSecond = static_cast<int>(Total(seconds));
-    const Srgb& ca = PaletteInSrgb()[first];
-    const Srgb& cb = PaletteInSrgb()[second];
+    const Srgb& ca = palette[first];
+    const Srgb& cb = palette[second];
     const float wa = static_cast<float>(kPixels - shownSecond) / kPixels,
                 wb = static_cast<float>(shownSecond) / kPixels;
     const float drift = Squared(average.red - wa * ca.red - wb * cb.red) +
@@ -84,23 +87,6 @@ constexpr int kBlocks = 16;
 
 // Sum over the blocks of the squared distance to the segment between
 // entries a and b, plus the grain of the mix.
-// The block sums run over 8 blocks at a time: one AVX register where the
-// processor has AVX2 (see ChooseMixedCell), two SSE registers otherwise,
-// with the same result.
-constexpr int kWide = 8;
-using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
-
-// By reference: an AVX value passed or returned would change the calling
-// convention between the two versions.
-void LoadWide(Wide& v, const float* p) {
-    __builtin_memcpy(&v, p, sizeof v);
-}
-
-float Total(const Wide& lanes) {
-    float sum = 0;
-    for (int l = 0; l < kWide; ++l) sum += lanes[l];
-    return sum;
-}
 
 // The block components from p on, less `from`.
 void Differences(const CellBlocks& blocks, int p, const Tone& from, Wide& d0, Wide& d1, Wide& d2) {
@@ -136,9 +122,10 @@ float UniformError(const CellBlocks& blocks, const Tone& c) {
 }
 
 // The least of error(first, second) over one color of either brightness
-// first, then every pair; a later choice must be strictly better.
+// the palette allows first, then every pair; a later choice must be
+// strictly better. Black, the same at both levels, starts.
 template <typename Error>
-CellColors Least(Error error) {
+CellColors Least(const QualityPalette& palette, Error error) {
     CellColors best;
     float least = error(0, 0);
     auto consider = [&](int first, int second) {
@@ -146,41 +133,16 @@ CellColors Least(Error error) {
         if (e < least) least = e, best = {first, second};
     };
     for (int brightness = 0; brightness < 2; ++brightness)
-        for (int i = 0; i < 8; ++i) consider(Entry(brightness, i), Entry(brightness, i));
+        if (palette.allows(brightness))
+            for (int i = 0; i < 8; ++i) consider(Entry(brightness, i), Entry(brightness, i));
     for (int brightness = 0; brightness < 2; ++brightness)
-        for (int i = 0; i < 8; ++i)
-            for (int j = i + 1; j < 8; ++j) consider(Entry(brightness, i), Entry(brightness, j));
+        if (palette.allows(brightness))
+            for (int i = 0; i < 8; ++i)
+                for (int j = i + 1; j < 8; ++j) consider(Entry(brightness, i), Entry(brightness, j));
     return best;
 }
 
 }  // namespace
-
-const std::array<Oklab, 16>& PaletteInOklab() {
-    static const std::array<Oklab, 16> palette = [] {
-        std::array<Oklab, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = OklabOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
-
-const std::array<Tone, 16>& PaletteInTone() {
-    static const std::array<Tone, 16> palette = [] {
-        std::array<Tone, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = ToneOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
-
-const std::array<Srgb, 16>& PaletteInSrgb() {
-    static const std::array<Srgb, 16> palette = [] {
-        std::array<Srgb, 16> p{};
-        for (int i = 0; i < 16; ++i) p[i] = SrgbOf(DisplayColor(CodeOfEntry(i)));
-        return p;
-    }();
-    return palette;
-}
 
 Srgb SrgbOf(Rgb color) {
     return {static_cast<float>(color & 0xFF) / 255, static_cast<float>((color >> 8) & 0xFF) / 255,
@@ -189,25 +151,17 @@ Srgb SrgbOf(Rgb color) {
 
 Tone ToneOf(Rgb color) {
     const auto& linear = LinearOfSrgbTable();
-    const Srgb c{linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]};
-    // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
-    constexpr float kGrey = 0.57735027f, kRedGreen = 0.70710678f * kColorWeight,
-                    kYellowBlue = 0.40824829f * kColorWeight;
-    return {kGrey * (c.red + c.green + c.blue), kRedGreen * (c.red - c.green),
-            kYellowBlue * (c.red + c.green - 2 * c.blue)};
+    return ToneOfLight(linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]);
 }
 
-float SharpCellError(const CellPixels& pixels, CellColors colors) {
-    EntryDistances distances;
-    MeasureDistances(pixels, distances);
-    return SharpError(distances, AverageOf(pixels), colors.first, colors.second);
+float ErrorScale(float light) {
+    light = std::max(light, 0.01f);
+    return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
 }
 
-CellColors ChooseSharpCell(const CellPixels& pixels) {
-    EntryDistances distances;
-    MeasureDistances(pixels, distances);
-    const Srgb average = AverageOf(pixels);
-    return Least([&](int a, int b) { return SharpError(distances, average, a, b); });
+ChannelWeights WeightsOf(const Tone& mean) {
+    const std::array<float, 3> light = LightOfTone(mean);
+    return {ErrorScale(light[0]), ErrorScale(light[1]), ErrorScale(light[2])};
 }
 
 // Cloned for AVX2 where the processor has it; GCC also flattens the lambdas
@@ -219,11 +173,29 @@ CellColors ChooseSharpCell(const CellPixels& pixels) {
 #define QUIB_AVX2_CLONES [[gnu::target_clones("avx2", "default"), gnu::flatten]]
 #endif
 
-QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& blocks) {
-    const auto& palette = PaletteInTone();
-    return Least([&](int a, int b) {
+float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette) {
+    EntryDistances distances;
+    MeasureDistances(pixels, palette.oklab, distances);
+    return SharpError(distances, palette.srgb, AverageOf(pixels), colors.first, colors.second);
+}
+
+QUIB_AVX2_CLONES CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette) {
+    EntryDistances distances;
+    MeasureDistances(pixels, palette.oklab, distances);
+    const Srgb average = AverageOf(pixels);
+    return Least(palette, [&](int a, int b) { return SharpError(distances, palette.srgb, average, a, b); });
+}
+
+QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& plain, const QualityPalette& palette,
+                                            const ChannelWeights& weights) {
+    std::array<Tone, 16> tone;
+    for (int e = 0; e < 16; ++e) tone[e] = Weighted(palette.tone[e], weights);
+    CellBlocks blocks;
+    for (int b = 0; b < kBlocks; ++b)
+        blocks.set(b, Weighted({plain.grey[b], plain.redGreen[b], plain.yellowBlue[b]}, weights));
+    return Least(palette, [&](int a, int b) {
         if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
-        return a == b ? UniformError(blocks, palette[a]) : MixError(blocks, palette[a], palette[b]);
+        return a == b ? UniformError(blocks, tone[a]) : MixError(blocks, tone[a], tone[b]);
     });
 }
 

@@ -45,16 +45,49 @@ inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
 
+// An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
+inline constexpr float kGreyAxis = 0.57735027f, kRedGreenAxis = 0.70710678f * kColorWeight,
+                       kYellowBlueAxis = 0.40824829f * kColorWeight;
+
+inline Tone ToneOfLight(float red, float green, float blue) {
+    return {kGreyAxis * (red + green + blue), kRedGreenAxis * (red - green),
+            kYellowBlueAxis * (red + green - 2 * blue)};
+}
+
+// Linear light per sRGB channel (red, green, blue) of a Tone, or of a
+// difference of Tones: ToneOf's basis inverted.
+inline std::array<float, 3> LightOfTone(const Tone& tone) {
+    const float sum = tone.grey / kGreyAxis, redLessGreen = tone.redGreen / kRedGreenAxis,
+                warmth = tone.yellowBlue / kYellowBlueAxis;
+    const float blue = (sum - warmth) / 3, redAndGreen = sum - blue;
+    return {(redAndGreen + redLessGreen) / 2, (redAndGreen - redLessGreen) / 2, blue};
+}
+
+// How much an error of light counts in one sRGB channel where the mean
+// light in that channel is `light` (0-1): the slope of the sRGB encoding
+// there, as the eye is more sensitive to a step of light in the dark. The
+// light is kept off black, so that nothing counts without bound.
+float ErrorScale(float light);
+
+// Per sRGB channel, ErrorScale of a cell's mean light in it: a dark
+// channel of a bright colour counts as the dark it is.
+using ChannelWeights = std::array<float, 3>;
+ChannelWeights WeightsOf(const Tone& mean);
+
+// A Tone with each channel's light times its weight: the space in which a
+// cell's mixes are matched, so that distances there are the errors the eye
+// sees after the encoding.
+inline Tone Weighted(const Tone& tone, const ChannelWeights& weights) {
+    const std::array<float, 3> light = LightOfTone(tone);
+    return ToneOfLight(weights[0] * light[0], weights[1] * light[1], weights[2] * light[2]);
+}
+
 inline float SquaredDistance(const Tone& p, const Tone& q) {
     const float d0 = p.grey - q.grey, d1 = p.redGreen - q.redGreen, d2 = p.yellowBlue - q.yellowBlue;
     return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// The colour the screen shows for each palette entry (DisplayColor), in
-// each space: what the choices and the dithering match the picture with.
-const std::array<Oklab, 16>& PaletteInOklab();
-const std::array<Srgb, 16>& PaletteInSrgb();
-const std::array<Tone, 16>& PaletteInTone();
+struct QualityPalette;
 
 // A cell's pixels, row by row, in both spaces, one array per component so
 // that the searches below run over 64 values at a time.
@@ -77,11 +110,12 @@ inline constexpr float kAverageWeight = 0.12f;
 // The error of showing each pixel in the nearer (Oklab) of the two colors:
 // the sum of squared Oklab distances plus kAverageWeight x 64 x the squared
 // sRGB distance between the cell's average and the average shown.
-float SharpCellError(const CellPixels& pixels, CellColors colors);
+float SharpCellError(const CellPixels& pixels, CellColors colors, const QualityPalette& palette);
 
-// The colors with the least SharpCellError over both brightnesses and every
-// pair; one color wins ties with two, and earlier entries win otherwise.
-CellColors ChooseSharpCell(const CellPixels& pixels);
+// The colors with the least SharpCellError over the brightnesses the
+// palette allows and every pair; one color wins ties with two, and earlier
+// entries win otherwise.
+CellColors ChooseSharpCell(const CellPixels& pixels, const QualityPalette& palette);
 
 // A cell for dithering: the average Tone of each 2 x 2 pixels, row by row.
 // A dithered pattern cannot follow finer detail, and the averages make the
@@ -110,9 +144,10 @@ inline bool AreOpposite(int first, int second) {
 }
 
 // The colors whose mixes come closest to the cell for dithering: the least
-// sum over the blocks of the squared Tone distance to the segment between
-// the two colors plus the grain above, opposite colors left out; one color
-// wins ties with two, and earlier entries win otherwise.
-CellColors ChooseMixedCell(const CellBlocks& blocks);
+// sum over the blocks of the squared distance (Weighted by `weights`) to
+// the segment between the two colors plus the grain above, over the
+// brightnesses the palette allows, opposite colors left out; one color wins
+// ties with two, and earlier entries win otherwise.
+CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette, const ChannelWeights& weights);
 
 }  // namespace quib

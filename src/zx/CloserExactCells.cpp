@@ -32,16 +32,20 @@ int Reflect(int i, int n) {
 
 // Linear light to sRGB (0-255), from a table fine enough that its steps
 // stay far below what a cell's choice turns on.
-float Encoded(float light) {
-    constexpr int kSteps = 4096;
-    static const std::array<float, kSteps + 2> table = [] {
-        std::array<float, kSteps + 2> t{};
-        for (int i = 0; i <= kSteps + 1; ++i) {
-            const double l = std::min(1.0, static_cast<double>(i) / kSteps);
-            t[i] = static_cast<float>(255 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055));
-        }
-        return t;
+constexpr int kSteps = 4096;
+using Encoding = std::array<float, kSteps + 2>;
+
+const Encoding& TheEncoding() {
+    static const Encoding encoding = [] {
+        Encoding table{};
+        for (int i = 0; i <= kSteps + 1; ++i)
+            table[i] = static_cast<float>(255 * SrgbOfLight(std::min(1.0, static_cast<double>(i) / kSteps)));
+        return table;
     }();
+    return encoding;
+}
+
+float Encoded(const Encoding& table, float light) {
     const float position = std::clamp(light, 0.f, 1.f) * kSteps;
     const int i = static_cast<int>(position);
     return table[i] + (position - i) * (table[i + 1] - table[i]);
@@ -99,15 +103,16 @@ Light LightOf(const Raster& picture) {
 Light EncodedBlur(const Raster& picture) {
     Light light = Blurred(LightOf(picture));
     for (auto& c : light.channel)
-        for (float& v : c) v = Encoded(v);
+        for (float& v : c) v = Encoded(TheEncoding(), v);
     return light;
 }
 
 double Difference(const Light& blurredScreen, const Light& target) {
+    const Encoding& encoding = TheEncoding();
     double sum = 0;
     for (int c = 0; c < 3; ++c)
         for (std::size_t i = 0; i < target.channel[c].size(); ++i) {
-            const double d = Encoded(blurredScreen.channel[c][i]) - target.channel[c][i];
+            const double d = Encoded(encoding, blurredScreen.channel[c][i]) - target.channel[c][i];
             sum += d * d;
         }
     return sum;
@@ -139,6 +144,7 @@ Reach ReachOf(int start, int n) {
 std::vector<std::uint8_t> CloserExactCells(const Raster& picture, const Raster& screen, const Raster& exact,
                                            int columns, int rows) {
     std::vector<std::uint8_t> take(static_cast<std::size_t>(columns) * rows, 0);
+    const Encoding& encoding = TheEncoding();
     const Light target = EncodedBlur(picture);
     const Light screenLight = LightOf(screen), exactLight = LightOf(exact);
     Light blurred = Blurred(screenLight);
@@ -176,7 +182,8 @@ std::vector<std::uint8_t> CloserExactCells(const Raster& picture, const Raster& 
                         blurredChange[c][u][t] = v;
                         const int x = across.first + t, y = down.first + u;
                         const float now = blurred.at(c, x, y), wanted = target.at(c, x, y);
-                        const double before = Encoded(now) - wanted, after = Encoded(now + v) - wanted;
+                        const double before = Encoded(encoding, now) - wanted,
+                                     after = Encoded(encoding, now + v) - wanted;
                         gain += after * after - before * before;
                     }
             }

@@ -25,8 +25,9 @@ constexpr float kLeast = -1e-7f;
 
 using Vec = std::array<float, 3>;
 
-Vec Minus(const Tone& a, const Tone& b, float scale) {
-    return {scale * (a.grey - b.grey), scale * (a.redGreen - b.redGreen), scale * (a.yellowBlue - b.yellowBlue)};
+Vec Minus(const Tone& a, const Tone& b, const Vec& scale) {
+    const Vec d = LightOfTone({a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue});
+    return {scale[0] * d[0], scale[1] * d[1], scale[2] * d[2]};
 }
 float Dot(const Vec& a, const Vec& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -74,7 +75,8 @@ const Meeting& TheMeeting() {
 
 class Search {
 public:
-    Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture);
+    Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+           const QualityPalette& palette);
 
     // One sweep over the area: each pixel flips if that lowers the difference.
     void flipPixels();
@@ -94,7 +96,7 @@ private:
     CellArea& area_;
     std::vector<std::uint8_t>& second_;
     const Meeting& meeting_ = TheMeeting();
-    const std::array<Tone, 16>& palette_ = PaletteInTone();
+    const QualityPalette& palette_;
     int width_, height_, stride_;
     // Per pixel, the sum over all pixels of their error (shown minus
     // picture) times how much it meets this pixel's: half the change of
@@ -109,21 +111,19 @@ private:
     std::vector<std::uint8_t> fixed_;
     // Per cell: ErrorScale of its light; every error and change of the
     // cell's pixels is counted times this.
-    std::vector<float> scale_;
-    float scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
+    std::vector<Vec> scale_;
+    const Vec& scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
 };
 
-Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture)
-    : area_(area), second_(second), width_(area.width()), height_(area.height()), stride_(area.width() + 2 * kReach),
-      changed_(area.colors.size(), 1), fixed_(area.shownExactly), scale_(area.colors.size()) {
+Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+               const QualityPalette& palette)
+    : area_(area), second_(second), palette_(palette), width_(area.width()), height_(area.height()),
+      stride_(area.width() + 2 * kReach), changed_(area.colors.size(), 1), fixed_(area.shownExactly),
+      scale_(area.colors.size()) {
     fixed_.resize(area.colors.size(), 0);
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
-            float grey = 0;
-            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
-                for (int x = 8 * cx; x < 8 * cx + 8; ++x)
-                    grey += area.tone[static_cast<std::size_t>(y) * width_ + x].grey;
-            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = ErrorScale(grey / 64);
+            scale_[static_cast<std::size_t>(cy) * area.columns + cx] = area.weightsOf(cx, cy);
         }
     if (picture)
         for (int cy = 0; cy < area.rows; ++cy)
@@ -141,7 +141,7 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
         for (int x = 0; x < width_; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
             const CellColors& colors = area.cellOf(x, y);
-            const Vec e = Minus(palette_[second[i] ? colors.second : colors.first], area.tone[i], scaleOf(x, y));
+            const Vec e = Minus(palette_.tone[second[i] ? colors.second : colors.first], area.tone[i], scaleOf(x, y));
             for (int c = 0; c < 3; ++c) error[c][x + kReach] = e[c];
         }
         for (int c = 0; c < 3; ++c) {
@@ -182,7 +182,7 @@ void Search::flipPixels() {
             const std::size_t cell = static_cast<std::size_t>(y / 8) * area_.columns + cx;
             const CellColors& colors = area_.colors[cell];
             if (colors.first == colors.second || fixed_[cell]) continue;
-            const Vec toSecond = Minus(palette_[colors.second], palette_[colors.first], scale_[cell]);
+            const Vec toSecond = Minus(palette_.tone[colors.second], palette_.tone[colors.first], scale_[cell]);
             const float selfCost = meeting_.self * Dot(toSecond, toSecond);
             for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
                 std::uint8_t& shown = second_[static_cast<std::size_t>(y) * width_ + x];
@@ -206,7 +206,7 @@ void Search::changeCells() {
 
 void Search::changeCell(int cx, int cy) {
     CellColors& colors = area_.colors[static_cast<std::size_t>(cy) * area_.columns + cx];
-    const float scale = scale_[static_cast<std::size_t>(cy) * area_.columns + cx];
+    const Vec& scale = scale_[static_cast<std::size_t>(cy) * area_.columns + cx];
     // The cell now: which pixels show the first color, the field on each
     // pixel, and the field summed over either group.
     alignas(32) float showsFirst[64], field[3][64];
@@ -230,8 +230,8 @@ void Search::changeCell(int cx, int cy) {
         firstAll += showsFirst[p] * meeting_.withinRow[p];
     }
     const float firstOther = firstAll - firstFirst, otherOther = meeting_.withinAll - 2 * firstAll + firstFirst;
-    const Tone& oldFirst = palette_[colors.first];
-    const Tone& oldSecond = palette_[colors.second];
+    const Tone& oldFirst = palette_.tone[colors.first];
+    const Tone& oldSecond = palette_.tone[colors.second];
 
     // Every pair of one brightness, in either order, with the pixels kept:
     // the change of the difference, exactly. With d1 and d2 the moves of
@@ -241,7 +241,7 @@ void Search::changeCell(int cx, int cy) {
     float asFirst[16], asSecond[16];
     Vec d1s[16], d2s[16];
     for (int e = 0; e < 16; ++e) {
-        d1s[e] = Minus(palette_[e], oldFirst, scale), d2s[e] = Minus(palette_[e], oldSecond, scale);
+        d1s[e] = Minus(palette_.tone[e], oldFirst, scale), d2s[e] = Minus(palette_.tone[e], oldSecond, scale);
         asFirst[e] = 2 * Dot(d1s[e], onFirst) + firstFirst * Dot(d1s[e], d1s[e]);
         asSecond[e] = 2 * Dot(d2s[e], onSecond) + otherOther * Dot(d2s[e], d2s[e]);
     }
@@ -252,25 +252,26 @@ void Search::changeCell(int cx, int cy) {
     std::array<Tried, kTriedPairs> tried;
     tried.fill({std::numeric_limits<float>::infinity(), colors});
     for (int brightness = 0; brightness < 2; ++brightness)
-        for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
-            for (int j = 8 * brightness; j < 8 * brightness + 8; ++j) {
-                if (AreOpposite(i, j)) continue;
-                const float change = asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]);
-                // Keep the most promising, earlier pairs first on ties.
-                int k = kTriedPairs;
-                while (k > 0 && change < tried[k - 1].change) --k;
-                if (k == kTriedPairs) continue;
-                for (int m = kTriedPairs - 1; m > k; --m) tried[m] = tried[m - 1];
-                tried[k] = {change, {i, j}};
-            }
+        if (palette_.allows(brightness))
+            for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
+                for (int j = 8 * brightness; j < 8 * brightness + 8; ++j) {
+                    if (AreOpposite(i, j)) continue;
+                    const float change = asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]);
+                    // Keep the most promising, earlier pairs first on ties.
+                    int k = kTriedPairs;
+                    while (k > 0 && change < tried[k - 1].change) --k;
+                    if (k == kTriedPairs) continue;
+                    for (int m = kTriedPairs - 1; m > k; --m) tried[m] = tried[m - 1];
+                    tried[k] = {change, {i, j}};
+                }
 
     // Each of those with its pixels re-spread by flips within the cell.
     float best = kLeast;
     CellColors bestColors = colors;
     std::uint8_t bestSecond[64];
     for (const Tried& t : tried) {
-        const Tone& first = palette_[t.colors.first];
-        const Tone& second = palette_[t.colors.second];
+        const Tone& first = palette_.tone[t.colors.first];
+        const Tone& second = palette_.tone[t.colors.second];
         const Vec d1 = Minus(first, oldFirst, scale), d2 = Minus(second, oldSecond, scale),
                   toSecond = Minus(second, first, scale);
         // A flip moves a pixel along toSecond, so only the field's part
@@ -309,7 +310,7 @@ void Search::changeCell(int cx, int cy) {
     for (int p = 0; p < 64; ++p) {
         const int x = 8 * cx + p % 8, y = 8 * cy + p / 8;
         const Tone& before = showsFirst[p] ? oldFirst : oldSecond;
-        const Tone& after = palette_[bestSecond[p] ? bestColors.second : bestColors.first];
+        const Tone& after = palette_.tone[bestSecond[p] ? bestColors.second : bestColors.first];
         second_[static_cast<std::size_t>(y) * width_ + x] = bestSecond[p];
         const Vec change = Minus(after, before, scale);
         if (change[0] != 0 || change[1] != 0 || change[2] != 0) add(x, y, change);
@@ -323,13 +324,9 @@ void Search::changeCell(int cx, int cy) {
 
 }  // namespace
 
-float ErrorScale(float grey) {
-    const float light = std::max(grey / 1.7320508f, 0.01f);
-    return 1.055f / 2.4f * std::pow(light, 1 / 2.4f - 1);
-}
-
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture) {
-    Search search(area, second, picture);
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+                      const QualityPalette& palette) {
+    Search search(area, second, picture, palette);
     for (int round = 0; round < kRounds; ++round) {
         search.changeCells();
         search.flipPixels();

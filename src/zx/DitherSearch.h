@@ -9,22 +9,18 @@
 
 namespace quib {
 
-// How much an error of light counts in a cell whose mean light is `grey`
-// (Tone's grey axis): the slope of the sRGB encoding there, as the eye is
-// more sensitive to a step of light in the dark; the search weighs each
-// cell's errors by it. The mean is kept off black, so that no cell counts
-// without bound.
-float ErrorScale(float grey);
-
 // Improves a dithered area (`second` as ShowSecondColor gives it) for the
 // eye. The screen and the picture are compared as seen from a little way
-// off: both blurred by a Gaussian of sigma 1 px, colors as Tone, each cell's
-// difference times its ErrorScale, summed in squares. Each step takes a change that lowers that
+// off: both blurred by a Gaussian of sigma 1 px, in linear light per sRGB
+// channel, each cell's difference in a channel times that channel's
+// ErrorScale, summed in squares. Each step takes a change that lowers that
 // difference: one pixel flipped to its cell's other color, or a cell given
-// another pair of colors with its pixels re-spread. A few rounds over the
-// whole area; same input, same result. Cells not wholly inside `picture`
-// (a scaled picture's place; none: everywhere) keep their screen, so that a
-// margin shows exactly its background.
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture);
+// another pair of colors of a brightness the palette allows, with its
+// pixels re-spread. A few rounds over the whole area; same input, same
+// result. Cells not wholly inside `picture` (a scaled picture's place;
+// none: everywhere) keep their screen, so that a margin shows exactly its
+// background.
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+                      const QualityPalette& palette);
 
 }  // namespace quib

@@ -5,8 +5,7 @@
 namespace quib {
 namespace {
 
-void Nearer(const CellArea& area, std::vector<std::uint8_t>& second) {
-    const auto& palette = PaletteInOklab();
+void Nearer(const CellArea& area, const std::array<Oklab, 16>& palette, std::vector<std::uint8_t>& second) {
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * area.width() + x;
@@ -30,8 +29,7 @@ float Position(const Tone& color, const Tone& a, const Tone& b) {
            length;
 }
 
-void Ordered(const CellArea& area, std::vector<std::uint8_t>& second) {
-    const auto& palette = PaletteInTone();
+void Ordered(const CellArea& area, const std::array<Tone, 16>& palette, std::vector<std::uint8_t>& second) {
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * area.width() + x;
@@ -46,8 +44,7 @@ void Ordered(const CellArea& area, std::vector<std::uint8_t>& second) {
 // ImproveDithering (a half was best without it).
 constexpr float kCrossCellShare = 0.75f;
 
-void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
-    const auto& palette = PaletteInTone();
+void Diffused(const CellArea& area, const std::array<Tone, 16>& palette, std::vector<std::uint8_t>& second) {
     const int width = area.width(), height = area.height();
     // The error carried into this row and into the next.
     std::vector<Tone> here(width, Tone{0, 0, 0}), below(width, Tone{0, 0, 0});
@@ -92,12 +89,22 @@ void Diffused(const CellArea& area, std::vector<std::uint8_t>& second) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering) {
+ChannelWeights CellArea::weightsOf(int cx, int cy) const {
+    Tone sum{0, 0, 0};
+    for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+        for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
+            const Tone& t = tone[static_cast<std::size_t>(y) * width() + x];
+            sum.grey += t.grey, sum.redGreen += t.redGreen, sum.yellowBlue += t.yellowBlue;
+        }
+    return WeightsOf({sum.grey / 64, sum.redGreen / 64, sum.yellowBlue / 64});
+}
+
+std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering, const QualityPalette& palette) {
     std::vector<std::uint8_t> second(static_cast<std::size_t>(area.width()) * area.height());
     switch (dithering) {
-        case Dithering::None: Nearer(area, second); break;
-        case Dithering::Ordered: Ordered(area, second); break;
-        case Dithering::Diffusion: Diffused(area, second); break;
+        case Dithering::None: Nearer(area, palette.oklab, second); break;
+        case Dithering::Ordered: Ordered(area, palette.tone, second); break;
+        case Dithering::Diffusion: Diffused(area, palette.tone, second); break;
     }
     return second;
 }

@@ -4,9 +4,12 @@
 // spreading a cell's pixels over its colors.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zx/CellColors.h"
+#include "zx/QualityPalette.h"
+#include "zx/ScreenPicture.h"
 
 namespace quib {
 
@@ -27,9 +30,17 @@ struct CellArea {
     // into it, and the search leaves it alone, so flat areas of a
     // Spectrum color stay flat. Empty: none.
     std::vector<std::uint8_t> shownExactly;
+    // Where a scaled picture lies (none: everywhere). Its margin shows the
+    // background, a Spectrum colour, exactly: no error is carried into it.
+    std::optional<ScreenArea> picture;
+    // Whether pixel (x, y) is shown as it is, in either of the above.
     bool isShownExactly(int x, int y) const {
-        return !shownExactly.empty() && shownExactly[static_cast<std::size_t>(y / 8) * columns + x / 8];
+        return (!shownExactly.empty() && shownExactly[static_cast<std::size_t>(y / 8) * columns + x / 8]) ||
+               (picture && !picture->contains(x, y));
     }
+
+    // WeightsOf the cell's mean Tone: how its errors count, per channel.
+    ChannelWeights weightsOf(int cx, int cy) const;
 
     int width() const { return 8 * columns; }
     int height() const { return 8 * rows; }
@@ -41,6 +52,6 @@ struct CellArea {
 // where the pixel lies between the two colors. Diffusion: Sierra Lite,
 // serpentine, three quarters of the error crossing into a neighbouring
 // cell (the start that ImproveDithering works from).
-std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering);
+std::vector<std::uint8_t> ShowSecondColor(const CellArea& area, Dithering dithering, const QualityPalette& palette);
 
 }  // namespace quib

@@ -9,10 +9,7 @@ namespace {
 
 std::array<float, 256> MakeLinearOfSrgb() {
     std::array<float, 256> table{};
-    for (int v = 0; v < 256; ++v) {
-        const double c = v / 255.0;
-        table[v] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
+    for (int v = 0; v < 256; ++v) table[v] = static_cast<float>(LightOfSrgb(v / 255.0));
     return table;
 }
 
@@ -26,6 +23,14 @@ float CubeRoot(float x) {
 }
 
 }  // namespace
+
+double LightOfSrgb(double encoded) {
+    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+double SrgbOfLight(double light) {
+    return light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+}
 
 const std::array<float, 256>& LinearOfSrgbTable() {
     static const std::array<float, 256> table = MakeLinearOfSrgb();

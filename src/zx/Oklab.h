@@ -13,6 +13,11 @@ struct Oklab {
     float L, a, b;
 };
 
+// An sRGB component (0-1) as linear light (0-1), and back: the standard's
+// curves, the one place the program writes them.
+double LightOfSrgb(double encoded);
+double SrgbOfLight(double light);
+
 // sRGB component (0-255) to linear light (0-1).
 const std::array<float, 256>& LinearOfSrgbTable();
 

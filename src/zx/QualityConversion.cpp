@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "zx/CloserExactCells.h"
-#include "zx/DisplayColors.h"
 #include "zx/DitherSearch.h"
 #include "zx/FlashCells.h"
+#include "zx/QualityPalette.h"
 #include "zx/ScreenWriter.h"
 #include "zx/UnditheredCells.h"
 #include "zx/ZXColors.h"
@@ -38,17 +38,17 @@ std::size_t IndexIn(const CellArea& area, int x, int y) {
     return static_cast<std::size_t>(y) * area.width() + x;
 }
 
-CellColors ChooseSharp(const Raster& surface, const CellArea& area, int cx, int cy) {
+CellColors ChooseSharp(const Raster& surface, const CellArea& area, int cx, int cy, const QualityPalette& palette) {
     CellPixels cell;
     for (int dy = 0; dy < 8; ++dy)
         for (int dx = 0; dx < 8; ++dx) {
             const int x = 8 * cx + dx, y = 8 * cy + dy;
             cell.set(8 * dy + dx, area.oklab[IndexIn(area, x, y)], SrgbOf(surface.pixel(x, y)));
         }
-    return ChooseSharpCell(cell);
+    return ChooseSharpCell(cell, palette);
 }
 
-CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
+CellColors ChooseMixed(const CellArea& area, int cx, int cy, const QualityPalette& palette) {
     CellBlocks blocks;
     for (int by = 0; by < 4; ++by)
         for (int bx = 0; bx < 4; ++bx) {
@@ -61,21 +61,23 @@ CellColors ChooseMixed(const CellArea& area, int cx, int cy) {
                                      (a.redGreen + b.redGreen + c.redGreen + d.redGreen) / 4,
                                      (a.yellowBlue + b.yellowBlue + c.yellowBlue + d.yellowBlue) / 4});
         }
-    return ChooseMixedCell(blocks);
+    return ChooseMixedCell(blocks, palette, area.weightsOf(cx, cy));
 }
 
-// The two palette entries of one brightness that show every pixel of the
-// cell exactly, if there are such: a cell already drawn in the colours a
-// Spectrum shows is its own best screen, whatever mixes come close.
-std::optional<CellColors> ShownExactly(const Raster& surface, int cx, int cy) {
+// The two palette entries of one brightness allowed that show every pixel
+// of the cell exactly, if there are such: a cell already drawn in the
+// colours the display shows is its own best screen, whatever mixes come
+// close.
+std::optional<CellColors> ShownExactly(const Raster& surface, int cx, int cy, const QualityPalette& palette) {
     for (int brightness = 0; brightness < 2; ++brightness) {
+        if (!palette.allows(brightness)) continue;
         int found[2] = {-1, -1};
         bool fits = true;
         for (int y = 8 * cy; y < 8 * cy + 8 && fits; ++y)
             for (int x = 8 * cx; x < 8 * cx + 8 && fits; ++x) {
                 int entry = -1;
                 for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
-                    if (DisplayColor(CodeOfEntry(i)) == surface.pixel(x, y)) entry = i;
+                    if (palette.shown[i] == surface.pixel(x, y)) entry = i;
                 if (entry < 0 || (found[0] >= 0 && found[0] != entry && found[1] >= 0 && found[1] != entry))
                     fits = false;
                 else if (found[0] < 0)
@@ -88,7 +90,7 @@ std::optional<CellColors> ShownExactly(const Raster& surface, int cx, int cy) {
     return std::nullopt;
 }
 
-CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering dithering) {
+CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering dithering, const QualityPalette& palette) {
     CellArea area;
     area.columns = columns;
     area.rows = rows;
@@ -112,20 +114,31 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             const std::size_t cell = static_cast<std::size_t>(cy) * columns + cx;
-            const std::optional<CellColors> exactly = sharp ? std::nullopt : ShownExactly(surface, cx, cy);
+            const std::optional<CellColors> exactly = sharp ? std::nullopt : ShownExactly(surface, cx, cy, palette);
             area.shownExactly[cell] = exactly.has_value();
             area.colors[cell] = exactly ? *exactly
-                                : sharp ? ChooseSharp(surface, area, cx, cy)
-                                        : ChooseMixed(area, cx, cy);
+                                : sharp ? ChooseSharp(surface, area, cx, cy, palette)
+                                        : ChooseMixed(area, cx, cy, palette);
         }
     return area;
 }
 
+// The exact conversion's attributes, each cell moved to the brightness
+// level allowed where only one is: the exact cells the conversion without
+// dithering may take.
+AttrMap ExactAttributes(const ScreenPicture& picture, Background background, BrightLevels levels) {
+    AttrMap attributes = BuildAttributes(picture, background);
+    if (levels == BrightLevels::Normal)
+        for (std::uint8_t& a : attributes) a &= ~kBrightFlag;
+    if (levels == BrightLevels::Bright)
+        for (std::uint8_t& a : attributes) a |= kBrightFlag;
+    return attributes;
+}
+
 // Without dithering, each cell's last choice (ChooseUndithered), the exact
 // conversion's cell one of the candidates.
-void FinishUndithered(const ScreenPicture& picture, Background background, CellArea& area,
-                      std::vector<std::uint8_t>& second) {
-    const AttrMap exact = BuildAttributes(picture, background);
+void FinishUndithered(const ScreenPicture& picture, const AttrMap& exact, CellArea& area,
+                      std::vector<std::uint8_t>& second, const QualityPalette& palette) {
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
             CellColors& colors = area.colors[static_cast<std::size_t>(cy) * area.columns + cx];
@@ -143,19 +156,19 @@ void FinishUndithered(const ScreenPicture& picture, Background background, CellA
                     exactCell.second[8 * y + x] = !IsInkPixel(codes[x], attribute);
                 }
             }
-            const UnditheredCell chosen = ChooseUndithered(pixels, nearest, exactCell);
+            const UnditheredCell chosen = ChooseUndithered(pixels, nearest, exactCell, palette);
             colors = chosen.colors;
             for (int p = 0; p < 64; ++p) second[IndexIn(area, 8 * cx + p % 8, 8 * cy + p / 8)] = chosen.second[p];
         }
 }
 
-// The screen in the colours a Spectrum shows, as the eye compares it.
-Raster DisplayedOf(const Raster& screen) {
+// The screen in the colours the display shows, as the eye compares it.
+Raster DisplayedOf(const Raster& screen, const QualityPalette& palette) {
     Raster shown = screen;
     for (int y = 0; y < shown.height(); ++y)
         for (Rgb* p = shown.row(y); p != shown.row(y) + shown.width(); ++p) {
             const int entry = static_cast<int>(std::find(ZXPalette.begin(), ZXPalette.end(), *p) - ZXPalette.begin());
-            *p = DisplayColor(CodeOfEntry(entry));
+            *p = palette.shown[entry];
         }
     return shown;
 }
@@ -163,13 +176,13 @@ Raster DisplayedOf(const Raster& screen) {
 // Without dithering, the exact conversion's cell wherever it shows the
 // picture better seen from a little way off (CloserExactCells), so that
 // the screen is never further from the picture than the exact one.
-void KeepCloserExactCells(const ScreenPicture& picture, Background background, int columns, int rows,
-                          QualityScreen& result) {
+void KeepCloserExactCells(const ScreenPicture& picture, const AttrMap& exactAttributes, int columns, int rows,
+                          const QualityPalette& palette, QualityScreen& result) {
     QualityScreen exact;
-    exact.attributes = BuildAttributes(picture, background);
+    exact.attributes = exactAttributes;
     ShowAsExact(picture.frame, 0, 0, exact);
-    const std::vector<std::uint8_t> take =
-        CloserExactCells(picture.frame, DisplayedOf(result.screen), DisplayedOf(exact.screen), columns, rows);
+    const std::vector<std::uint8_t> take = CloserExactCells(picture.frame, DisplayedOf(result.screen, palette),
+                                                            DisplayedOf(exact.screen, palette), columns, rows);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             if (!take[static_cast<std::size_t>(cy) * columns + cx]) continue;
@@ -182,16 +195,21 @@ void KeepCloserExactCells(const ScreenPicture& picture, Background background, i
 
 }  // namespace
 
-QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering) {
+QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, const ConversionChoice& choice) {
+    const Dithering dithering = choice.dithering;
+    const QualityPalette palette = QualityPaletteOf(choice.palette, choice.brightLevels);
     QualityScreen result;
     result.attributes.fill(DefaultAttribute(background));
     const int columns = (picture.width + 7) / 8, rows = (picture.height + 7) / 8;
     ShowAsExact(picture.frame, columns, rows, result);
-    CellArea area = AreaOf(picture.frame, columns, rows, dithering);
-    std::vector<std::uint8_t> second = ShowSecondColor(area, dithering);
-    if (dithering == Dithering::None) FinishUndithered(picture, background, area, second);
+    CellArea area = AreaOf(picture.frame, columns, rows, dithering, palette);
+    area.picture = picture.scaledArea;
+    std::vector<std::uint8_t> second = ShowSecondColor(area, dithering, palette);
+    const AttrMap exact =
+        dithering == Dithering::None ? ExactAttributes(picture, background, choice.brightLevels) : AttrMap{};
+    if (dithering == Dithering::None) FinishUndithered(picture, exact, area, second, palette);
     // The diffusion is where the search for the best screen starts.
-    if (dithering == Dithering::Diffusion) ImproveDithering(area, second, picture.scaledArea);
+    if (dithering == Dithering::Diffusion) ImproveDithering(area, second, picture.scaledArea, palette);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             const CellColors& c = area.colors[static_cast<std::size_t>(cy) * columns + cx];
@@ -205,7 +223,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
             row[x] = ZXPalette[second[static_cast<std::size_t>(y) * area.width() + x] ? c.second : c.first];
         }
     }
-    if (dithering == Dithering::None) KeepCloserExactCells(picture, background, columns, rows, result);
+    if (dithering == Dithering::None) KeepCloserExactCells(picture, exact, columns, rows, palette, result);
     if (picture.hasFlash) MarkFlashCells(result.attributes, picture);
     return result;
 }

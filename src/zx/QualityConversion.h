@@ -2,28 +2,29 @@
 
 #include "platform/Raster.h"
 #include "zx/Attributes.h"
-#include "zx/Dithering.h"
+#include "zx/ScreenConversion.h"
 #include "zx/ScreenGeometry.h"
 #include "zx/ScreenPicture.h"
 
 namespace quib {
 
-// What the quality conversion gives: the attributes and the screen as the
-// Spectrum shows it (flash off), every pixel its cell's INK or PAPER colour
-// from the palette. WriteScreen(screen, attributes) writes exactly these
-// pixels, since a palette colour is its own nearest colour.
+// What the quality conversion gives: the attributes and the screen (flash
+// off), every pixel its cell's INK or PAPER colour from ZXPalette, whatever
+// colours the display shows. WriteScreen(screen, attributes) writes exactly
+// these pixels, since a ZXPalette colour is its own nearest colour.
 struct QualityScreen {
     AttrMap attributes{};
     Raster screen{kScreenWidth, kScreenHeight};
 };
 
 // For a photograph: per cell the brightness and two colours that look
-// closest to the picture's pixels, the pixels spread over them as
-// `dithering` says. Every cell the picture reaches is chosen this way, the
+// closest to the picture's pixels as `choice`'s palette shows them, of the
+// brightness levels it allows, the pixels spread over them as its
+// dithering says. Every cell the picture reaches is chosen this way, the
 // surface's white included where the picture ends inside a cell; the other
 // cells keep the background's default attribute and show the surface as
 // the exact conversion does. Which colour is PAPER follows the background
 // as in CellAttribute, and a flash pair keeps its FLASH cells.
-QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, Dithering dithering);
+QualityScreen ConvertQuality(const ScreenPicture& picture, Background background, const ConversionChoice& choice);
 
 }  // namespace quib

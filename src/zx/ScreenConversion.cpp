@@ -47,7 +47,7 @@ ScreenBytes ConvertToScreen(const ScreenPicture& picture, Background background,
         return ConvertToScreen(adjusted, background, unadjusted, progress);
     }
     if (!choice.quality) return WriteScreen(picture.frame, BuildAttributes(picture, background), progress);
-    const QualityScreen quality = ConvertQuality(picture, background, choice.dithering);
+    const QualityScreen quality = ConvertQuality(picture, background, choice);
     return WriteScreen(quality.screen, quality.attributes, progress);
 }
 

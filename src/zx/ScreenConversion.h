@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "zx/Attributes.h"
+#include "zx/BrightLevels.h"
 #include "zx/DisplayColors.h"
 #include "zx/Dithering.h"
 #include "zx/ScreenPicture.h"
@@ -23,9 +24,6 @@ struct PictureAdjustments {
     bool changesNothing() const { return *this == PictureAdjustments{}; }
     bool operator==(const PictureAdjustments&) const = default;
 };
-
-// Which brightness levels the quality conversion may give a cell.
-enum class BrightLevels { Both, Normal, Bright };
 
 // How a picture becomes a screen: the exact conversion (each pixel its
 // nearest Spectrum colour, a fixed rule per cell), or the quality

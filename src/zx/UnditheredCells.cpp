@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "zx/DisplayColors.h"
-
 namespace quib {
 namespace {
 
@@ -55,8 +53,8 @@ struct CellPicture {
     }
 };
 
-CellLooks LooksOf(const CellPicture& picture, const UnditheredCell& cell) {
-    const Rgb colors[2] = {DisplayColor(CodeOfEntry(cell.colors.first)), DisplayColor(CodeOfEntry(cell.colors.second))};
+CellLooks LooksOf(const CellPicture& picture, const UnditheredCell& cell, const QualityPalette& palette) {
+    const Rgb colors[2] = {palette.shown[cell.colors.first], palette.shown[cell.colors.second]};
     double shown[2][3], shownLuma[2];
     for (int i = 0; i < 2; ++i) {
         for (int c = 0; c < 3; ++c) shown[i][c] = Component(colors[i], c);
@@ -84,22 +82,23 @@ CellLooks LooksOf(const CellPicture& picture, const UnditheredCell& cell) {
 
 }  // namespace
 
-CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell) {
-    return LooksOf(CellPicture(pixels), cell);
+CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell, const QualityPalette& palette) {
+    return LooksOf(CellPicture(pixels), cell, palette);
 }
 
-UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact) {
+UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact,
+                                const QualityPalette& palette) {
     const CellPicture picture(pixels);
     UnditheredCell best = nearest;
-    double least = LooksOf(picture, nearest).cost();
-    const CellLooks exactLooks = LooksOf(picture, exact);
+    double least = LooksOf(picture, nearest, palette).cost();
+    const CellLooks exactLooks = LooksOf(picture, exact, palette);
     if (exactLooks.cost() < least) least = exactLooks.cost(), best = exact;
 
     const CellColors colors = nearest.colors;
     if (colors.first == colors.second) return best;
     // The splits, k = 0 to 64, each from the one before: one more pixel, the
     // next darkest, changes from the lighter color to the darker.
-    const Rgb first = DisplayColor(CodeOfEntry(colors.first)), second = DisplayColor(CodeOfEntry(colors.second));
+    const Rgb first = palette.shown[colors.first], second = palette.shown[colors.second];
     const bool firstIsDarker = Luma(first) <= Luma(second);
     const Rgb darker = firstIsDarker ? first : second, lighter = firstIsDarker ? second : first;
     const double darkLuma = Luma(darker), lightLuma = Luma(lighter);

@@ -10,6 +10,7 @@
 
 #include "platform/Raster.h"
 #include "zx/CellColors.h"
+#include "zx/QualityPalette.h"
 
 namespace quib {
 
@@ -20,7 +21,8 @@ struct UnditheredCell {
     std::array<std::uint8_t, 64> second{};
 };
 
-// How a cell's screen compares with the picture's pixels (sRGB 0-255).
+// How a cell's screen, in the palette's colours, compares with the
+// picture's pixels (sRGB 0-255).
 struct CellLooks {
     // Squared color difference of each 2 x 2 block's average, summed over
     // the blocks and their 4 pixels: what survives the eye's blur.
@@ -37,7 +39,7 @@ struct CellLooks {
 // stays above the exact conversion's on every picture.
 inline constexpr double kStructureWeight = 2 * 64 * 255.0 * 255.0;
 
-CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell);
+CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell, const QualityPalette& palette);
 
 // The cell with the least cost among: `nearest`, `exact`, and `nearest`'s
 // colors with the k darkest pixels (by luma, earlier pixels first on
@@ -45,6 +47,7 @@ CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell);
 // whose block difference is above the exact cell's is not taken, so that
 // no cell strays further from the picture's colors than the exact
 // conversion does. Earlier candidates win ties.
-UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact);
+UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact,
+                                const QualityPalette& palette);
 
 }  // namespace quib

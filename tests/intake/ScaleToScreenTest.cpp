@@ -172,7 +172,8 @@ TEST_F(ScaleToScreenTest, ScreensShowTheMarginInTheBackground) {
         // The quality screen shows the palette's black or bright white.
         const Rgb shown = ZXPalette[background == Background::Black ? 0 : 15];
         for (const Dithering dithering : {Dithering::None, Dithering::Ordered, Dithering::Diffusion}) {
-            const QualityScreen quality = ConvertQuality(picture, background, dithering);
+            const QualityScreen quality =
+                ConvertQuality(picture, background, {.quality = true, .dithering = dithering});
             EXPECT_EQ(CountOtherInMargin(quality.screen, area, shown), 0) << static_cast<int>(dithering);
         }
     }

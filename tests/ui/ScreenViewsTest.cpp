@@ -63,6 +63,13 @@ ScreenPicture StripesWithABluePixel() {
     return picture;
 }
 
+// Runs the event loop until `done` holds, at most five seconds: pictures are
+// converted on the window's worker thread.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int waited = 0; !done() && waited < 5000; waited += 10) QTest::qWait(10);
+    return done();
+}
+
 class ScreenViews : public testing::Test {
 protected:
     ~ScreenViews() override {
@@ -73,9 +80,12 @@ protected:
     // The preview as drawn on the window, at twice the size.
     QRgb Shown(int x, int y) { return form.preview->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
 
-    void Drop(const QString& path) {
+    void Drop(const QString& path) { Drop(QStringList{path}); }
+    void Drop(const QStringList& paths) {
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+        mime.setUrls(urls);
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &enter);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -176,6 +186,30 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
     EXPECT_EQ(form.preview->note(), "Lost detail: no picture: a screen file");
+}
+
+// Pictures and a screen dropped together: the pictures are converted, and
+// the screen is shown once they are done.
+TEST_F(ScreenViews, AScreenDroppedWithPicturesIsShownAfterThem) {
+    QTemporaryDir dir;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("a.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath("b.bmp"), "BMP"));
+    ScreenBytes bytes{};
+    bytes[kDisplayFileSize] = 1 << 3;  // blue paper
+    QFile screen(dir.filePath("title.scr"));
+    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+    screen.write(reinterpret_cast<const char*>(bytes.data()), kScrFileSize);
+    screen.close();
+    session.request.background = BatchBackground::AllBlack;
+
+    Drop({dir.filePath("a.bmp"), screen.fileName(), dir.filePath("b.bmp")});
+    EXPECT_TRUE(WaitFor([&] { return !form.batch().working(); }));
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.scr")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("b.scr")));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - title.scr");
+    EXPECT_EQ(Shown(0, 0), Display(1));
 }
 
 // A tape shows its first screen; Page Down and Page Up step through the
@@ -421,11 +455,6 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
     EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-    for (int waited = 0; !done() && waited < 5000; waited += 10) QTest::qWait(10);
-    return done();
-}
-
 // A choice changed after a picture was written shows that picture converted
 // so, from its file, as a preview; "Convert again" writes what the preview
 // showed. The picture carries a colour profile, which the photo quality
@@ -555,29 +584,6 @@ TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
     });
     test::ActionNamed(&form, "Open screen...")->trigger();
     EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
-}
-
-// A screen file dropped together with pictures is shown once the pictures
-// are converted, not taken for a picture.
-TEST_F(ScreenViews, AScreenDroppedWithPicturesIsShownAfterThem) {
-    QTemporaryDir dir;
-    QImage red(8, 8, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(dir.filePath("red.png")));
-    QFile screen(dir.filePath("blue.scr"));
-    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
-    screen.write(QByteArray(kScrFileSize, char(1 << 3)));
-    screen.close();
-    session.request.background = BatchBackground::AllBlack;
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(dir.filePath("red.png")), QUrl::fromLocalFile(screen.fileName())});
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - blue.scr"; }));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("red.scr")));
-    EXPECT_EQ(form.view(), WindowView::Screen);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
+#include "zx/Oklab.h"
+
 namespace quib {
 namespace {
+
+const QualityPalette kPalette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
 
 // Smooth colour shapes with grain, as a photograph has, over
 // `columns` x `rows` cells, each cell with the colours ChooseMixedCell
@@ -14,6 +19,7 @@ namespace {
 struct Dithered {
     CellArea area;
     std::vector<std::uint8_t> second;
+    std::vector<Rgb> picture;  // row by row
 };
 
 Dithered PhotoLike(unsigned seed, int columns, int rows) {
@@ -32,6 +38,7 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
                 color |= static_cast<Rgb>(std::clamp(value, 0, 255)) << (8 * c);
             }
             d.area.tone.push_back(ToneOf(color));
+            d.picture.push_back(color);
         }
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
@@ -41,29 +48,35 @@ Dithered PhotoLike(unsigned seed, int columns, int rows) {
                 blocks.set(b, d.area.tone[static_cast<std::size_t>(8 * cy + 2 * (b / 4)) * d.area.width() + 8 * cx +
                                           2 * (b % 4)]);
             }
-            d.area.colors.push_back(ChooseMixedCell(blocks));
+            d.area.colors.push_back(ChooseMixedCell(blocks, kPalette, ChannelWeights{1, 1, 1}));
         }
-    d.second = ShowSecondColor(d.area, Dithering::Diffusion);
+    d.second = ShowSecondColor(d.area, Dithering::Diffusion, kPalette);
     return d;
 }
 
-// What the search lowers, computed on its own: the error (shown minus
-// picture, per Tone component, times the cell's ErrorScale) blurred by a
-// Gaussian of sigma 1 cut at 4 sigma, nothing beyond the area, summed in
-// squares wherever the blur reaches (4 pixels past the area's edges).
+// What the search lowers, computed on its own: per sRGB channel the error
+// in linear light (shown minus picture) times ErrorScale of the cell's mean
+// light in that channel, blurred by a Gaussian of sigma 1 cut at 4 sigma,
+// nothing beyond the area, summed in squares wherever the blur reaches (4
+// pixels past the area's edges).
 double BlurredDifference(const Dithered& d) {
     const int width = d.area.width(), height = d.area.height();
     constexpr int kReach = 4;
     double kernel[9], sum = 0;
     for (int i = -4; i <= 4; ++i) sum += kernel[i + 4] = std::exp(-0.5 * i * i);
     for (double& k : kernel) k /= sum;
-    std::vector<float> scale(d.area.colors.size());
+    const auto& linear = LinearOfSrgbTable();
+    auto light = [&](Rgb color, int c) { return linear[(color >> (8 * c)) & 0xFF]; };
+    std::vector<std::array<float, 3>> scale(d.area.colors.size());
     for (std::size_t cell = 0; cell < scale.size(); ++cell) {
         const int cx = static_cast<int>(cell) % d.area.columns, cy = static_cast<int>(cell) / d.area.columns;
-        float grey = 0;
-        for (int y = 8 * cy; y < 8 * cy + 8; ++y)
-            for (int x = 8 * cx; x < 8 * cx + 8; ++x) grey += d.area.tone[static_cast<std::size_t>(y) * width + x].grey;
-        scale[cell] = ErrorScale(grey / 64);
+        for (int c = 0; c < 3; ++c) {
+            float mean = 0;
+            for (int y = 8 * cy; y < 8 * cy + 8; ++y)
+                for (int x = 8 * cx; x < 8 * cx + 8; ++x)
+                    mean += light(d.picture[static_cast<std::size_t>(y) * width + x], c) / 64;
+            scale[cell][c] = ErrorScale(mean);
+        }
     }
     const int outWidth = width + 2 * kReach;
     std::vector<double> error(static_cast<std::size_t>(width) * height),
@@ -74,13 +87,9 @@ double BlurredDifference(const Dithered& d) {
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * width + x;
                 const CellColors& colors = d.area.cellOf(x, y);
-                const Tone& shown = PaletteInTone()[d.second[i] ? colors.second : colors.first];
-                const Tone& picture = d.area.tone[i];
-                const float parts[3][2] = {{shown.grey, picture.grey},
-                                           {shown.redGreen, picture.redGreen},
-                                           {shown.yellowBlue, picture.yellowBlue}};
-                error[i] =
-                    (parts[c][0] - parts[c][1]) * scale[static_cast<std::size_t>(y / 8) * d.area.columns + x / 8];
+                const Rgb shown = kPalette.shown[d.second[i] ? colors.second : colors.first];
+                error[i] = (light(shown, c) - light(d.picture[i], c)) *
+                           scale[static_cast<std::size_t>(y / 8) * d.area.columns + x / 8][c];
             }
         for (int y = 0; y < height; ++y)
             for (int x = -kReach; x < width + kReach; ++x) {
@@ -118,7 +127,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     const AreaCase& c = GetParam();
     Dithered d = PhotoLike(c.seed, c.columns, c.rows);
     const double before = BlurredDifference(d);
-    ImproveDithering(d.area, d.second, std::nullopt);
+    ImproveDithering(d.area, d.second, std::nullopt, kPalette);
     const double after = BlurredDifference(d);
     EXPECT_LE(after, c.atMost * before);
     for (const CellColors& colors : d.area.colors) {
@@ -127,7 +136,7 @@ TEST_P(DitherSearchCases, LowersTheBlurredDifference) {
     for (std::uint8_t s : d.second) EXPECT_LE(s, 1);
 
     Dithered again = PhotoLike(c.seed, c.columns, c.rows);
-    ImproveDithering(again.area, again.second, std::nullopt);
+    ImproveDithering(again.area, again.second, std::nullopt, kPalette);
     EXPECT_EQ(again.second, d.second) << "same picture, same screen";
     EXPECT_EQ(again.area.colors, d.area.colors);
 }

@@ -10,6 +10,7 @@
 #include "zx/CellColors.h"
 #include "zx/DisplayColors.h"
 #include "zx/Oklab.h"
+#include "zx/QualityPalette.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenReader.h"
 #include "zx/ScreenWriter.h"
@@ -40,17 +41,19 @@ CellPixels RandomCell(unsigned seed) {
     return cell;
 }
 
+const QualityPalette kPalette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
+
 class SharpCellChoice : public testing::TestWithParam<unsigned> {};
 
 TEST_P(SharpCellChoice, NoBrightnessOrPairHasLessError) {
     const CellPixels cell = RandomCell(GetParam());
-    const CellColors chosen = ChooseSharpCell(cell);
-    const float error = SharpCellError(cell, chosen);
+    const CellColors chosen = ChooseSharpCell(cell, kPalette);
+    const float error = SharpCellError(cell, chosen, kPalette);
     EXPECT_EQ(chosen.first / 8, chosen.second / 8) << "one brightness per cell";
     for (int brightness = 0; brightness < 2; ++brightness)
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j)
-                EXPECT_LE(error, SharpCellError(cell, {8 * brightness + i, 8 * brightness + j}))
+                EXPECT_LE(error, SharpCellError(cell, {8 * brightness + i, 8 * brightness + j}, kPalette))
                     << "brightness " << brightness << ", colors " << i << " and " << j;
 }
 
@@ -101,7 +104,7 @@ class QualityScreenCases : public testing::TestWithParam<ScreenCase> {};
 TEST_P(QualityScreenCases, WriterWritesTheScreenShown) {
     const ScreenCase& c = GetParam();
     const ScreenPicture picture = RandomPhoto(7, c.width, c.height, c.flash);
-    const QualityScreen quality = ConvertQuality(picture, c.background, c.dithering);
+    const QualityScreen quality = ConvertQuality(picture, c.background, {.quality = true, .dithering = c.dithering});
     const ScreenBytes bytes = WriteScreen(quality.screen, quality.attributes);
     EXPECT_EQ(test::DecodeScreen(bytes), quality.screen);
 
@@ -133,34 +136,85 @@ INSTANTIATE_TEST_SUITE_P(
 
 class QualityDitherings : public testing::TestWithParam<Dithering> {};
 
-// A picture drawn in the colours a Spectrum shows, two of one brightness
-// per cell, is already its best screen: in every dithering it is shown
-// exactly, and which colour is PAPER follows the background as in the
-// exact conversion.
-TEST_P(QualityDitherings, SpectrumPictureIsShownExactly) {
-    std::mt19937 random(11);
-    ScreenPicture picture;
-    picture.width = kScreenWidth;
-    picture.height = kScreenHeight;
-    std::vector<std::pair<ColorCode, ColorCode>> codes;
-    for (int cy = 0; cy < kCellRows; ++cy)
-        for (int cx = 0; cx < kCellColumns; ++cx) {
-            const int brightness = random() % 2;
-            const ColorCode pair[2] = {CodeOfEntry(8 * brightness + random() % 8),
-                                       CodeOfEntry(8 * brightness + random() % 8)};
-            codes.emplace_back(pair[0], pair[1]);
-            // The first pixel shows the first colour, so both colours are in every cell.
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    picture.frame.setPixel(8 * cx + x, 8 * cy + y,
-                                           DisplayColor(pair[x + y == 0 ? 0 : 1 - random() % 2]));
+// The screen as a display of `palette` shows it (flash off).
+Raster ShownIn(const SpectrumScreen& screen, const DisplayPalette& palette) {
+    Raster shown(kScreenWidth, kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) shown.setPixel(x, y, palette(screen.code(0, x, y)));
+    return shown;
+}
+
+// Uneven signals, none of them the default palette's: a display measured
+// rather than the textbook levels.
+constexpr DisplayPalette kMeasuredPalette{{
+    MakeRGB(0, 0, 0),
+    MakeRGB(16, 32, 200),
+    MakeRGB(200, 24, 16),
+    MakeRGB(190, 30, 200),
+    MakeRGB(20, 190, 40),
+    MakeRGB(30, 190, 200),
+    MakeRGB(210, 200, 30),
+    MakeRGB(200, 200, 196),
+    MakeRGB(0, 0, 0),
+    MakeRGB(40, 60, 255),
+    MakeRGB(255, 50, 40),
+    MakeRGB(250, 60, 255),
+    MakeRGB(50, 250, 70),
+    MakeRGB(60, 250, 255),
+    MakeRGB(255, 255, 70),
+    MakeRGB(255, 255, 255),
+}};
+
+// A picture drawn in the colours the display shows, two of one brightness
+// per cell, is already its best screen: in every dithering and for every
+// palette it is shown exactly, and which colour is PAPER follows the
+// background as in the exact conversion.
+TEST_P(QualityDitherings, PictureInThePalettesColorsIsShownExactly) {
+    for (const DisplayPalette& palette : {kDefaultPalette, PaletteOfLevels(192, 255), kMeasuredPalette}) {
+        SCOPED_TRACE(palette == kDefaultPalette ? "default palette" : palette == kMeasuredPalette ? "measured" : "192");
+        std::mt19937 random(11);
+        ScreenPicture picture;
+        picture.width = kScreenWidth;
+        picture.height = kScreenHeight;
+        std::vector<std::pair<ColorCode, ColorCode>> codes;
+        for (int cy = 0; cy < kCellRows; ++cy)
+            for (int cx = 0; cx < kCellColumns; ++cx) {
+                const int brightness = random() % 2;
+                const ColorCode pair[2] = {CodeOfEntry(8 * brightness + random() % 8),
+                                           CodeOfEntry(8 * brightness + random() % 8)};
+                codes.emplace_back(pair[0], pair[1]);
+                // The first pixel shows the first colour, so both colours are in every cell.
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        picture.frame.setPixel(8 * cx + x, 8 * cy + y,
+                                               palette(pair[x + y == 0 ? 0 : 1 - random() % 2]));
+            }
+        for (Background background : {Background::Black, Background::White}) {
+            const QualityScreen quality =
+                ConvertQuality(picture, background, {.quality = true, .dithering = GetParam(), .palette = palette});
+            EXPECT_EQ(ShownIn(ReadScreen(WriteScreen(quality.screen, quality.attributes)), palette), picture.frame);
+            for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
+                EXPECT_EQ(quality.attributes[cell],
+                          CellAttributeOfCodes(codes[cell].first, codes[cell].second, background))
+                    << "cell " << cell;
         }
+    }
+}
+
+// Only the brightness levels allowed: with the normal level alone no cell
+// is BRIGHT, with the bright level alone every cell but a black one is.
+TEST_P(QualityDitherings, CellsKeepToTheBrightnessLevelsAllowed) {
+    const ScreenPicture picture = RandomPhoto(5, kScreenWidth, kScreenHeight, false);
     for (Background background : {Background::Black, Background::White}) {
-        const QualityScreen quality = ConvertQuality(picture, background, GetParam());
-        EXPECT_EQ(ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0), picture.frame);
-        for (int cell = 0; cell < kCellColumns * kCellRows; ++cell)
-            EXPECT_EQ(quality.attributes[cell], CellAttributeOfCodes(codes[cell].first, codes[cell].second, background))
-                << "cell " << cell;
+        const QualityScreen normal = ConvertQuality(
+            picture, background, {.quality = true, .dithering = GetParam(), .brightLevels = BrightLevels::Normal});
+        const QualityScreen bright = ConvertQuality(
+            picture, background, {.quality = true, .dithering = GetParam(), .brightLevels = BrightLevels::Bright});
+        for (int cell = 0; cell < kCellColumns * kCellRows; ++cell) {
+            EXPECT_EQ(normal.attributes[cell] & kBrightFlag, 0) << "cell " << cell;
+            if ((bright.attributes[cell] & 0x3F) != 0)
+                EXPECT_NE(bright.attributes[cell] & kBrightFlag, 0) << "cell " << cell;
+        }
     }
 }
 
@@ -180,7 +234,7 @@ double MeanLight(const Raster& screen, int left, int top, int w, int h) {
 using test::Drawn;
 
 Raster Shown(const ScreenPicture& picture, Dithering dithering) {
-    const QualityScreen quality = ConvertQuality(picture, Background::Black, dithering);
+    const QualityScreen quality = ConvertQuality(picture, Background::Black, {.quality = true, .dithering = dithering});
     return ScreenRaster(ReadScreen(WriteScreen(quality.screen, quality.attributes)), 0);
 }
 

@@ -10,6 +10,8 @@
 namespace quib {
 namespace {
 
+const QualityPalette kPalette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
+
 // A few random colours with noise on them, as a cell of a photograph has.
 void RandomPixels(std::mt19937& random, Rgb (&pixels)[64]) {
     Rgb bases[3];
@@ -46,16 +48,16 @@ TEST_P(UnditheredChoiceSeeds, NoCandidateCostsLess) {
     Rgb pixels[64];
     RandomPixels(random, pixels);
     const UnditheredCell nearest = RandomCell(random), exact = RandomCell(random);
-    const UnditheredCell chosen = ChooseUndithered(pixels, nearest, exact);
-    const double cost = LooksOf(pixels, chosen).cost();
-    const double exactBlocks = LooksOf(pixels, exact).blocks;
+    const UnditheredCell chosen = ChooseUndithered(pixels, nearest, exact, kPalette);
+    const double cost = LooksOf(pixels, chosen, kPalette).cost();
+    const double exactBlocks = LooksOf(pixels, exact, kPalette).blocks;
 
-    EXPECT_LE(cost, LooksOf(pixels, nearest).cost() * (1 + 1e-9));
-    EXPECT_LE(cost, LooksOf(pixels, exact).cost() * (1 + 1e-9));
+    EXPECT_LE(cost, LooksOf(pixels, nearest, kPalette).cost() * (1 + 1e-9));
+    EXPECT_LE(cost, LooksOf(pixels, exact, kPalette).cost() * (1 + 1e-9));
     const bool isNearest = chosen.colors == nearest.colors && chosen.second == nearest.second;
     const bool isExact = chosen.colors == exact.colors && chosen.second == exact.second;
     if (!isNearest && !isExact) {
-        EXPECT_LE(LooksOf(pixels, chosen).blocks, exactBlocks * (1 + 1e-9));
+        EXPECT_LE(LooksOf(pixels, chosen, kPalette).blocks, exactBlocks * (1 + 1e-9));
     }
 
     if (nearest.colors.first == nearest.colors.second) return;
@@ -71,7 +73,7 @@ TEST_P(UnditheredChoiceSeeds, NoCandidateCostsLess) {
             const bool dark = darkerThanP < k;
             split.second[p] = dark == firstIsDarker ? 0 : 1;
         }
-        const CellLooks looks = LooksOf(pixels, split);
+        const CellLooks looks = LooksOf(pixels, split, kPalette);
         if (looks.blocks <= exactBlocks * (1 - 1e-9)) {
             EXPECT_LE(cost, looks.cost() * (1 + 1e-9)) << "k = " << k;
         }
@@ -88,7 +90,7 @@ TEST(UnditheredChoice, SpectrumCellIsKept) {
         drawn.second[p] = (p * 7) % 3 == 0;
         pixels[p] = DisplayColor(CodeOfEntry(drawn.second[p] ? drawn.colors.second : drawn.colors.first));
     }
-    const UnditheredCell chosen = ChooseUndithered(pixels, drawn, UnditheredCell{{0, 0}});
+    const UnditheredCell chosen = ChooseUndithered(pixels, drawn, UnditheredCell{{0, 0}}, kPalette);
     EXPECT_EQ(chosen.colors, drawn.colors);
     EXPECT_EQ(chosen.second, drawn.second);
 }
