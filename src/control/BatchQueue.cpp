@@ -39,7 +39,7 @@ void BatchQueue::StartBatch() {
         if (session_.commandLineMode)
             setRunning(true);
         else
-            convertReportingErrors(session_.loneFilePath);
+            startConversion(session_.loneFilePath, false);
         return;
     }
     questions_.arrangeDialogs(true);
@@ -47,12 +47,16 @@ void BatchQueue::StartBatch() {
 }
 
 void BatchQueue::tick() {
-    if (busy_ || questions_.dialogOpen()) return;
+    if (busy_ || preparing_ || questions_.dialogOpen()) return;
+    if (ready_) {
+        finishReady();
+        return;
+    }
     BusyScope busy(busy_);
     if (!session_.queue.empty()) {
-        const std::string head = session_.queue.front();
-        convertReportingErrors(head);
-        session_.queue.pop_front();
+        startConversion(session_.queue.front(), true);
+        // A driver without a worker has prepared it already.
+        if (ready_) finishReady();
         return;
     }
     setRunning(false);
@@ -66,7 +70,55 @@ void BatchQueue::tick() {
     }
 }
 
+void BatchQueue::startConversion(const std::string& path, bool queueHead) {
+    if (pool_) {
+        // The pool prepares ahead on threads of its own.
+        convertReportingErrors(path, nullptr);
+        if (queueHead) session_.queue.pop_front();
+        return;
+    }
+    preparing_ = true;
+    const UnaskedBatch batch = UnaskedBatchOf(session_);
+    driver_.prepare(path, batch, [this, generation = generation_, path, batch, queueHead](PreparedConversion prepared) {
+        // A cancelled batch's picture is let go unasked.
+        if (generation != generation_) return;
+        takePrepared({path, batch, std::move(prepared), queueHead});
+    });
+}
+
+void BatchQueue::takePrepared(Ready ready) {
+    preparing_ = false;
+    ready_ = std::move(ready);
+    // Its questions wait while another question or dialog is open: a tick
+    // asks them once it is closed.
+    if (busy_ || questions_.dialogOpen())
+        driver_.setQueueTimer(true);
+    else
+        finishReady();
+}
+
+void BatchQueue::finishReady() {
+    Ready ready = std::move(*ready_);
+    ready_.reset();
+    // A conversion or fit chosen while the picture was prepared holds for it.
+    if (!(ready.batch.request.conversion == session_.request.conversion) ||
+        ready.batch.request.fit != session_.request.fit) {
+        startConversion(ready.path, ready.queueHead);
+        return;
+    }
+    convertReportingErrors(ready.path, &ready.prepared);
+    if (ready.queueHead && !session_.queue.empty()) session_.queue.pop_front();
+    // A lone file is a batch of its own.
+    if (!running_) {
+        driver_.setQueueTimer(false);
+        view_.batchDone();
+    }
+}
+
 void BatchQueue::CancelBatch() {
+    ++generation_;
+    preparing_ = false;
+    ready_.reset();
     setRunning(false);
     session_.outputDir.clear();
     session_.outputName.clear();
@@ -79,7 +131,7 @@ bool BatchQueue::AskConfirm(const std::string& question) {
 }
 
 void BatchQueue::OpenPictures() {
-    if (running_) {
+    if (working()) {
         if (AskConfirm("Stop?")) CancelBatch();
         return;
     }
@@ -108,6 +160,14 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
         if (session_.queue.size() > 1) questions_.arrangeDialogs(true);
         return;
     }
+    // A lone file being prepared: the files dropped follow it as a batch.
+    if (working()) {
+        if (files.empty()) return;
+        session_.queue = std::move(files);
+        questions_.arrangeDialogs(true);
+        setRunning(true);
+        return;
+    }
     session_.queue = std::move(files);
     session_.outputDir.clear();
     session_.outputName.clear();
@@ -118,12 +178,13 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
     if (!session_.queue.empty()) StartBatch();
 }
 
-void BatchQueue::convertReportingErrors(const std::string& path) {
+void BatchQueue::convertReportingErrors(const std::string& path, PreparedConversion* prepared) {
     BusyScope busy(busy_);
     ConversionResult result;
     try {
-        std::optional<PreparedConversion> prepared = pool_ ? pool_->take(path) : std::nullopt;
-        result = ConvertFile(path, session_, questions_, view_, prepared ? &*prepared : nullptr);
+        std::optional<PreparedConversion> pooled = pool_ ? pool_->take(path) : std::nullopt;
+        if (pooled) prepared = &*pooled;
+        result = ConvertFile(path, session_, questions_, view_, prepared);
     } catch (const std::bad_alloc& error) {
         result = {ConversionResult::Outcome::Failed, {}, HeadlineOf(path, error), HeadlineOf(path, error)};
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace quib {
 
 // Runs the session's queue one file per tick of the driver's queue timer.
+// The driver prepares each picture (loads and converts it), on a worker
+// thread where it has one; the questions and the output follow on the
+// batch's thread once it is ready, in the same order as ever.
 class BatchQueue {
 public:
     BatchQueue(Session& session, ConversionQuestions& questions, ConversionView& view, BatchDriver& driver)
@@ -37,6 +41,9 @@ public:
     void DropFiles(const std::vector<std::string>& paths);
 
     bool running() const { return running_; }
+    // A picture is being prepared or waits for its questions: a lone
+    // picked or dropped file counts too.
+    bool working() const { return running_ || preparing_ || ready_.has_value(); }
 
     // Something the command line named could not be queued.
     void noteCommandLineFault() { commandLineFaults_ = true; }
@@ -49,7 +56,19 @@ public:
     void prepareAheadWith(PreparationPool& pool) { pool_ = &pool; }
 
 private:
-    void convertReportingErrors(const std::string& path);
+    // A picture prepared, and whether it is the head of the queue (a lone
+    // file is converted outside the queue).
+    struct Ready {
+        std::string path;
+        UnaskedBatch batch;
+        PreparedConversion prepared;
+        bool queueHead = false;
+    };
+
+    void startConversion(const std::string& path, bool queueHead);
+    void takePrepared(Ready ready);
+    void finishReady();
+    void convertReportingErrors(const std::string& path, PreparedConversion* prepared);
     void setRunning(bool running);
 
     Session& session_;
@@ -61,6 +80,9 @@ private:
     bool commandLineFaults_ = false;     // a file of the command line was not written
     bool commandLineBatchDone_ = false;  // the command-line batch ran to its end
     PreparationPool* pool_ = nullptr;
+    bool preparing_ = false;      // the driver prepares a picture
+    std::optional<Ready> ready_;  // prepared, its questions not yet asked
+    unsigned generation_ = 0;     // a cancelled batch's pictures are let go
 };
 
 }  // namespace quib

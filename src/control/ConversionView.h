@@ -3,7 +3,9 @@
 #include <string>
 
 #include "control/ConversionResult.h"
+#include "zx/Attributes.h"
 #include "zx/ScreenPicture.h"
+#include "zx/ScreenWriter.h"
 
 namespace quib {
 
@@ -15,6 +17,9 @@ public:
     virtual ~ConversionView() = default;
 
     virtual void showPicture(const ScreenPicture& picture) = 0;
+    // The screen about to be written, on its background: the window shows
+    // this one, not one it converts itself.
+    virtual void showScreen(const ScreenBytes& /*screen*/, Background /*background*/) {}
     virtual void setCaption(const std::string& caption) = 0;
     virtual void clearStartScreen() = 0;
     virtual void repaint() = 0;

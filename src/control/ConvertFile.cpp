@@ -169,6 +169,7 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     const ScreenBytes screen = preparedFits ? prepared->screen
                                             : ConvertToScreen(picture, background, session.request.conversion,
                                                               [&view](int slot) { view.showProgress(slot); });
+    view.showScreen(screen, background);
     try {
         output.write(OutputBytes(session.request.outputKind, screen, background, path),
                      preparedFits ? &prepared->staged : nullptr);

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cerrno>
 #include <iostream>
 #include <utility>
@@ -31,13 +34,16 @@
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
+#include "ui/AdjustmentsPanel.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormFont.h"
+#include "ui/ManualText.h"
 #include "ui/OverwriteDialog.h"
 #include "ui/PictureView.h"
 #include "ui/StartScreen.h"
+#include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowSettings.h"
 
@@ -61,16 +67,17 @@ std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments)
+MainWindow::MainWindow(Session& session, std::vector<std::string> programArguments,
+                       PreparationWorker::Preparation preparation)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)) {
+      session_(session), batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)),
+      worker_(this, std::move(preparation)) {
     setFont(FormFont());
-    setFixedSize(512, 384);
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Quib.SCR"));
 
     preview = new PictureView(this);
-    preview->setGeometry(0, 0, 512, 384);
+    preview->setFixedSize(512, 384);
     preview->setImage(DrawStartScreen());
     connect(preview, &PictureView::clicked, this, &MainWindow::previewClicked);
 
@@ -80,7 +87,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     openDialog->setNameFilters({QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
                                 QStringLiteral("Spectrum screens (*.scr)"), QStringLiteral("All Files (*)")});
 
-    homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), this);
+    homePageLink = new ClickLabel(QStringLiteral(QUIB_HOME_PAGE), preview);
     homePageLink->move(210, 320);
     homePageLink->adjustSize();
     QPalette linkPalette = homePageLink->palette();
@@ -94,7 +101,7 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     connect(flashTimer, &QTimer::timeout, this, &MainWindow::flashTick);
     flashTimer->start();
 
-    progressBar = new QProgressBar(this);
+    progressBar = new QProgressBar(preview);
     progressBar->setGeometry(344, 352, 153, 17);
     progressBar->setRange(0, 191);
     progressBar->setTextVisible(false);
@@ -111,8 +118,6 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     queueTimer = new QTimer(this);
     queueTimer->setInterval(10);
     connect(queueTimer, &QTimer::timeout, this, [this] { batch_.tick(); });
-
-    move(screen()->availableGeometry().center() - rect().center());
 
     screenDialog = new QFileDialog(this, QStringLiteral("Open screen"));
     screenDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -142,7 +147,20 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
                                     QStringLiteral("Spectrum snapshots (*.sna *.z80)"), QStringLiteral("screen.sna"));
 
     view_ = SavedView();
-    buildContextMenu();
+    actions_ = new WindowActions(this);
+    adjustments_ = new AdjustmentsPanel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    menuBar_ = actions_->buildMenuBar(this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(preview);
+    contextMenu_ = actions_->buildContextMenu(this);
+    connectActions();
+    setView(view_);
+    adjustSize();
+    move(screen()->availableGeometry().center() - rect().center());
 
     overwriteDialog = new OverwriteDialog(this);
     backgroundDialog = new BackgroundDialog(this);
@@ -150,71 +168,29 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     connect(backgroundDialog, &BackgroundDialog::swatchChanged, this, &MainWindow::followBackground);
 }
 
-void MainWindow::buildContextMenu() {
-    contextMenu = new QMenu(this);
-    auto* views = new QActionGroup(this);
-    auto addView = [&](const QString& text, int key, WindowView view) {
-        QAction* action = contextMenu->addAction(text, this, [this, view] { chooseView(view); });
-        action->setShortcut(QKeySequence(Qt::CTRL | key));
-        action->setCheckable(true);
-        action->setChecked(view == view_);
-        views->addAction(action);
-        addAction(action);  // the shortcut works without the menu
-        return action;
-    };
-    pictureViewAction = addView(QStringLiteral("Picture"), Qt::Key_1, WindowView::Picture);
-    screenViewAction = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
-    lostDetailViewAction = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
-    contextMenu->addSeparator();
-    buildConversionMenu(contextMenu->addMenu(QStringLiteral("Conversion")));
-    contextMenu->addSeparator();
-    openScreenAction = contextMenu->addAction(QStringLiteral("Open screen..."), this, &MainWindow::openScreen);
-    saveViewAction = contextMenu->addAction(QStringLiteral("Save view as PNG..."), this, &MainWindow::saveViewAsPng);
-    saveTapeAction =
-        contextMenu->addAction(QStringLiteral("Save as tape..."), this, [this] { saveScreenAs(OutputKind::Tape); });
-    saveSnapshotAction =
-        contextMenu->addAction(QStringLiteral("Save as snapshot..."), this, [this] { saveScreenAs(OutputKind::Sna); });
-}
-
-// The conversion choices: a choice of dithering is one of the quality
-// conversion, so it also turns that on. The fit holds for the pictures
-// loaded after it is chosen.
-void MainWindow::buildConversionMenu(QMenu* menu) {
-    auto addChoice = [&](QActionGroup* group, const QString& text, auto change) {
-        QAction* action = menu->addAction(text, this, [this, change] {
-            ConversionChoice conversion = session_.request.conversion;
-            change(conversion);
-            chooseConversion(conversion);
-        });
-        action->setCheckable(true);
-        group->addAction(action);
-        return action;
-    };
-    auto* methods = new QActionGroup(this);
-    exactAction = addChoice(methods, QStringLiteral("Exact"), [](ConversionChoice& c) { c.quality = false; });
-    qualityAction = addChoice(methods, QStringLiteral("Photo quality"), [](ConversionChoice& c) { c.quality = true; });
-    menu->addSeparator();
-    auto* ditherings = new QActionGroup(this);
-    auto addDithering = [&](const QString& text, Dithering dithering) {
-        return addChoice(ditherings, text, [dithering](ConversionChoice& c) {
-            c.quality = true;
-            c.dithering = dithering;
-        });
-    };
-    noDitheringAction = addDithering(QStringLiteral("No dithering"), Dithering::None);
-    orderedDitheringAction = addDithering(QStringLiteral("Ordered dithering"), Dithering::Ordered);
-    diffusionAction = addDithering(QStringLiteral("Error diffusion"), Dithering::Diffusion);
-    menu->addSeparator();
-    auto* fits = new QActionGroup(this);
-    auto addFit = [&](const QString& text, Fit fit) {
-        QAction* action = menu->addAction(text, this, [this, fit] { chooseFit(fit); });
-        action->setCheckable(true);
-        fits->addAction(action);
-        return action;
-    };
-    cropAction = addFit(QStringLiteral("Crop to the screen"), Fit::Crop);
-    scaleAction = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
-    fillAction = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
+void MainWindow::connectActions() {
+    connect(actions_, &WindowActions::openPictures, this, &MainWindow::previewClicked);
+    connect(actions_, &WindowActions::openScreen, this, &MainWindow::openScreen);
+    connect(actions_, &WindowActions::saveView, this, &MainWindow::saveViewAsPng);
+    connect(actions_, &WindowActions::saveScreenAs, this, &MainWindow::saveScreenAs);
+    connect(actions_, &WindowActions::quit, this, &QWidget::close);
+    connect(actions_, &WindowActions::viewChosen, this, &MainWindow::chooseView);
+    connect(actions_, &WindowActions::lostDetailOverlayChosen, this, [this](bool overlay) {
+        views_.setLostDetailOverlay(overlay);
+        setView(view_);
+    });
+    connect(actions_, &WindowActions::zoomChosen, this, &MainWindow::chooseZoom);
+    connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
+    connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
+    connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
+    connect(actions_, &WindowActions::adjustmentsWanted, this, [this] {
+        adjustments_->show();
+        adjustments_->raise();
+    });
+    connect(adjustments_, &AdjustmentsPanel::conversionChosen, this, &MainWindow::chooseConversion);
+    connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
+    connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
+    connect(actions_, &WindowActions::menuOpening, this, &MainWindow::updateAvailability);
     showConversion();
 }
 
@@ -222,26 +198,23 @@ void MainWindow::chooseFit(Fit fit) {
     session_.request.fit = fit;
     SaveFit(fit);
     showConversion();
+    previewChoice();
 }
 
 void MainWindow::chooseConversion(const ConversionChoice& conversion) {
     session_.request.conversion = conversion;
     SaveConversion(conversion);
     showConversion();
-    if (view_ != WindowView::Picture) showView();
+    previewChoice();
+}
+
+void MainWindow::updateAvailability() {
+    actions_->showAvailability(!batch_.working(), !views_.empty(), converted_.has_value());
 }
 
 void MainWindow::showConversion() {
-    const ConversionChoice& conversion = session_.request.conversion;
-    exactAction->setChecked(!conversion.quality);
-    qualityAction->setChecked(conversion.quality);
-    noDitheringAction->setChecked(conversion.dithering == Dithering::None);
-    orderedDitheringAction->setChecked(conversion.dithering == Dithering::Ordered);
-    diffusionAction->setChecked(conversion.dithering == Dithering::Diffusion);
-    cropAction->setChecked(session_.request.fit == Fit::Crop);
-    scaleAction->setChecked(session_.request.fit == Fit::Scale);
-    fillAction->setChecked(session_.request.fit == Fit::Fill);
-    views_.setConversion(conversion);
+    actions_->showConversion(session_.request.conversion, session_.request.fit);
+    adjustments_->showChoice(session_.request.conversion);
 }
 
 MainWindow::~MainWindow() = default;
@@ -273,7 +246,7 @@ void MainWindow::readCommandLine() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The picture under way was written before this event could arrive;
     // nothing new starts once the window is closed.
-    if (batch_.running()) batch_.CancelBatch();
+    if (batch_.working()) batch_.CancelBatch();
     QWidget::closeEvent(event);
 }
 
@@ -296,11 +269,32 @@ void MainWindow::chooseView(WindowView view) {
     SaveView(view);
 }
 
+void MainWindow::chooseZoom(int zoom) {
+    zoom_ = zoom;
+    SaveZoom(zoom);
+    setView(view_);
+}
+
+// The preview takes what the zoom needs, shrunk to what the screen holds;
+// side by side it is twice as wide.
+void MainWindow::fitPreview() {
+    const int screens = view_ == WindowView::SideBySide ? 2 : 1;
+    const QSize room = screen()->availableGeometry().size() - QSize(16, 64 + menuBar_->sizeHint().height());
+    int zoom = zoom_;
+    while (zoom > 1 && (screens * kScreenWidth * zoom > room.width() || kScreenHeight * zoom > room.height())) --zoom;
+    const QSize size(screens * kScreenWidth * zoom, kScreenHeight * zoom);
+    if (preview->size() == size) return;
+    preview->setFixedSize(size);
+    // The start screen's link and the progress bar keep their places in it.
+    homePageLink->move(size.width() * 210 / 512, size.height() * 320 / 384);
+    progressBar->move(size.width() - 168, size.height() - 32);
+    adjustSize();
+}
+
 void MainWindow::setView(WindowView view) {
     view_ = view;
-    pictureViewAction->setChecked(view == WindowView::Picture);
-    screenViewAction->setChecked(view == WindowView::Screen);
-    lostDetailViewAction->setChecked(view == WindowView::LostDetail);
+    actions_->showView(view, views_.lostDetailOverlay(), zoom_);
+    fitPreview();
     showView();
 }
 
@@ -309,9 +303,11 @@ void MainWindow::showView() {
     if (views_.empty()) return;
     preview->setImage(views_.image(view_, flashPhase_));
     QString note;
-    if (view_ == WindowView::LostDetail && views_.showsScreenFile()) {
+    const bool showsLostDetail =
+        view_ == WindowView::LostDetail || (view_ == WindowView::SideBySide && views_.lostDetailOverlay());
+    if (showsLostDetail && views_.showsScreenFile()) {
         note = QStringLiteral("Lost detail: no picture: a screen file");
-    } else if (view_ == WindowView::LostDetail) {
+    } else if (showsLostDetail) {
         const LostDetail& lost = views_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")
                    .arg(lost.cells)
@@ -335,12 +331,13 @@ void MainWindow::showScreenFile(const std::string& path) {
         return;
     }
     fileScreensName_ = FileNamePart(path);
+    converted_.reset();
     showFileScreen(0);
 }
 
 void MainWindow::showFileScreen(std::size_t index) {
     fileScreen_ = index;
-    views_.setScreen(ReadScreen(fileScreens_[index]));
+    views_.setScreen(ReadScreen(fileScreens_[index]), session_.request.conversion.palette);
     const std::string step = fileScreens_.size() > 1 ? " (screen " + std::to_string(index + 1) + " of " +
                                                            std::to_string(fileScreens_.size()) + ")"
                                                      : std::string();
@@ -349,13 +346,21 @@ void MainWindow::showFileScreen(std::size_t index) {
     setView(WindowView::Screen);
 }
 
+int MainWindow::runPicker(QFileDialog& picker) {
+    if (!lastFolder_.isEmpty()) picker.setDirectory(lastFolder_);
+    const int result = picker.exec();
+    if (result == QDialog::Accepted && !picker.selectedFiles().isEmpty())
+        lastFolder_ = QFileInfo(picker.selectedFiles().front()).absolutePath();
+    return result;
+}
+
 void MainWindow::openScreen() {
-    if (batch_.running() || screenDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || runPicker(*screenDialog) != QDialog::Accepted) return;
     showScreenFile(QFile::encodeName(screenDialog->selectedFiles().value(0)).toStdString());
 }
 
 void MainWindow::saveViewAsPng() {
-    if (batch_.running() || views_.empty() || saveViewDialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || runPicker(*saveViewDialog) != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(saveViewDialog->selectedFiles().value(0)).toStdString();
     try {
         OutputFile output;
@@ -368,7 +373,7 @@ void MainWindow::saveViewAsPng() {
 
 void MainWindow::saveScreenAs(OutputKind kind) {
     QFileDialog* dialog = kind == OutputKind::Tape ? saveTapeDialog : saveSnapshotDialog;
-    if (batch_.running() || views_.empty() || dialog->exec() != QDialog::Accepted) return;
+    if (batch_.working() || views_.empty() || runPicker(*dialog) != QDialog::Accepted) return;
     const std::string path = QFile::encodeName(dialog->selectedFiles().value(0)).toStdString();
     if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
     const bool screenFile = views_.showsScreenFile();
@@ -385,16 +390,33 @@ void MainWindow::saveScreenAs(OutputKind kind) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    // Opening or saving waits until a running batch is over.
-    openScreenAction->setEnabled(!batch_.running());
-    saveViewAction->setEnabled(!batch_.running() && !views_.empty());
-    saveTapeAction->setEnabled(saveViewAction->isEnabled());
-    saveSnapshotAction->setEnabled(saveViewAction->isEnabled());
-    contextMenu->popup(event->globalPos());
+    showContextMenu(event->globalPos());
+}
+
+void MainWindow::showContextMenu(const QPoint& globalPosition) {
+    contextMenu_->popup(globalPosition);
+}
+
+void MainWindow::showManual() {
+    // The desktop's help viewer shows manual pages; without one, the page
+    // as text.
+    if (QDesktopServices::openUrl(QUrl(QStringLiteral("man:quibscr(1)")))) return;
+    ShowManualText(this);
+}
+
+void MainWindow::showAbout() {
+    QMessageBox::about(this, QStringLiteral("About Quib.SCR"),
+                       QStringLiteral("<p><b>Quib.SCR %1</b></p><p>Turns BMP, GIF, PNG and JPEG pictures into ZX "
+                                      "Spectrum screens.</p><p>Licence: GPL-3.0-or-later</p><p>%2</p>")
+                           .arg(QStringLiteral(QUIB_VERSION), QStringLiteral(QUIB_HOME_PAGE)));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+O itself is the action's shortcut; Ctrl with Shift or Alt comes here.
     if (event->key() == Qt::Key_O && event->modifiers().testFlag(Qt::ControlModifier)) previewClicked();
+    // Shift+F10 opens the right-button menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        showContextMenu(preview->mapToGlobal(preview->rect().center()));
     // A tape's screens, one after the other.
     if (event->key() == Qt::Key_PageDown && fileScreen_ + 1 < fileScreens_.size()) showFileScreen(fileScreen_ + 1);
     if (event->key() == Qt::Key_PageUp && fileScreen_ > 0 && fileScreen_ < fileScreens_.size())
@@ -417,14 +439,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
     // and the last screen is shown once they are done.
     std::vector<std::string> pictures;
     // One left from a cancelled batch is not shown after this one.
-    if (!batch_.running()) screenAfterBatch_.clear();
+    if (!batch_.working()) screenAfterBatch_.clear();
     for (const std::string& path : paths)
         if (HasScreenSourceExtension(path))
             screenAfterBatch_ = path;
         else
             pictures.push_back(path);
     batch_.DropFiles(pictures);
-    if (!batch_.running()) batchDone();
+    if (!batch_.working()) batchDone();
 }
 
 void MainWindow::batchDone() {
@@ -445,7 +467,7 @@ OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
 
 std::optional<std::string> MainWindow::askSaveName() {
     CentreOver(*saveDialog, *this);
-    if (saveDialog->exec() != QDialog::Accepted) return std::nullopt;
+    if (runPicker(*saveDialog) != QDialog::Accepted) return std::nullopt;
     const QString chosen = saveDialog->selectedFiles().value(0);
     // Offered again the next time the dialog opens.
     saveDialog->selectFile(chosen);
@@ -454,7 +476,7 @@ std::optional<std::string> MainWindow::askSaveName() {
 
 std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
     CentreOver(*openDialog, *this);
-    if (openDialog->exec() != QDialog::Accepted) return std::nullopt;
+    if (runPicker(*openDialog) != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
     for (const QString& path : openDialog->selectedFiles()) paths.push_back(QFile::encodeName(path).toStdString());
     // Screens are shown, not converted.
@@ -493,17 +515,28 @@ void MainWindow::revealBackgroundCancelAll() {
 }
 
 bool MainWindow::dialogOpen() const {
+    // Any modal window counts: a picture prepared meanwhile waits for its
+    // questions until the error box or the "Stop?" question is answered.
     return overwriteDialog->isVisible() || backgroundDialog->isVisible() || saveDialog->isVisible() ||
-           openDialog->isVisible();
+           openDialog->isVisible() || QApplication::activeModalWidget();
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
-    views_.setPicture(picture, session_.background);
+    converted_.reset();
+    ++previewGeneration_;  // a preview under way is of another picture
+    views_.setPicture(picture, session_.background, session_.request.conversion);
+    showView();
+}
+
+void MainWindow::showScreen(const ScreenBytes& screen, Background background) {
+    views_.setScreenOfPicture(screen, background);
     showView();
 }
 
 void MainWindow::setCaption(const std::string& caption) {
+    // Every change of what the window does or shows comes with a caption.
+    updateAvailability();
     setWindowTitle(FromStd(caption));
 }
 
@@ -537,11 +570,59 @@ void MainWindow::endProgram() {
     close();
 }
 
+void MainWindow::prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) {
+    // Busy, not waiting: the window goes on taking clicks and drops.
+    if (preparing_++ == 0) setCursor(Qt::BusyCursor);
+    worker_.prepare(path, batch, [this, done = std::move(done)](PreparedConversion prepared) {
+        if (--preparing_ == 0) unsetCursor();
+        done(std::move(prepared));
+    });
+}
+
 void MainWindow::conversionFinished(const std::string& path, const ConversionResult& result) {
     // The screen views show the background the picture was settled on.
     followBackground(session_.background);
-    if (result.outcome == ConversionResult::Outcome::Failed)
+    using Outcome = ConversionResult::Outcome;
+    // The pickers start where the last picture was.
+    lastFolder_ = QFileInfo(QFile::decodeName(path.c_str())).absolutePath();
+    if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
+        converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
+    updateAvailability();
+    if (result.outcome == Outcome::Failed)
         ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
+}
+
+void MainWindow::previewChoice() {
+    if (!converted_ || batch_.working()) return;
+    // A slider moves faster than pictures convert: one preview at a time,
+    // the next one of the choice in force when it is back.
+    if (previewUnderWay_) {
+        previewAgain_ = true;
+        return;
+    }
+    previewUnderWay_ = true;
+    UnaskedBatch batch = UnaskedBatchOf(session_);
+    // The background the picture was settled on.
+    batch.request.background =
+        views_.background() == Background::Black ? BatchBackground::AllBlack : BatchBackground::AllWhite;
+    const unsigned generation = ++previewGeneration_;
+    prepare(converted_->path, batch, [this, generation, batch](PreparedConversion prepared) {
+        previewUnderWay_ = false;
+        // A picture that cannot be read again leaves the view as it was.
+        if (generation == previewGeneration_ && converted_ && prepared.load.loaded) {
+            views_.setPicture(prepared.load.loaded->picture, prepared.background, batch.request.conversion);
+            views_.setScreenOfPicture(prepared.screen, prepared.background);
+            showView();
+            const bool asWritten =
+                batch.request.conversion == converted_->conversion && batch.request.fit == converted_->fit;
+            setCaption("Quib.SCR - " + FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)"));
+        }
+        if (std::exchange(previewAgain_, false)) previewChoice();
+    });
+}
+
+void MainWindow::convertAgain() {
+    if (converted_ && !batch_.working()) batch_.DropFiles({converted_->path});
 }
 
 }  // namespace quib

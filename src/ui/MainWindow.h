@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@
 #include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "ui/PreparationWorker.h"
 #include "ui/ViewImages.h"
+#include "ui/WindowSettings.h"
 #include "ui/WindowView.h"
 
 class QAction;
 class QFileDialog;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QTimer;
 
@@ -23,6 +27,8 @@ namespace quib {
 
 class ClickLabel;
 class PictureView;
+class WindowActions;
+class AdjustmentsPanel;
 class OverwriteDialog;
 class BackgroundDialog;
 
@@ -34,8 +40,10 @@ class MainWindow : public QWidget, public ConversionQuestions, public Conversion
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
-    // shown.
-    explicit MainWindow(Session& session, std::vector<std::string> programArguments = {});
+    // shown; `preparation` loads and converts each picture on the window's
+    // worker thread.
+    explicit MainWindow(Session& session, std::vector<std::string> programArguments = {},
+                        PreparationWorker::Preparation preparation = ConvertUnasked);
     ~MainWindow() override;
 
     BatchQueue& batch() { return batch_; }
@@ -50,6 +58,8 @@ public:
     WindowView view() const { return view_; }
     // Shows the view and remembers it for the next run.
     void chooseView(WindowView view);
+    // Shows a screen pixel as zoom x zoom pixels, and remembers it.
+    void chooseZoom(int zoom);
     // Shows a .scr file in the Screen view; nothing is converted or written.
     // A file that is no screen gets the error box.
     void showScreenFile(const std::string& path);
@@ -59,11 +69,16 @@ public:
     // snapshot (.z80 when the name chosen ends so, else .sna), the border in
     // its background.
     void saveScreenAs(OutputKind kind);
-    // Converts with `conversion` from now on, shows it in the screen views and
-    // remembers it for the next run.
+    // Converts with `conversion` from now on and remembers it for the next
+    // run. A picture converted before is shown again converted so, from its
+    // file, and marked a preview until it is converted again.
     void chooseConversion(const ConversionChoice& conversion);
-    // Fits the pictures loaded from now on as `fit` says, and remembers it.
+    // Fits the pictures loaded from now on as `fit` says, and remembers it;
+    // shown as a preview as a conversion is.
     void chooseFit(Fit fit);
+    // Converts the picture on show again with the choices in force, asking
+    // as a dropped picture does.
+    void convertAgain();
 
     // ConversionQuestions
     BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
@@ -78,6 +93,7 @@ public:
     bool dialogOpen() const override;
     // ConversionView
     void showPicture(const ScreenPicture& picture) override;
+    void showScreen(const ScreenBytes& screen, Background background) override;
     void setCaption(const std::string& caption) override;
     void clearStartScreen() override;
     void repaint() override;
@@ -88,6 +104,7 @@ public:
     // BatchDriver
     void setQueueTimer(bool enabled) override;
     void endProgram() override;
+    void prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) override;
 
     PictureView* preview;
     QFileDialog* openDialog;
@@ -99,24 +116,6 @@ public:
     OverwriteDialog* overwriteDialog;
     BackgroundDialog* backgroundDialog;
 
-    // The right button's menu: the views, the conversion, then what the
-    // user can do with screens and views.
-    QMenu* contextMenu;
-    QAction* pictureViewAction;
-    QAction* screenViewAction;
-    QAction* lostDetailViewAction;
-    QAction* exactAction;
-    QAction* qualityAction;
-    QAction* noDitheringAction;
-    QAction* orderedDitheringAction;
-    QAction* diffusionAction;
-    QAction* cropAction;
-    QAction* scaleAction;
-    QAction* fillAction;
-    QAction* openScreenAction;
-    QAction* saveViewAction;
-    QAction* saveTapeAction;
-    QAction* saveSnapshotAction;
     QFileDialog* screenDialog;
     QFileDialog* saveViewDialog;
     QFileDialog* saveTapeDialog;
@@ -132,14 +131,26 @@ protected:
 
 private:
     void readCommandLine();
-    void buildContextMenu();
-    void buildConversionMenu(QMenu* menu);
+    void connectActions();
+    void showContextMenu(const QPoint& globalPosition);
+    void showManual();
+    void showAbout();
     void showConversion();
+    void fitPreview();
+    void previewChoice();
+    // Runs a file picker in the folder of the picture or file opened or
+    // written last.
+    int runPicker(QFileDialog& picker);
+    void updateAvailability();
     void setView(WindowView view);
     void showView();
     void followBackground(Background background);
 
     Session& session_;
+    WindowActions* actions_;
+    AdjustmentsPanel* adjustments_;
+    QMenu* contextMenu_;
+    QMenuBar* menuBar_;
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;
@@ -149,6 +160,7 @@ private:
     // screen with FLASH alternate between two images.
     ViewImages views_;
     WindowView view_ = WindowView::Picture;
+    int zoom_ = SavedZoom();
     bool flashPhase_ = false;  // carries over from one flash pair to the next
 
     // The screens of the screen, tape or snapshot file shown last, stepped
@@ -158,6 +170,24 @@ private:
     std::string fileScreensName_;
     std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
     void showFileScreen(std::size_t index);
+
+    // The file of the picture on show, and the choices it was converted
+    // with; none for a screen file.
+    struct ConvertedPicture {
+        std::string path;
+        ConversionChoice conversion;
+        Fit fit = Fit::Crop;
+    };
+    std::optional<ConvertedPicture> converted_;
+    unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
+    QString lastFolder_;
+    bool previewUnderWay_ = false;
+    bool previewAgain_ = false;  // the choice changed while a preview was made
+
+    int preparing_ = 0;  // pictures given to the worker and not yet back
+    // Last: it is gone, and its picture under way finished, before anything
+    // a result could reach.
+    PreparationWorker worker_;
 };
 
 }  // namespace quib

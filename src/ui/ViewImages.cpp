@@ -6,10 +6,11 @@
 
 namespace quib {
 
-void ViewImages::setPicture(const ScreenPicture& picture, Background background) {
+void ViewImages::setPicture(const ScreenPicture& picture, Background background, const ConversionChoice& conversion) {
     hasContent_ = true;
     fromScreenFile_ = false;
     picture_ = picture;
+    conversion_ = conversion;
     showBackground(background);
 }
 
@@ -26,19 +27,14 @@ void ViewImages::showBackground(Background background) {
     forgetScreen();
 }
 
-void ViewImages::setConversion(const ConversionChoice& conversion) {
-    if (conversion == conversion_) return;
-    conversion_ = conversion;
-    if (!fromScreenFile_) forgetScreen();
-}
-
 void ViewImages::forgetScreen() {
     screen_.reset();
     lostDetail_.reset();
 }
 
-void ViewImages::setScreen(const SpectrumScreen& screen) {
+void ViewImages::setScreen(const SpectrumScreen& screen, const DisplayPalette& palette) {
     hasContent_ = true;
+    conversion_.palette = palette;
     fromScreenFile_ = true;
     screen_ = std::make_unique<SpectrumScreen>(screen);
     lostDetail_.reset();
@@ -51,10 +47,26 @@ void ViewImages::setScreen(const SpectrumScreen& screen) {
 }
 
 void ViewImages::makeScreen() {
-    if (screen_) return;
-    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(ConvertToScreen(picture_, background_, conversion_)));
+    if (!screen_) useScreen(ConvertToScreen(picture_, background_, conversion_));
+}
+
+void ViewImages::setScreenOfPicture(const ScreenBytes& screen, Background background) {
+    if (fromScreenFile_) return;
+    if (background != background_) showBackground(background);
+    lostDetail_.reset();
+    useScreen(screen);
+}
+
+void ViewImages::useScreen(const ScreenBytes& bytes) {
+    screenBytes_ = bytes;
+    screen_ = std::make_unique<SpectrumScreen>(ReadScreen(bytes));
     for (int phase = 0; phase < 2; ++phase)
         screenImages_[phase] = RasterImage(ScreenRaster(*screen_, phase, conversion_.palette));
+}
+
+ScreenBytes ViewImages::pictureScreen() {
+    makeScreen();
+    return screenBytes_;
 }
 
 const LostDetail& ViewImages::lostDetail() {
@@ -68,11 +80,17 @@ const LostDetail& ViewImages::lostDetail() {
     return *lostDetail_;
 }
 
+void ViewImages::setLostDetailOverlay(bool overlay) {
+    lostDetailOverlay_ = overlay;
+}
+
 bool ViewImages::flashes(WindowView view) {
     switch (view) {
         case WindowView::Picture: return picture_.hasFlash;
         case WindowView::Screen: makeScreen(); return screen_->hasFlash();
         case WindowView::LostDetail: return false;
+        case WindowView::SideBySide:
+            return flashes(WindowView::Picture) || (!lostDetailOverlay_ && flashes(WindowView::Screen));
     }
     return false;
 }
@@ -83,15 +101,27 @@ const QImage& ViewImages::image(WindowView view, bool secondPhase) {
         case WindowView::Picture: return pictureImages_[phase];
         case WindowView::Screen: makeScreen(); return screenImages_[phase];
         case WindowView::LostDetail: lostDetail(); return lostDetailImage_;
+        case WindowView::SideBySide: sideBySideImage_ = RasterImage(phaseRaster(view, phase)); return sideBySideImage_;
     }
     return pictureImages_[0];
 }
 
 Raster ViewImages::raster(WindowView view) {
+    return phaseRaster(view, 0);
+}
+
+Raster ViewImages::phaseRaster(WindowView view, int phase) {
     switch (view) {
-        case WindowView::Picture: return picture_.frame;
-        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, 0, conversion_.palette);
+        case WindowView::Picture: return phase && picture_.hasFlash ? picture_.flashFrame : picture_.frame;
+        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, phase, conversion_.palette);
         case WindowView::LostDetail: return lostDetail().view;
+        case WindowView::SideBySide: {
+            Raster both(2 * kScreenWidth, kScreenHeight);
+            both.draw(phaseRaster(WindowView::Picture, phase), 0, 0);
+            both.draw(phaseRaster(lostDetailOverlay_ ? WindowView::LostDetail : WindowView::Screen, phase),
+                      kScreenWidth, 0);
+            return both;
+        }
     }
     return picture_.frame;
 }

@@ -21,19 +21,27 @@ class ViewImages {
 public:
     bool empty() const { return !hasContent_; }
 
-    // A picture being converted, its screen on `background`.
-    void setPicture(const ScreenPicture& picture, Background background);
+    // A picture being converted as `conversion` says, its screen on
+    // `background`.
+    void setPicture(const ScreenPicture& picture, Background background, const ConversionChoice& conversion);
     // Another background for the picture's screen and a scaled picture's
     // margin; a screen file keeps its own.
     void setBackground(Background background);
-    // Another conversion for the picture's screen; a screen file keeps its own.
-    void setConversion(const ConversionChoice& conversion);
-    // A screen file: it is both the picture and the screen, and loses nothing.
-    void setScreen(const SpectrumScreen& screen);
+    // The screen converted from the picture, on `background`: the one
+    // written, shown as it is.
+    void setScreenOfPicture(const ScreenBytes& screen, Background background);
+    // A screen file, shown in `palette`: it is both the picture and the
+    // screen, and loses nothing.
+    void setScreen(const SpectrumScreen& screen, const DisplayPalette& palette);
+
+    // Side by side, the screen shows the pixels it cannot show marked.
+    void setLostDetailOverlay(bool overlay);
+    bool lostDetailOverlay() const { return lostDetailOverlay_; }
 
     // True when the view alternates between two images.
     bool flashes(WindowView view);
-    // The view's image, 256x192, in the given flash phase.
+    // The view's image, 256x192 (twice as wide side by side), in the given
+    // flash phase.
     const QImage& image(WindowView view, bool secondPhase);
     // The view's first image as exact colours, for saving.
     Raster raster(WindowView view);
@@ -42,11 +50,13 @@ public:
     // A screen file is on show (its bytes are the caller's), not a picture.
     bool showsScreenFile() const { return fromScreenFile_; }
     // The picture's screen as the Screen view shows it, and its background.
-    ScreenBytes pictureScreen() const { return ConvertToScreen(picture_, background_, conversion_); }
+    ScreenBytes pictureScreen();
     Background background() const { return background_; }
 
 private:
     void makeScreen();
+    Raster phaseRaster(WindowView view, int phase);
+    void useScreen(const ScreenBytes& bytes);
     // The picture on `background`: a scaled picture's margin shows it.
     void showBackground(Background background);
     void forgetScreen();
@@ -57,10 +67,13 @@ private:
     Background background_ = Background::Black;
     ConversionChoice conversion_;
     std::unique_ptr<SpectrumScreen> screen_;  // null until a view needs it
+    ScreenBytes screenBytes_{};               // of screen_
     std::unique_ptr<LostDetail> lostDetail_;
     QImage pictureImages_[2];
     QImage screenImages_[2];
     QImage lostDetailImage_;
+    QImage sideBySideImage_;
+    bool lostDetailOverlay_ = false;
 };
 
 }  // namespace quib

@@ -10,6 +10,12 @@ namespace quib {
 WindowView SavedView();
 void SaveView(WindowView view);
 
+// How many window pixels a screen pixel takes, 1 to kMaxZoom; 2 until one
+// is chosen.
+inline constexpr int kMaxZoom = 4;
+int SavedZoom();
+void SaveZoom(int zoom);
+
 // The conversion the user chose last in the window, kept between runs; the
 // exact conversion until one is chosen.
 ConversionChoice SavedConversion();

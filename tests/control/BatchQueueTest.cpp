@@ -254,6 +254,63 @@ TEST_F(BatchQueueTest, DropWhileALoneFileIsConvertedStartsNothing) {
     EXPECT_FALSE(host.timerEnabled);
 }
 
+// A driver with a worker thread hands a picture back later. A picture that
+// comes back while a dialog is open waits for the tick after it.
+TEST_F(BatchQueueTest, PictureBackWhileADialogIsOpenWaitsForATick) {
+    host.handBackLater = true;
+    host.backgroundReplies = {{}};
+    Queue({"a.png"});
+    batch.StartBatch();
+    EXPECT_TRUE(batch.working());
+    host.dialogIsOpen = true;
+    host.handBack();
+    EXPECT_FALSE(Written("a.scr"));
+    EXPECT_TRUE(host.timerEnabled);
+    batch.tick();
+    EXPECT_FALSE(Written("a.scr"));
+    host.dialogIsOpen = false;
+    batch.tick();
+    EXPECT_TRUE(Written("a.scr"));
+    EXPECT_FALSE(host.timerEnabled);
+    EXPECT_FALSE(batch.working());
+}
+
+// Files dropped while a lone picture is prepared follow it; each is
+// converted once.
+TEST_F(BatchQueueTest, DropWhileALonePictureIsPreparedFollowsIt) {
+    host.handBackLater = true;
+    session.request.background = BatchBackground::AllAuto;
+    Queue({"a.png"});
+    batch.StartBatch();
+    batch.DropFiles({dir / "b.png"});
+    EXPECT_TRUE(host.timerEnabled);
+    for (int i = 0; i < 10 && host.timerEnabled; ++i) {
+        host.handBack();
+        batch.tick();
+    }
+    ASSERT_EQ(host.finished.size(), 2u);
+    EXPECT_EQ(host.finished[0].first, dir / "a.png");
+    EXPECT_EQ(host.finished[1].first, dir / "b.png");
+    EXPECT_EQ(host.caption(), "Quib.SCR - Done!");
+}
+
+// "Stop?" answered Yes while a picture is prepared: it comes back to a
+// cancelled batch and is let go.
+TEST_F(BatchQueueTest, PictureOfAStoppedBatchIsLetGo) {
+    host.handBackLater = true;
+    session.request.background = BatchBackground::AllAuto;
+    Queue({"a.png", "b.png"});
+    batch.StartBatch();
+    batch.tick();
+    host.yesCancelReplies = {true};
+    batch.OpenPictures();
+    EXPECT_EQ(host.yesCancelQuestions, std::vector<std::string>{"Stop?"});
+    host.handBack();
+    EXPECT_TRUE(host.finished.empty());
+    EXPECT_FALSE(Written("a.scr"));
+    EXPECT_FALSE(batch.working());
+}
+
 // A command-line batch ends well only when it ran to its end and wrote
 // every file it queued.
 TEST_F(BatchQueueTest, CommandLineExitStatus) {

@@ -100,6 +100,17 @@ public:
 
     void setQueueTimer(bool enabled) override { timerEnabled = enabled; }
     void endProgram() override { closed = true; }
+    // With handBackLater, each prepared picture waits for handBack(), as a
+    // worker thread's result waits for the event loop.
+    void prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) override {
+        if (!handBackLater) return BatchDriver::prepare(path, batch, std::move(done));
+        preparations.push_back([path, batch, done = std::move(done)] { done(ConvertUnasked(path, batch)); });
+    }
+    void handBack() {
+        for (const auto& preparation : std::exchange(preparations, {})) preparation();
+    }
+    bool handBackLater = false;
+    std::vector<std::function<void()>> preparations;
 
     std::string caption() const { return captions.empty() ? std::string() : captions.back(); }
 

@@ -74,14 +74,16 @@ protected:
 
 TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
-    EXPECT_EQ(form.size(), QSize(512, 384));
+    // The preview keeps its 512 x 384 below the menu bar.
+    EXPECT_EQ(form.preview->size(), QSize(512, 384));
+    EXPECT_EQ(form.width(), 512);
+    EXPECT_EQ(form.preview->y() + 384, form.height());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(form.preview->geometry(), QRect(0, 0, 512, 384));
 
-    const QImage shown = form.grab().toImage();
+    const QImage shown = form.preview->grab().toImage();
     const QImage start = DrawStartScreen();
     for (const QPoint p : {QPoint(0, 0), QPoint(256, 10), QPoint(30, 300), QPoint(502, 192), QPoint(10, 10)})
         EXPECT_EQ(shown.pixel(p), start.pixel(p)) << p.x() << "," << p.y();
@@ -105,7 +107,7 @@ TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
     EXPECT_FALSE(address.scheme().isEmpty());
     EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(label.isHidden());
-    const QImage shown = form.grab().toImage();
+    const QImage shown = form.preview->grab().toImage();
     bool teal = false;
     for (int y = label.y(); y < label.y() + label.height(); ++y)
         for (int x = label.x(); x < label.x() + label.width(); ++x) teal |= shown.pixel(x, y) == qRgb(0, 128, 128);
@@ -406,9 +408,10 @@ protected:
     }
 };
 
-// A lone picture is converted at once: the caption names it, the progress
-// bar steps through the screen's thirds of thirds while the screen is written
-// and is gone afterwards.
+// A lone picture is converted at once: the caption names it. A background
+// other than the one its screen was prepared on is converted on the
+// window's thread: the progress bar steps through the screen's thirds of
+// thirds while the screen is written and is gone afterwards.
 TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("red.png");
@@ -421,9 +424,15 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     form.progressBar->installEventFilter(&progressShown);
     form.show();
 
-    session.request.background = BatchBackground::AllBlack;
+    QString caption;
+    ModalAnswer flip([&](QWidget* window) {
+        caption = form.windowTitle();
+        QTest::keyClick(window, Qt::Key_C);
+        ClickButton(window, "OK");
+    });
     form.batch().DropFiles({picture.toStdString()});
-    EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.png");
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("red.scr")); }));
+    EXPECT_EQ(caption, "Quib.SCR - red.png");
     EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
     EXPECT_GE(progressShown.shows, 1);
     EXPECT_TRUE(form.progressBar->isHidden());
@@ -474,7 +483,7 @@ TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
     EXPECT_TRUE(answer.answered());
     EXPECT_FALSE(form.dialogOpen());
     form.batch().tick();
-    EXPECT_EQ(session.queue.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return session.queue.size() == 1u; }));
 }
 
 const WaitCase kWaitCases[] = {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace quib::test {
@@ -26,6 +28,17 @@ QAbstractButton* ButtonNamed(QWidget* window, const QString& text) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         if (button->text() == text) return button;
     return nullptr;
+}
+
+QAction* ActionNamed(QWidget* window, const QString& text) {
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == text) return action;
+    ADD_FAILURE() << "no action " << text.toStdString();
+    return nullptr;
+}
+
+QMenu* ContextMenuOf(QWidget* window) {
+    return window->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void ClickButton(QWidget* window, const QString& text) {

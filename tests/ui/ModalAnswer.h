@@ -6,6 +6,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace quib::test {
@@ -31,6 +33,11 @@ private:
 
 // The button of `window` whose text is exactly `text`, or null.
 QAbstractButton* ButtonNamed(QWidget* window, const QString& text);
+// The action of `window` (its menus' included) whose text is exactly
+// `text`; fails the test when there is none.
+QAction* ActionNamed(QWidget* window, const QString& text);
+// The window's right-button menu.
+QMenu* ContextMenuOf(QWidget* window);
 // Clicks the button of `window` captioned `text`; fails the test when
 // there is none.
 void ClickButton(QWidget* window, const QString& text);

@@ -4,20 +4,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorSpace>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "control/ScreenOutput.h"
 #include "control/Session.h"
+#include "ui/AdjustmentsPanel.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
@@ -57,6 +63,13 @@ ScreenPicture StripesWithABluePixel() {
     return picture;
 }
 
+// Runs the event loop until `done` holds, at most five seconds: pictures are
+// converted on the window's worker thread.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int waited = 0; !done() && waited < 5000; waited += 10) QTest::qWait(10);
+    return done();
+}
+
 class ScreenViews : public testing::Test {
 protected:
     ~ScreenViews() override {
@@ -91,7 +104,7 @@ TEST_F(ScreenViews, ThreeViewsOfAPicture) {
     EXPECT_TRUE(form.preview->note().isEmpty());
 
     form.chooseView(WindowView::Screen);
-    EXPECT_TRUE(form.screenViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Screen")->isChecked());
     EXPECT_EQ(form.preview->image().size(), QSize(256, 192));
     EXPECT_EQ(Shown(0, 0), Display(2));
     EXPECT_EQ(Shown(1, 0), Display(0));
@@ -192,8 +205,7 @@ TEST_F(ScreenViews, AScreenDroppedWithPicturesIsShownAfterThem) {
     session.request.background = BatchBackground::AllBlack;
 
     Drop({dir.filePath("a.bmp"), screen.fileName(), dir.filePath("b.bmp")});
-    for (int tick = 0; tick < 10 && form.batch().running(); ++tick) form.batch().tick();
-    EXPECT_FALSE(form.batch().running());
+    EXPECT_TRUE(WaitFor([&] { return !form.batch().working(); }));
     EXPECT_TRUE(QFile::exists(dir.filePath("a.scr")));
     EXPECT_TRUE(QFile::exists(dir.filePath("b.scr")));
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - title.scr");
@@ -282,13 +294,13 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
     file.close();
     {
         ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, file.fileName()); });
-        form.openScreenAction->trigger();
+        test::ActionNamed(&form, "Open screen...")->trigger();
         EXPECT_TRUE(answer.answered());
     }
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.scr");
     {
         ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, dir.filePath("view")); });
-        form.saveViewAction->trigger();
+        test::ActionNamed(&form, "Save view as PNG...")->trigger();
         EXPECT_TRUE(answer.answered());
     }
     const QImage saved(dir.filePath("view.png"));
@@ -315,9 +327,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
         const char* name;
         OutputKind kind;
     };
-    for (const Case& c : {Case{form.saveTapeAction, "title.tap", OutputKind::Tape},
-                          Case{form.saveSnapshotAction, "title.sna", OutputKind::Sna},
-                          Case{form.saveSnapshotAction, "title.z80", OutputKind::Z80}}) {
+    for (const Case& c : {Case{test::ActionNamed(&form, "Save as tape..."), "title.tap", OutputKind::Tape},
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.sna", OutputKind::Sna},
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80}}) {
         const QString path = dir.filePath(c.name);
         {
             ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
@@ -335,77 +347,77 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
 
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
-    for (const QAction* action : form.contextMenu->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "", "Conversion", "", "Open screen...",
-                                  "Save view as PNG...", "Save as tape...", "Save as snapshot..."}));
-    for (const QAction* view : {form.pictureViewAction, form.screenViewAction, form.lostDetailViewAction}) {
+    for (const QAction* action : test::ContextMenuOf(&form)->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "Side by side", "Lost detail over the screen", "",
+                                  "Conversion", "", "Open screen...", "Save view as PNG...", "Save as tape...",
+                                  "Save as snapshot..."}));
+    for (const QAction* view : {test::ActionNamed(&form, "Picture"), test::ActionNamed(&form, "Screen"),
+                                test::ActionNamed(&form, "Lost detail")}) {
         EXPECT_TRUE(view->isCheckable());
         EXPECT_FALSE(view->shortcut().isEmpty());
         EXPECT_NE(view->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     }
-    EXPECT_TRUE(form.pictureViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Picture")->isChecked());
 
     // The right button opens the menu; nothing to save before a picture.
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), form.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form.preview, &rightClick);
-    EXPECT_TRUE(form.contextMenu->isVisible());
-    EXPECT_FALSE(form.saveViewAction->isEnabled());
-    form.contextMenu->close();
+    EXPECT_TRUE(test::ContextMenuOf(&form)->isVisible());
+    EXPECT_FALSE(test::ActionNamed(&form, "Save view as PNG...")->isEnabled());
+    test::ContextMenuOf(&form)->close();
 }
 
 TEST_F(ScreenViews, TheChosenViewIsRemembered) {
-    form.lostDetailViewAction->trigger();
+    test::ActionNamed(&form, "Lost detail")->trigger();
     MainWindow next(session);
     EXPECT_EQ(next.view(), WindowView::LostDetail);
-    EXPECT_TRUE(next.lostDetailViewAction->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&next, "Lost detail")->isChecked());
 }
 
-// The screen views show the conversion chosen in the menu, which the
-// session converts with and the next run starts with; a dithering is one of
-// the photo quality conversion.
+// The conversion chosen in the menu is the one the session converts with
+// and the next run starts with; a dithering is one of the photo quality
+// conversion.
 TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
-    const QMenu* menu = form.contextMenu->actions().at(4)->menu();
+    const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
-                                  "", "Crop to the screen", "Scale to fit", "Scale to fill"}));
-    EXPECT_TRUE(form.cropAction->isChecked());
-    EXPECT_TRUE(form.exactAction->isChecked());
-    EXPECT_TRUE(form.diffusionAction->isChecked());
-
-    // Smooth gradients: each conversion gives its own screen.
-    ScreenPicture picture;
-    picture.width = 256;
-    picture.height = 192;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) picture.frame.setPixel(x, y, MakeRGB(x, y + 32, (x + y) / 2));
-    form.showPicture(picture);
-    form.chooseView(WindowView::Screen);
-    auto screenOf = [&](const ConversionChoice& conversion) {
-        return RasterImage(ScreenRaster(ReadScreen(ConvertToScreen(picture, Background::Black, conversion)), 0));
-    };
-    EXPECT_EQ(form.preview->image(), screenOf({}));
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Adjustments...",
+                                  "Convert again"}));
+    EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
+    EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
+    // No dithering is one of the exact conversion's.
+    for (const char* dithering : {"No dithering", "Ordered dithering", "Error diffusion"}) {
+        EXPECT_FALSE(test::ActionNamed(&form, dithering)->isChecked()) << dithering;
+        EXPECT_FALSE(test::ActionNamed(&form, dithering)->isEnabled()) << dithering;
+    }
 
     struct Case {
         QAction* action;
         ConversionChoice chosen;
     };
-    for (const Case& c : {Case{form.orderedDitheringAction, {.quality = true, .dithering = Dithering::Ordered}},
-                          Case{form.exactAction, {.quality = false, .dithering = Dithering::Ordered}},
-                          Case{form.qualityAction, {.quality = true, .dithering = Dithering::Ordered}},
-                          Case{form.noDitheringAction, {.quality = true, .dithering = Dithering::None}}}) {
+    for (const Case& c :
+         {Case{test::ActionNamed(&form, "Photo quality"), {.quality = true, .dithering = Dithering::Diffusion}},
+          Case{test::ActionNamed(&form, "Ordered dithering"), {.quality = true, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "Exact"), {.quality = false, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "Photo quality"), {.quality = true, .dithering = Dithering::Ordered}},
+          Case{test::ActionNamed(&form, "No dithering"), {.quality = true, .dithering = Dithering::None}}}) {
         const QString what = c.action->text();
         c.action->trigger();
         EXPECT_TRUE(session.request.conversion == c.chosen) << what.toStdString();
         EXPECT_TRUE(SavedConversion() == c.chosen) << what.toStdString();
-        EXPECT_EQ(form.qualityAction->isChecked(), c.chosen.quality) << what.toStdString();
-        EXPECT_EQ(form.preview->image(), screenOf(c.chosen)) << what.toStdString();
+        EXPECT_EQ(test::ActionNamed(&form, "Photo quality")->isChecked(), c.chosen.quality) << what.toStdString();
+        EXPECT_EQ(test::ActionNamed(&form, "Ordered dithering")->isChecked(),
+                  c.chosen.quality && c.chosen.dithering == Dithering::Ordered)
+            << what.toStdString();
     }
-    EXPECT_NE(screenOf({.quality = true, .dithering = Dithering::None}), screenOf({}));
 
-    for (QAction* action : {form.fillAction, form.scaleAction, form.cropAction}) {
+    for (QAction* action : {test::ActionNamed(&form, "Scale to fill"), test::ActionNamed(&form, "Scale to fit"),
+                            test::ActionNamed(&form, "Crop to the screen")}) {
         action->trigger();
-        const Fit fit = action == form.fillAction ? Fit::Fill : action == form.scaleAction ? Fit::Scale : Fit::Crop;
+        const Fit fit = action == test::ActionNamed(&form, "Scale to fill")  ? Fit::Fill
+                        : action == test::ActionNamed(&form, "Scale to fit") ? Fit::Scale
+                                                                             : Fit::Crop;
         EXPECT_EQ(session.request.fit, fit);
         EXPECT_EQ(SavedFit(), fit);
         EXPECT_TRUE(action->isChecked());
@@ -441,6 +453,137 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
     form.chooseView(WindowView::Picture);
     EXPECT_EQ(Shown(10, 10), kWhite);
     EXPECT_EQ(Shown(10, 100), Qt(ZXPalette[2]));
+}
+
+// A choice changed after a picture was written shows that picture converted
+// so, from its file, as a preview; "Convert again" writes what the preview
+// showed. The picture carries a colour profile, which the photo quality
+// conversion reads and the exact one does not.
+TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.png");
+    QImage photo(256, 192, QImage::Format_RGB32);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) photo.setPixel(x, y, qRgb(x, 255 - y, (x + y) / 2));
+    photo.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    ASSERT_TRUE(photo.save(path));
+    QFile written(dir.filePath("photo.scr"));
+    auto writtenScreen = [&] {
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        ScreenBytes screen{};
+        std::copy(bytes.begin(), bytes.end(), screen.begin());
+        return RasterImage(ScreenRaster(ReadScreen(screen), 0));
+    };
+    session.request.background = BatchBackground::AllBlack;
+    form.show();
+    form.chooseView(WindowView::Screen);
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return written.exists() && !form.batch().working(); }));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
+    EXPECT_EQ(form.preview->image(), writtenScreen());
+
+    test::ActionNamed(&form, "Photo quality")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - photo.png (preview, not saved)"; }));
+    const QImage preview = form.preview->image();
+    EXPECT_NE(preview, writtenScreen());
+
+    ModalAnswer overwrite([](QWidget* window) { test::ClickButton(window, "Overwrite"); });
+    test::ActionNamed(&form, "Convert again")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return overwrite.answered() && !form.batch().working(); }));
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
+    EXPECT_EQ(writtenScreen(), preview);
+    EXPECT_EQ(form.preview->image(), preview);
+}
+
+// Side by side: the picture and its screen at the same scale, the window
+// twice as wide; the lost detail can be laid over the screen.
+TEST_F(ScreenViews, SideBySideWithTheLostDetailOverTheScreen) {
+    form.showPicture(StripesWithABluePixel());
+    test::ActionNamed(&form, "Side by side")->trigger();
+    EXPECT_EQ(form.preview->image().size(), QSize(512, 192));
+    EXPECT_EQ(form.preview->width(), 2 * form.preview->height() * 256 / 192);
+    const QImage both = form.preview->image();
+    EXPECT_EQ(both.pixel(2, 3), Qt(ZXPalette[1]));  // the picture
+    EXPECT_EQ(both.pixel(256 + 2, 3), Display(0));  // its screen
+    EXPECT_FALSE(test::ActionNamed(&form, "Picture")->isChecked());
+
+    test::ActionNamed(&form, "Lost detail over the screen")->trigger();
+    EXPECT_EQ(form.preview->image().pixel(256 + 2, 3), Qt(kLostDetailColor));
+    EXPECT_EQ(form.preview->note(), "Lost detail: 1 cell, 1 pixel");
+    EXPECT_EQ(SavedView(), WindowView::SideBySide);
+}
+
+// Each zoom shows a screen pixel as a solid square, as large as the screen
+// holds, and is remembered.
+TEST_F(ScreenViews, ZoomIsRememberedAndHeldWithinTheScreen) {
+    form.showPicture(StripesWithABluePixel());
+    test::ActionNamed(&form, "Zoom x1")->trigger();
+    EXPECT_EQ(form.preview->size(), QSize(256, 192));
+    EXPECT_EQ(SavedZoom(), 1);
+    EXPECT_EQ(MainWindow(session).findChild<PictureView*>()->size(), QSize(256, 192));
+
+    test::ActionNamed(&form, "Zoom x4")->trigger();
+    const QSize room = form.screen()->availableGeometry().size();
+    EXPECT_LE(form.frameGeometry().width(), room.width());
+    EXPECT_LE(form.frameGeometry().height(), room.height());
+    EXPECT_EQ(form.preview->width() % 256, 0);
+    EXPECT_EQ(form.preview->width() * 192, form.preview->height() * 256);
+    SaveZoom(2);
+}
+
+// The adjustments panel changes the conversion at once: the picture written
+// last is shown adjusted, as a preview; "Reset" returns to no adjustment.
+TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grey.png");
+    QImage grey(256, 192, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    ASSERT_TRUE(grey.save(path));
+    session.request.background = BatchBackground::AllBlack;
+    form.chooseView(WindowView::Screen);
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("grey.scr")) && !form.batch().working(); }));
+    const QImage written = form.preview->image();
+
+    test::ActionNamed(&form, "Adjustments...")->trigger();
+    auto* panel = form.findChild<AdjustmentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const QList<QSlider*> sliders = panel->findChildren<QSlider*>();
+    ASSERT_EQ(sliders.size(), 4);  // brightness, contrast, saturation, gamma
+    sliders[0]->setValue(80);
+    EXPECT_EQ(session.request.conversion.adjustments.brightness, 80);
+    EXPECT_EQ(SavedConversion().adjustments.brightness, 80);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png (preview, not saved)"; }));
+    EXPECT_NE(form.preview->image(), written);
+
+    test::ClickButton(panel, "Reset");
+    EXPECT_TRUE(session.request.conversion.adjustments.changesNothing());
+    EXPECT_EQ(sliders[0]->value(), 0);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png"; }));
+    EXPECT_EQ(form.preview->image(), written);
+}
+
+// The pickers open in the folder of the picture converted last, not in the
+// program's current folder.
+TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("red.png");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    session.request.background = BatchBackground::AllBlack;
+    form.batch().DropFiles({path.toStdString()});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("red.scr")) && !form.batch().working(); }));
+    QString folder;
+    ModalAnswer answer([&](QWidget* window) {
+        folder = static_cast<QFileDialog*>(window)->directory().absolutePath();
+        static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
 }
 
 }  // namespace
