@@ -100,7 +100,7 @@ for target in "${targets[@]}"; do
   log=$build/$name.log
   start=$(date +%s)
   status=0
-  "$build/fuzz/$name" "$seeds" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
+  LSAN_OPTIONS=suppressions=$repo/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS} "$build/fuzz/$name" "$seeds" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
     -timeout=30 -print_final_stats=1 -artifact_prefix="$repo/fuzz/" >"$log" 2>&1 || status=$?
   elapsed=$(( $(date +%s) - start ))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
