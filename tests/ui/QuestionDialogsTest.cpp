@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "WindowParts.h"
 #include "control/Session.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
@@ -35,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const DialogCase& c) {
 }
 
 DialogLayout Background(MainWindow& form) {
-    BackgroundDialog& d = *form.backgroundDialog;
+    BackgroundDialog& d = *test::BackgroundDialogOf(form);
     return {&d,
             BackgroundDialog::kOneFileHeight,
             BackgroundDialog::kSeveralFilesHeight,
@@ -45,7 +46,7 @@ DialogLayout Background(MainWindow& form) {
 }
 
 DialogLayout Overwrite(MainWindow& form) {
-    OverwriteDialog& d = *form.overwriteDialog;
+    OverwriteDialog& d = *test::OverwriteDialogOf(form);
     return {&d,
             OverwriteDialog::kOneFileHeight,
             OverwriteDialog::kSeveralFilesHeight,
