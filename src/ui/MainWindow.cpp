@@ -37,12 +37,12 @@
 #include "ui/ErrorBox.h"
 #include "ui/FormFont.h"
 #include "ui/ManualText.h"
-#include "ui/OverwriteDialog.h"
 #include "ui/PictureView.h"
 #include "ui/PreviewPane.h"
 #include "ui/ProgramTitle.h"
 #include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowQuestions.h"
 
 namespace quib {
 namespace {
@@ -68,8 +68,9 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
                        PreparationWorker::Preparation preparation)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session), preview_(new PreviewPane(*this, choices_.view, choices_.zoom)), pickers_(*this),
+      questions_(*this, pickers_, [this](const std::vector<std::string>& paths) { return takeScreens(paths); }),
       queueTimer_(new QTimer(this)), actions_(new WindowActions(this)), adjustments_(new AdjustmentsPanel(this)),
-      batch_(session, *this, *this, *this), programArguments_(std::move(programArguments)),
+      batch_(session, questions_, *this, *this), programArguments_(std::move(programArguments)),
       worker_(this, std::move(preparation)) {
     setFont(FormFont());
     setAcceptDrops(true);
@@ -93,11 +94,8 @@ MainWindow::MainWindow(Session& session, std::vector<std::string> programArgumen
     setView(preview_->view());
     adjustSize();
     move(screen()->availableGeometry().center() - rect().center());
-
-    overwriteDialog_ = new OverwriteDialog(this);
-    backgroundDialog_ = new BackgroundDialog(this);
     // While the user weighs the background, the screen views show it.
-    connect(backgroundDialog_, &BackgroundDialog::swatchChanged, this, &MainWindow::followBackground);
+    connect(&questions_.backgroundDialog(), &BackgroundDialog::swatchChanged, this, &MainWindow::followBackground);
 }
 
 void MainWindow::connectActions() {
@@ -333,8 +331,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
-    const std::vector<std::string> screens = OnlyScreens(paths);
-    if (!screens.empty()) return showScreenFile(screens.front());
+    if (takeScreens(paths)) return;
     // Pictures and screens dropped together: the pictures are converted,
     // and the last screen is shown once they are done.
     std::vector<std::string> pictures;
@@ -349,70 +346,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (!batch_.working()) batchDone();
 }
 
+bool MainWindow::takeScreens(const std::vector<std::string>& paths) {
+    const std::vector<std::string> screens = OnlyScreens(paths);
+    if (screens.empty()) return false;
+    showScreenFile(screens.front());
+    return true;
+}
+
 void MainWindow::batchDone() {
     if (screenAfterBatch_.empty()) return;
     showScreenFile(std::exchange(screenAfterBatch_, {}));
-}
-
-BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog_->ask(background, batchBackground));
-}
-
-OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
-    overwriteDialog_->setWindowTitle(QStringLiteral("Output file exists"));
-    overwriteDialog_->nameFile(QFile::decodeName(outputPath.c_str()));
-    overwriteDialog_->buttonPanel->setVisible(true);
-    return static_cast<OverwriteAnswer>(overwriteDialog_->exec());
-}
-
-std::optional<std::string> MainWindow::askSaveName() {
-    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveScreen);
-    if (chosen.empty()) return std::nullopt;
-    return chosen.front();
-}
-
-std::optional<std::vector<std::string>> MainWindow::askOpenFiles() {
-    std::vector<std::string> paths = pickers_.choose(FilePickers::Picker::OpenPictures);
-    if (paths.empty()) return std::nullopt;
-    // Screens are shown, not converted.
-    const std::vector<std::string> screens = OnlyScreens(paths);
-    if (screens.empty()) return paths;
-    showScreenFile(screens.front());
-    return std::nullopt;
-}
-
-bool MainWindow::askYesCancel(const std::string& question) {
-    // No parent: the box is centred on the screen.
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), FromStd(question), QMessageBox::Yes | QMessageBox::Cancel);
-    // Set afterwards: the constructor adds a close box to any flags given.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Yes;
-}
-
-void MainWindow::arrangeDialogs(bool severalFiles) {
-    overwriteDialog_->arrange(severalFiles);
-    backgroundDialog_->arrange(severalFiles);
-}
-
-void MainWindow::hideBackgroundCancelAll() {
-    backgroundDialog_->cancelAllButton->hide();
-}
-
-bool MainWindow::backgroundOffersBatchChoices() const {
-    return backgroundDialog_->offersBatchChoices();
-}
-
-void MainWindow::revealBackgroundCancelAll() {
-    backgroundDialog_->cancelAllButton->show();
-}
-
-bool MainWindow::dialogOpen() const {
-    // Any modal window counts (the question dialogs, the pickers, an error
-    // box, the "Stop?" question): a picture prepared meanwhile waits for its
-    // questions until it is answered.
-    return overwriteDialog_->isVisible() || backgroundDialog_->isVisible() || QApplication::activeModalWidget();
 }
 
 void MainWindow::showPicture(const ScreenPicture& picture) {

@@ -9,12 +9,12 @@
 
 #include "control/BatchDriver.h"
 #include "control/BatchQueue.h"
-#include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
 #include "ui/FilePickers.h"
 #include "ui/PreparationWorker.h"
 #include "ui/WindowChoices.h"
+#include "ui/WindowQuestions.h"
 #include "ui/WindowView.h"
 
 class QMenu;
@@ -26,15 +26,13 @@ namespace quib {
 class PreviewPane;
 class WindowActions;
 class AdjustmentsPanel;
-class OverwriteDialog;
-class BackgroundDialog;
 
 // The main window: a menu bar over a 512x384 preview that is also the click
-// and drop target for pictures. It asks the batch's questions in its
-// dialogs and pickers, shows its course, paces it with its queue timer and
-// has its pictures prepared on a worker. It creates the two question dialogs
-// after itself and owns them.
-class MainWindow : public QWidget, public ConversionQuestions, public ConversionView, public BatchDriver {
+// and drop target for pictures. It shows the batch's course, asks its
+// questions (WindowQuestions: the two question dialogs, created after the
+// window itself, and the pickers), paces it with its queue timer and has its
+// pictures prepared on a worker.
+class MainWindow : public QWidget, public ConversionView, public BatchDriver {
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
@@ -77,17 +75,9 @@ public:
     // as a dropped picture does.
     void convertAgain();
 
-    // ConversionQuestions
-    BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
-    OverwriteAnswer askOverwrite(const std::string& outputPath) override;
-    std::optional<std::string> askSaveName() override;
-    std::optional<std::vector<std::string>> askOpenFiles() override;
-    bool askYesCancel(const std::string& question) override;
-    void arrangeDialogs(bool severalFiles) override;
-    void hideBackgroundCancelAll() override;
-    bool backgroundOffersBatchChoices() const override;
-    void revealBackgroundCancelAll() override;
-    bool dialogOpen() const override;
+    // The window's questions: its dialogs and pickers.
+    WindowQuestions& questions() { return questions_; }
+
     // ConversionView
     void showPicture(const ScreenPicture& picture) override;
     void showScreen(const ScreenBytes& screen, Background background) override;
@@ -124,6 +114,9 @@ private:
     // Remembers the choices for the next run.
     void saveChoices();
     void showFileScreen(std::size_t index);
+    // Shows the first of `paths` when all are screen, tape or snapshot
+    // files: there is nothing to convert.
+    bool takeScreens(const std::vector<std::string>& paths);
     void previewChoice();
     // Writes `bytes` to `path`, or says in an error box why it could not.
     void writeOrSay(const std::string& path, const std::function<std::vector<std::uint8_t>()>& bytes);
@@ -132,13 +125,12 @@ private:
     WindowChoices choices_ = SavedWindowChoices();
     PreviewPane* preview_;
     FilePickers pickers_;
+    WindowQuestions questions_;
     QTimer* queueTimer_;
     WindowActions* actions_;
     AdjustmentsPanel* adjustments_;
     QMenu* contextMenu_;
     QMenuBar* menuBar_;
-    OverwriteDialog* overwriteDialog_ = nullptr;
-    BackgroundDialog* backgroundDialog_ = nullptr;
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;

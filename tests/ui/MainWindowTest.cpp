@@ -203,16 +203,16 @@ TEST_F(MainWindowTest, OpenDialogIsThePictureFilePicker) {
                                                       "Spectrum screens (*.scr)", "All Files (*)"}));
         EXPECT_EQ(dialog->selectedNameFilter(), "Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-        EXPECT_TRUE(form.dialogOpen());
+        EXPECT_TRUE(form.questions().dialogOpen());
         dialog->setDirectory(dir.path());
         AcceptFileDialog(dialog, "\"a.png\" \"b.bmp\"");
     });
-    const auto picked = form.askOpenFiles();
+    const auto picked = form.questions().askOpenFiles();
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, std::vector<std::string>({first.toStdString(), second.toStdString()}));
 
     ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    EXPECT_FALSE(form.askOpenFiles().has_value());
+    EXPECT_FALSE(form.questions().askOpenFiles().has_value());
 }
 
 TEST_F(MainWindowTest, SaveDialogOffersExportThenTheLastName) {
@@ -231,17 +231,17 @@ TEST_F(MainWindowTest, SaveDialogOffersExportThenTheLastName) {
     };
     {
         ModalAnswer answer(answerWith(dir.filePath("shot")));
-        EXPECT_EQ(form.askSaveName(), dir.filePath("shot.scr").toStdString());
+        EXPECT_EQ(form.questions().askSaveName(), dir.filePath("shot.scr").toStdString());
         EXPECT_EQ(offered, "export.scr");
     }
     MakeFile(dir, "taken.scr");
     {
         ModalAnswer answer(answerWith(dir.filePath("taken.scr")));
-        EXPECT_EQ(form.askSaveName(), dir.filePath("taken.scr").toStdString());
+        EXPECT_EQ(form.questions().askSaveName(), dir.filePath("taken.scr").toStdString());
         EXPECT_EQ(offered, "shot.scr");
     }
     ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    EXPECT_FALSE(form.askSaveName().has_value());
+    EXPECT_FALSE(form.questions().askSaveName().has_value());
 }
 
 struct QuestionCase {
@@ -271,7 +271,7 @@ TEST_P(StopQuestion, YesOnlyForYes) {
         EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
         GetParam().answer(window);
     });
-    EXPECT_EQ(form.askYesCancel("Stop?"), GetParam().yes);
+    EXPECT_EQ(form.questions().askYesCancel("Stop?"), GetParam().yes);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -473,30 +473,30 @@ class QueueTickWaits : public MainWindowTest, public testing::WithParamInterface
 
 TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
-    EXPECT_FALSE(form.dialogOpen());
+    EXPECT_FALSE(form.questions().dialogOpen());
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_TRUE(form.dialogOpen());
+        EXPECT_TRUE(form.questions().dialogOpen());
         form.batch().tick();
         EXPECT_EQ(session.queue.size(), 2u);
         window->close();
     });
     GetParam().openDialog(form);
     EXPECT_TRUE(answer.answered());
-    EXPECT_FALSE(form.dialogOpen());
+    EXPECT_FALSE(form.questions().dialogOpen());
     form.batch().tick();
     EXPECT_TRUE(WaitFor([&] { return session.queue.size() == 1u; }));
 }
 
 const WaitCase kWaitCases[] = {
-    {"Overwrite", [](MainWindow& f) { f.askOverwrite("a.scr"); }},
+    {"Overwrite", [](MainWindow& f) { f.questions().askOverwrite("a.scr"); }},
     {"Background",
      [](MainWindow& f) {
          Background black = Background::Black;
          BatchBackground batch = BatchBackground::Ask;
-         f.askBackground(black, batch);
+         f.questions().askBackground(black, batch);
      }},
-    {"Save", [](MainWindow& f) { f.askSaveName(); }},
-    {"Open", [](MainWindow& f) { f.askOpenFiles(); }},
+    {"Save", [](MainWindow& f) { f.questions().askSaveName(); }},
+    {"Open", [](MainWindow& f) { f.questions().askOpenFiles(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
@@ -510,7 +510,7 @@ TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
         QTest::keyClick(window, Qt::Key_C);
         ClickButton(window, "  All White");
     });
-    EXPECT_EQ(form.askBackground(black, batch), BackgroundAnswer::Go);
+    EXPECT_EQ(form.questions().askBackground(black, batch), BackgroundAnswer::Go);
     EXPECT_EQ(black, Background::White);
     EXPECT_EQ(batch, BatchBackground::AllWhite);
 }
@@ -523,7 +523,7 @@ TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
         offset = window->geometry().center() - form.geometry().center();
         window->close();
     });
-    form.askOverwrite("a.scr");
+    form.questions().askOverwrite("a.scr");
     EXPECT_LE(offset.manhattanLength(), 2);
 }
 
@@ -533,7 +533,7 @@ TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
 TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     std::vector<QRect> places;
     for (int showing = 0; showing < 3; ++showing) {
         Background black = Background::Black;
@@ -548,7 +548,7 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
                 QTest::keyClick(window->focusWidget(), Qt::Key_Return);
             }
         });
-        form.askBackground(black, batch);
+        form.questions().askBackground(black, batch);
         EXPECT_EQ(batch, showing == 0 ? BatchBackground::AllWhite : BatchBackground::Ask) << showing;
     }
     for (int showing = 0; showing < 3; ++showing) {
@@ -558,14 +558,14 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
             test::OverwriteDialogOf(form)->cancelAllButton->setFocus();
             ClickButton(window, "Cancel");
         });
-        EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
+        EXPECT_EQ(form.questions().askOverwrite("a.scr"), OverwriteAnswer::Cancel);
     }
     for (int showing = 0; showing < 3; ++showing) {
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
             window->close();
         });
-        form.askSaveName();
+        form.questions().askSaveName();
     }
     ASSERT_EQ(places.size(), 9u);
     for (int dialog = 0; dialog < 3; ++dialog) {

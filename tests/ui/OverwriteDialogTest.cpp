@@ -33,7 +33,7 @@ class OverwriteDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 TEST_P(OverwriteDialogAnswers, ButtonGivesItsResult) {
     Session session;
     MainWindow form(session);
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     ModalAnswer answer([&](QWidget* window) {
         EXPECT_EQ(window, test::OverwriteDialogOf(form));
         EXPECT_EQ(window->windowTitle(), "Output file exists");
@@ -41,7 +41,7 @@ TEST_P(OverwriteDialogAnswers, ButtonGivesItsResult) {
         EXPECT_TRUE(test::OverwriteDialogOf(form)->buttonPanel->isVisible());
         ClickButton(window, GetParam().button);
     });
-    EXPECT_EQ(form.askOverwrite("photo.scr"), GetParam().answer);
+    EXPECT_EQ(form.questions().askOverwrite("photo.scr"), GetParam().answer);
     EXPECT_TRUE(answer.answered());
     EXPECT_FALSE(test::OverwriteDialogOf(form)->isVisible());
 }
@@ -62,7 +62,7 @@ TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
         EXPECT_TRUE(window->isVisible());
         window->close();
     });
-    EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
+    EXPECT_EQ(form.questions().askOverwrite("a.scr"), OverwriteAnswer::Cancel);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -89,7 +89,7 @@ TEST(OverwriteDialog, LabelFollowsTheName) {
             EXPECT_EQ(label->toolTip(), QFileInfo(path).absoluteFilePath());
             ClickButton(window, "Cancel");
         });
-        form.askOverwrite(QFile::encodeName(path).toStdString());
+        form.questions().askOverwrite(QFile::encodeName(path).toStdString());
     }
 }
 

@@ -67,12 +67,12 @@ protected:
 };
 
 TEST_P(QuestionDialogs, ShowTheBatchChoicesOnlyForSeveralFiles) {
-    form.arrangeDialogs(false);
+    form.questions().arrangeDialogs(false);
     EXPECT_EQ(layout.dialog->height(), layout.oneFileHeight);
     for (const QWidget* widget : layout.alwaysInView) EXPECT_TRUE(InView(widget, *layout.dialog));
     for (const QWidget* widget : layout.inViewForSeveral) EXPECT_FALSE(InView(widget, *layout.dialog));
 
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     EXPECT_EQ(layout.dialog->height(), layout.severalFilesHeight);
     EXPECT_EQ(layout.dialog->width(), 289);
     for (const auto* widgets : {&layout.alwaysInView, &layout.inViewForSeveral})

@@ -138,7 +138,7 @@ TEST_F(ScreenViews, ScreenFollowsTheSwatchWhileTheDialogIsOpen) {
         EXPECT_EQ(Shown(2, 3), Display(2));  // paper is red on white
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.background, session.request.background);
+    form.questions().askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -257,7 +257,7 @@ TEST_F(ScreenViews, AScreenPickedInThePictureFilePickerIsShownNotConverted) {
         dialog->selectNameFilter(QStringLiteral("Spectrum screens (*.scr)"));
         test::AcceptFileDialog(dialog, file.fileName());
     });
-    EXPECT_FALSE(form.askOpenFiles().has_value());
+    EXPECT_FALSE(form.questions().askOpenFiles().has_value());
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - empty.scr");
     EXPECT_EQ(form.view(), WindowView::Screen);
@@ -449,7 +449,7 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
         EXPECT_EQ(Shown(10, 10), kWhite);  // bright white paper
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.background, session.request.background);
+    form.questions().askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(session.background, Background::White);
     form.chooseView(WindowView::Picture);
