@@ -34,6 +34,7 @@
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
 #include "ui/RasterImage.h"
+#include "ui/ViewImages.h"
 #include "ui/WindowChoices.h"
 #include "zx/Attributes.h"
 #include "zx/DisplayColors.h"
@@ -585,6 +586,18 @@ TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
     });
     test::ActionNamed(&form, "Open screen...")->trigger();
     EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// The screen shows the picture as adjusted, so what it loses is measured
+// from that: a red picture turned grey loses nothing on a black screen.
+TEST_F(ScreenViews, LostDetailIsOfThePictureAsAdjusted) {
+    ScreenPicture red;
+    red.width = 256;
+    red.height = 192;
+    red.frame = Raster(256, 192, 0x0000FF);
+    ViewImages images;
+    images.setPicture(red, Background::Black, {.adjustments = {.saturation = -100}});
+    EXPECT_EQ(images.lostDetail().pixels, 0);
 }
 
 // A name typed with its completions listed and Enter: the screen opens, and
