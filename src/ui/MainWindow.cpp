@@ -39,17 +39,13 @@
 #include "ui/ManualText.h"
 #include "ui/PictureView.h"
 #include "ui/PreviewPane.h"
-#include "ui/ProgramTitle.h"
+#include "ui/QtText.h"
 #include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowQuestions.h"
 
 namespace quib {
 namespace {
-
-QString FromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Screen, tape and snapshot files among the paths when there is nothing
 // else to convert.
@@ -226,7 +222,7 @@ void MainWindow::showScreenFile(const std::string& path) {
     try {
         fileScreens_ = LoadScreens(path);
     } catch (const PictureError& error) {
-        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
+        ShowErrorBox(this, ToQString(HeadlineOf(path, error)), ToQString(error.what()), ToQString(path));
         return;
     }
     fileScreensName_ = FileNamePart(path);
@@ -257,7 +253,7 @@ void MainWindow::writeOrSay(const std::string& path, const std::function<std::ve
         if (!output.open(path)) throw OutputError(errno, path);
         output.write(bytes());
     } catch (const std::exception& error) {
-        ShowErrorBox(this, FromStd(HeadlineOf(path, error)), FromStd(error.what()), FromStd(path));
+        ShowErrorBox(this, ToQString(HeadlineOf(path, error)), ToQString(error.what()), ToQString(path));
     }
 }
 
@@ -374,7 +370,7 @@ void MainWindow::showScreen(const ScreenBytes& screen, Background background) {
 void MainWindow::setCaption(const std::string& caption) {
     // Every change of what the window does or shows comes with a caption.
     updateAvailability();
-    setWindowTitle(FromStd(caption));
+    setWindowTitle(ToQString(caption));
 }
 
 void MainWindow::clearStartScreen() {
@@ -424,7 +420,7 @@ void MainWindow::conversionFinished(const std::string& path, const ConversionRes
         converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
     updateAvailability();
     if (result.outcome == Outcome::Failed)
-        ShowErrorBox(this, FromStd(result.headline), FromStd(result.detail), FromStd(path));
+        ShowErrorBox(this, ToQString(result.headline), ToQString(result.detail), ToQString(path));
 }
 
 void MainWindow::previewChoice() {

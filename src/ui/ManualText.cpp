@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QVBoxLayout>
 
-#include "ui/ProgramTitle.h"
+#include "ui/QtText.h"
 
 namespace quib {
 namespace {

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "ui/QtText.h"
 #include "zx/NamedPalettes.h"
 
 namespace quib {
@@ -30,7 +31,7 @@ std::string NameAt(const QSettings& settings, const char* key) {
 }
 
 void SetName(QSettings& settings, const char* key, std::string_view name) {
-    settings.setValue(key, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    settings.setValue(key, ToQString(name));
 }
 
 int PercentAt(const QSettings& settings, const char* key) {

@@ -8,7 +8,7 @@
 #include "ui/BackgroundDialog.h"
 #include "ui/FilePickers.h"
 #include "ui/OverwriteDialog.h"
-#include "ui/ProgramTitle.h"
+#include "ui/QtText.h"
 
 namespace quib {
 
@@ -42,8 +42,7 @@ std::optional<std::vector<std::string>> WindowQuestions::askOpenFiles() {
 
 bool WindowQuestions::askYesCancel(const std::string& question) {
     // No parent: the box is centred on the screen.
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), QString::fromStdString(question),
-                    QMessageBox::Yes | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, ProgramTitle(), ToQString(question), QMessageBox::Yes | QMessageBox::Cancel);
     // Set afterwards: the constructor adds a close box to any flags given.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.setDefaultButton(QMessageBox::Yes);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorSpace>
+#include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -566,6 +567,33 @@ TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
     EXPECT_EQ(sliders[0]->value(), 0);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png"; }));
     EXPECT_EQ(test::Preview(form)->image(), written);
+}
+
+// A palette read from a file stays while the sliders move; the Palette
+// menu and the panel choose among the named ones and show the same.
+TEST_F(ScreenViews, PalettesFromAFileStayAndNamedOnesAreChosenInEitherPlace) {
+    Session fromFile;
+    fromFile.request.conversion.palette = PaletteOfLevels(150, 250);
+    MainWindow window(fromFile);
+    test::ActionNamed(&window, "Adjustments...")->trigger();
+    auto* panel = window.findChild<AdjustmentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* palette = panel->findChild<QComboBox*>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->currentText(), "from file");
+    for (const char* name : {"default", "fuse", "voltage"}) EXPECT_FALSE(test::ActionNamed(&window, name)->isChecked());
+
+    panel->findChildren<QSlider*>().front()->setValue(30);
+    EXPECT_EQ(fromFile.request.conversion.adjustments.brightness, 30);
+    EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(150, 250));
+
+    test::ActionNamed(&window, "fuse")->trigger();
+    EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(192, 255));
+    EXPECT_EQ(palette->currentText(), "fuse");
+    EXPECT_EQ(palette->findText("from file"), -1);
+    palette->setCurrentIndex(palette->findText("voltage"));
+    EXPECT_TRUE(test::ActionNamed(&window, "voltage")->isChecked());
+    EXPECT_FALSE(test::ActionNamed(&window, "fuse")->isChecked());
 }
 
 // The pickers open in the folder of the picture converted last, not in the
