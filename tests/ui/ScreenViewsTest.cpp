@@ -386,8 +386,8 @@ TEST_F(ScreenViews, TheConversionMenu) {
     const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
-                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Adjustments...",
-                                  "Convert again"}));
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Palette",
+                                  "Adjustments...", "Convert again"}));
     EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
     EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
     // No dithering is one of the exact conversion's.
