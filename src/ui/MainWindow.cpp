@@ -455,14 +455,11 @@ void MainWindow::batchDone() {
 }
 
 BackgroundAnswer MainWindow::askBackground(Background& background, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog->ask(background, batchBackground));
+    return backgroundDialog->ask(background, batchBackground);
 }
 
 OverwriteAnswer MainWindow::askOverwrite(const std::string& outputPath) {
-    overwriteDialog->setWindowTitle(QStringLiteral("Output file exists"));
-    overwriteDialog->nameFile(QFile::decodeName(outputPath.c_str()));
-    overwriteDialog->buttonPanel->setVisible(true);
-    return static_cast<OverwriteAnswer>(overwriteDialog->exec());
+    return overwriteDialog->ask(QFile::decodeName(outputPath.c_str()));
 }
 
 std::optional<std::string> MainWindow::askSaveName() {
