@@ -19,11 +19,6 @@ class SwatchShape;
 class BackgroundDialog : public ToolDialog {
     Q_OBJECT
 public:
-    // Client heights: the swatch and "OK" for a single file, the whole
-    // design area with the batch buttons for several.
-    static constexpr int kOneFileHeight = 57;
-    static constexpr int kSeveralFilesHeight = 129;
-
     explicit BackgroundDialog(QWidget* parent);
 
     // Shows the dialog modally over these two settings and returns the
@@ -57,6 +52,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Client heights: the swatch and "OK" for a single file, the whole
+    // design area with the batch buttons for several.
+    static constexpr int kOneFileHeight = 57;
+    static constexpr int kSeveralFilesHeight = 129;
+
     void toggleBackground();
 
     // The batch choice is in place before the modal loop ends.

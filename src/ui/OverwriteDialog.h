@@ -12,11 +12,6 @@ namespace quib {
 class OverwriteDialog : public ToolDialog {
     Q_OBJECT
 public:
-    // Client heights: one row of buttons for a single file, both rows (the
-    // whole design area) for several.
-    static constexpr int kOneFileHeight = 67;
-    static constexpr int kSeveralFilesHeight = 97;
-
     explicit OverwriteDialog(QWidget* parent);
 
     // Shows the dialog modally about the file at outputPath and returns
@@ -38,6 +33,11 @@ protected:
     QPushButton* firstAnswer() const override { return overwriteButton; }
 
 private:
+    // Client heights: one row of buttons for a single file, both rows (the
+    // whole design area) for several.
+    static constexpr int kOneFileHeight = 67;
+    static constexpr int kSeveralFilesHeight = 97;
+
     // Names the output file in the "File: " line: its name without the
     // folder, shortened in the middle where it is too long, the whole path
     // as the line's tooltip.

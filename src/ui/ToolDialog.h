@@ -13,8 +13,6 @@ namespace quib {
 class ToolDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 289;
-
     ToolDialog(QWidget* parent, int clientHeight);
 
     void setClientHeight(int height);
@@ -22,6 +20,8 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    static constexpr int kClientWidth = 289;
+
     // The button that has the focus whenever the dialog comes up, so that
     // Enter never answers with what was pressed last time.
     virtual QPushButton* firstAnswer() const = 0;

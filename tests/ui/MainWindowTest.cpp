@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_TRUE(form.progressBar->isHidden());
     EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_TRUE(form.flashTimer->isActive());
-    EXPECT_EQ(form.flashTimer->interval(), 320);
+    EXPECT_EQ(form.flashTimer->interval(), 320);  // a flash pair's frames alternate every 320 ms
 }
 
 TEST_F(MainWindowTest, CentredOnTheScreen) {
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, CentredOnTheScreen) {
 
 TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
     ClickLabel& label = *form.homePageLink;
-    EXPECT_EQ(label.pos(), QPoint(210, 320));
+    EXPECT_EQ(label.pos(), QPoint(210, 320));  // where the link stands on the start screen
     const QUrl address(label.text());
     EXPECT_TRUE(address.isValid());
     EXPECT_FALSE(address.scheme().isEmpty());
@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
     session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
     EXPECT_TRUE(form.queueTimer->isActive());
-    EXPECT_EQ(form.queueTimer->interval(), 10);
+    EXPECT_EQ(form.queueTimer->interval(), 10);  // one file per 10 ms tick
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - Done!"; }));
     EXPECT_FALSE(form.queueTimer->isActive());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.scr")));
