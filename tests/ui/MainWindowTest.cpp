@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,6 +27,7 @@
 #include "ui/OverwriteDialog.h"
 #include "ui/PictureView.h"
 #include "ui/StartScreen.h"
+#include "ui/UrlCatcher.h"
 
 namespace quib {
 namespace {
@@ -35,6 +35,7 @@ namespace {
 using test::AcceptFileDialog;
 using test::ClickButton;
 using test::ModalAnswer;
+using test::UrlCatcher;
 
 // A picture of one colour with one odd pixel, in the work surface's red-low
 // colour order.
@@ -117,25 +118,13 @@ TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
     EXPECT_TRUE(label.isHidden());
 }
 
-// Records the addresses the desktop would have opened.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(MainWindowTest, LinkLabelClickOpensTheAddressNotThePicker) {
-    UrlCatcher catcher;
     const QUrl address(form.homePageLink->text());
-    const QString scheme = address.scheme();
-    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    UrlCatcher catcher(address.scheme());
     form.show();
     ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
     QTest::mouseClick(form.homePageLink, Qt::LeftButton);
     QTest::qWait(50);
-    QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_FALSE(picker.answered());
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.front(), address);
@@ -607,5 +596,3 @@ TEST_F(MainWindowTest, DragWithoutFilesIsRefused) {
 
 }  // namespace
 }  // namespace quib
-
-#include "MainWindowTest.moc"
