@@ -6,7 +6,8 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "ui/WindowSettings.h"
+#include "ui/ProgramTitle.h"
+#include "ui/WindowChoices.h"
 
 namespace quib {
 
@@ -82,7 +83,7 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
 
     manual_ = add(QStringLiteral("Manual"), QKeySequence(Qt::Key_F1));
     connect(manual_, &QAction::triggered, this, &WindowActions::manualWanted);
-    about_ = add(QStringLiteral("About Quib.SCR"));
+    about_ = add(QStringLiteral("About ") + ProgramTitle());
     connect(about_, &QAction::triggered, this, &WindowActions::aboutWanted);
 }
 

@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/BackgroundDialog.h"
 
 #include <gtest/gtest.h>
@@ -196,10 +197,10 @@ TEST(BackgroundDialog, CancelAllThroughTheHost) {
     MainWindow form(session);
     form.arrangeDialogs(true);
     form.hideBackgroundCancelAll();
-    EXPECT_TRUE(form.backgroundDialog->cancelAllButton->isHidden());
+    EXPECT_TRUE(test::BackgroundDialogOf(form)->cancelAllButton->isHidden());
     EXPECT_TRUE(form.backgroundOffersBatchChoices());
     form.revealBackgroundCancelAll();
-    EXPECT_FALSE(form.backgroundDialog->cancelAllButton->isHidden());
+    EXPECT_FALSE(test::BackgroundDialogOf(form)->cancelAllButton->isHidden());
     form.arrangeDialogs(false);
     EXPECT_FALSE(form.backgroundOffersBatchChoices());
 }

@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ ScreenPicture Picture(Rgb color, bool flash = false, Rgb flashColor = 0) {
 }
 
 QRgb PreviewPixel(MainWindow& form, int x, int y) {
-    return form.preview->grab().toImage().pixel(x, y);
+    return test::Preview(form)->grab().toImage().pixel(x, y);
 }
 
 // Runs the event loop until `done` holds or two seconds have passed.
@@ -76,22 +77,22 @@ protected:
 TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
     // The preview keeps its 512 x 384 below the menu bar.
-    EXPECT_EQ(form.preview->size(), QSize(512, 384));
+    EXPECT_EQ(test::Preview(form)->size(), QSize(512, 384));
     EXPECT_EQ(form.width(), 512);
-    EXPECT_EQ(form.preview->y() + 384, form.height());
+    EXPECT_EQ(test::Preview(form)->y() + 384, form.height());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     const QImage start = DrawStartScreen();
     for (const QPoint p : {QPoint(0, 0), QPoint(256, 10), QPoint(30, 300), QPoint(502, 192), QPoint(10, 10)})
         EXPECT_EQ(shown.pixel(p), start.pixel(p)) << p.x() << "," << p.y();
-    EXPECT_TRUE(form.progressBar->isHidden());
-    EXPECT_FALSE(form.queueTimer->isActive());
-    EXPECT_TRUE(form.flashTimer->isActive());
-    EXPECT_EQ(form.flashTimer->interval(), 320);  // a flash pair's frames alternate every 320 ms
+    EXPECT_TRUE(test::ProgressBar(form)->isHidden());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
+    EXPECT_TRUE(test::FlashTimer(form)->isActive());
+    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);  // a flash pair's frames alternate every 320 ms
 }
 
 TEST_F(MainWindowTest, CentredOnTheScreen) {
@@ -101,14 +102,14 @@ TEST_F(MainWindowTest, CentredOnTheScreen) {
 }
 
 TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
-    ClickLabel& label = *form.homePageLink;
+    ClickLabel& label = *test::HomePageLink(form);
     EXPECT_EQ(label.pos(), QPoint(210, 320));  // where the link stands on the start screen
     const QUrl address(label.text());
     EXPECT_TRUE(address.isValid());
     EXPECT_FALSE(address.scheme().isEmpty());
     EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(label.isHidden());
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     bool teal = false;
     for (int y = label.y(); y < label.y() + label.height(); ++y)
         for (int x = label.x(); x < label.x() + label.width(); ++x) teal |= shown.pixel(x, y) == qRgb(0, 128, 128);
@@ -119,11 +120,11 @@ TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
 }
 
 TEST_F(MainWindowTest, LinkLabelClickOpensTheAddressNotThePicker) {
-    const QUrl address(form.homePageLink->text());
+    const QUrl address(test::HomePageLink(form)->text());
     UrlCatcher catcher(address.scheme());
     form.show();
     ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    QTest::mouseClick(form.homePageLink, Qt::LeftButton);
+    QTest::mouseClick(test::HomePageLink(form), Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_FALSE(picker.answered());
     ASSERT_EQ(catcher.opened.size(), 1);
@@ -152,7 +153,7 @@ TEST_P(PickerInput, OpensThePickerOrNot) {
     });
     GetParam().act(form);
     QTest::qWait(50);
-    EXPECT_EQ(opened, GetParam().opensPicker ? form.openDialog : nullptr);
+    EXPECT_EQ(opened, GetParam().opensPicker ? test::PartOf<QFileDialog>(form, "openPicturesPicker") : nullptr);
 }
 
 const PickerCase kPickerCases[] = {
@@ -166,12 +167,12 @@ const PickerCase kPickerCases[] = {
     {"CtrlP", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
     {"LeftClick",
      [](MainWindow& f) {
-         QTest::mouseClick(f.preview, Qt::LeftButton, {}, {100, 100});
+         QTest::mouseClick(test::Preview(f), Qt::LeftButton, {}, {100, 100});
      },
      true},
     {"RightClick",
      [](MainWindow& f) {
-         QTest::mouseClick(f.preview, Qt::RightButton, {}, {100, 100});
+         QTest::mouseClick(test::Preview(f), Qt::RightButton, {}, {100, 100});
      },
      false},
 };
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopQuestion, testing::ValuesIn(kQuestionCases
 TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
     form.batch().StartBatch();
-    ASSERT_TRUE(form.queueTimer->isActive());
+    ASSERT_TRUE(test::QueueTimer(form)->isActive());
     QString asked;
     ModalAnswer answer([&](QWidget* window) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
@@ -285,7 +286,7 @@ TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     });
     form.previewClicked();
     EXPECT_EQ(asked, "Stop?");
-    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - Canceled");
 }
 
@@ -341,7 +342,7 @@ TEST_F(MainWindowTest, OtherOutcomesShowNothing) {
 // picture's own colours.
 TEST_F(MainWindowTest, PreviewDoublesEachPixel) {
     form.showPicture(Picture(0x0000FF));
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(512, 384));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
@@ -356,16 +357,16 @@ TEST_F(MainWindowTest, FlashPairAlternatesAndAPlainPictureStops) {
     constexpr QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
     form.showPicture(Picture(0x0000FF, true, 0xFF0000));
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
 
     form.showPicture(Picture(0x00FF00));
     for (int tick = 0; tick < 3; ++tick) {
-        form.flashTick();
+        test::FlashTick(form);
         EXPECT_EQ(PreviewPixel(form, 100, 100), green);
     }
 }
@@ -405,12 +406,12 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("red.png");
     ASSERT_TRUE(SavePicture(picture));
-    EXPECT_EQ(form.progressBar->geometry(), QRect(344, 352, 153, 17));
-    EXPECT_EQ(form.progressBar->maximum(), 191);
+    EXPECT_EQ(test::ProgressBar(form)->geometry(), QRect(344, 352, 153, 17));
+    EXPECT_EQ(test::ProgressBar(form)->maximum(), 191);
     std::vector<int> steps;
-    QObject::connect(form.progressBar, &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
+    QObject::connect(test::ProgressBar(form), &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
     ShowCounter progressShown;
-    form.progressBar->installEventFilter(&progressShown);
+    test::ProgressBar(form)->installEventFilter(&progressShown);
     form.show();
 
     QString caption;
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     EXPECT_EQ(caption, "Quib.SCR - red.png");
     EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
     EXPECT_GE(progressShown.shows, 1);
-    EXPECT_TRUE(form.progressBar->isHidden());
+    EXPECT_TRUE(test::ProgressBar(form)->isHidden());
     EXPECT_EQ(QFileInfo(dir.filePath("red.scr")).size(), 6912);
 }
 
@@ -438,10 +439,10 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
     }
     session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
-    EXPECT_TRUE(form.queueTimer->isActive());
-    EXPECT_EQ(form.queueTimer->interval(), 10);  // one file per 10 ms tick
+    EXPECT_TRUE(test::QueueTimer(form)->isActive());
+    EXPECT_EQ(test::QueueTimer(form)->interval(), 10);  // one file per 10 ms tick
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - Done!"; }));
-    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.scr")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("b.scr")));
 }
@@ -494,7 +495,7 @@ TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
     Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_EQ(window, form.backgroundDialog);
+        EXPECT_EQ(window, test::BackgroundDialogOf(form));
         QTest::keyClick(window, Qt::Key_C);
         ClickButton(window, "  All White");
     });
@@ -528,9 +529,9 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
         BatchBackground batch = BatchBackground::Ask;
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
-            EXPECT_EQ(window->focusWidget(), form.backgroundDialog->okButton) << showing;
+            EXPECT_EQ(window->focusWidget(), test::BackgroundDialogOf(form)->okButton) << showing;
             if (showing == 0) {
-                form.backgroundDialog->allWhiteButton->setFocus();
+                test::BackgroundDialogOf(form)->allWhiteButton->setFocus();
                 ClickButton(window, "  All White");
             } else {
                 QTest::keyClick(window->focusWidget(), Qt::Key_Return);
@@ -542,8 +543,8 @@ TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
     for (int showing = 0; showing < 3; ++showing) {
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
-            EXPECT_EQ(window->focusWidget(), form.overwriteDialog->overwriteButton) << showing;
-            form.overwriteDialog->cancelAllButton->setFocus();
+            EXPECT_EQ(window->focusWidget(), test::OverwriteDialogOf(form)->overwriteButton) << showing;
+            test::OverwriteDialogOf(form)->cancelAllButton->setFocus();
             ClickButton(window, "Cancel");
         });
         EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
@@ -581,7 +582,7 @@ TEST_F(MainWindowTest, DropQueuesTheLocalFiles) {
     QApplication::sendEvent(&form, &drop);
 
     EXPECT_EQ(session.queue, std::deque<std::string>({first.toStdString(), second.toStdString()}));
-    EXPECT_TRUE(form.queueTimer->isActive());
+    EXPECT_TRUE(test::QueueTimer(form)->isActive());
     form.setQueueTimer(false);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "WindowParts.h"
 #include "control/Session.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
@@ -40,7 +41,7 @@ std::ostream& operator<<(std::ostream& out, const DialogCase& c) {
 constexpr int kDesignFrame = 27;
 
 DialogLayout Background(MainWindow& form) {
-    BackgroundDialog& d = *form.backgroundDialog;
+    BackgroundDialog& d = *test::BackgroundDialogOf(form);
     return {&d,
             84 - kDesignFrame,  // outer 84: the swatch and "OK"
             129,                // the whole design area
@@ -50,7 +51,7 @@ DialogLayout Background(MainWindow& form) {
 }
 
 DialogLayout Overwrite(MainWindow& form) {
-    OverwriteDialog& d = *form.overwriteDialog;
+    OverwriteDialog& d = *test::OverwriteDialogOf(form);
     return {&d,
             94 - kDesignFrame,  // outer 94: the file's name and the first row of buttons
             97,                 // the whole design area
