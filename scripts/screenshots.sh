@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the documentation screenshots from the real program on a private
-# X server: the start screen, the background dialog of a two-picture batch
-# and the overwrite dialog of the same batch once its outputs exist.
+# X server: the start screen under the menu bar, the background dialog of a
+# two-picture batch, the overwrite dialog of the same batch once its outputs
+# exist, a picture in the Side by side view, and the Adjustments panel
+# beside the window with the brightness raised.
 #
 #   scripts/screenshots.sh [path/to/quibscr]      (default: build/src/quibscr)
 #
@@ -12,11 +14,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${1:-$root/build/src/quibscr}")"
 docs="$root/docs"
 display=":87"
+# Room for the Side by side view at the usual zoom (x2): the window shrinks
+# its zoom to fit a smaller screen, and widens to the right from its centred
+# place.
+screen_size="1600x1200"
 source "$root/scripts/xvfb-session.sh"
+# The views and choices are remembered between runs: keep these apart.
+export XDG_CONFIG_HOME="$work/config"
 
 # Two small, colourful pictures for the batch.
 /usr/bin/convert rose: -resize '256x192!' "$work/rose.bmp"
 /usr/bin/convert rose: -flop -resize '200x150!' "$work/flopped.png"
+cp "$root/samples/plasma.png" "$work/"
 
 # Lets the window finish painting, then saves it.
 shoot() {
@@ -40,4 +49,44 @@ stop_program
 start_program -w rose.bmp flopped.png
 window=$(wait_for_window "Output file exists")
 shoot "$window" "$docs/overwrite-dialog.png"
+stop_program
+
+# A picture picked in the file picker and converted on the proposed
+# background, as a user would open one.
+start_program
+window=$(wait_for_window "Quib.SCR")
+xdotool windowfocus --sync "$window" key ctrl+o
+wait_for_window "Open picture" >/dev/null
+sleep 0.5
+xdotool type --delay 20 "$work/plasma.png"
+xdotool key Return
+wait_for_window "Main background color" >/dev/null
+sleep 0.3
+xdotool key Return
+wait_for_window "Quib.SCR - plasma.png" >/dev/null
+
+xdotool windowfocus --sync "$window" key ctrl+4
+shoot "$window" "$docs/side-by-side.png"
+
+# Back to the Screen view, then Conversion > Adjustments...: from the menu's
+# first entry, Up wraps to "Convert again" (a picture file is shown), and
+# once more to "Adjustments...".
+xdotool windowfocus --sync "$window" key ctrl+2
+sleep 0.5
+xdotool key alt+c
+sleep 0.5
+xdotool key Up Up Return
+panel=$(wait_for_window "Adjustments")
+# It opens over the window, where a user would move it aside.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool windowmove --sync "$panel" $((X + WIDTH + 12)) "$Y"
+# The focus is on its first slider, Brightness: one page step up.
+xdotool windowfocus --sync "$panel" key Page_Up
+sleep 0.5
+import -window "$window" "$work/window.png"
+import -window "$panel" "$work/panel.png"
+# Set side by side, tops aligned, on white rather than the bare screen.
+/usr/bin/convert "$work/window.png" \( "$work/panel.png" -background white -gravity west -splice 12x0 \) \
+    -background white -gravity north +append "$docs/adjustments.png"
+echo "wrote $docs/adjustments.png ($(identify -format '%wx%h' "$docs/adjustments.png"))"
 stop_program

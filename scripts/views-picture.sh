@@ -36,7 +36,8 @@ shots=()
 for view in 1 2 3; do
     xdotool windowfocus --sync "$window" key "ctrl+$view"
     sleep 0.5
-    import -window "$window" -crop 512x384+0+0 +repage "$work/view$view.png"
+    # The preview sits under the menu bar, at the window's foot.
+    import -window "$window" -gravity south -crop 512x384+0+0 +repage "$work/view$view.png"
     shots+=("$work/view$view.png")
 done
 

@@ -1,7 +1,8 @@
 # Sourced by the scripts that photograph the program: a work folder, a
 # private X server on $display, starting the program and waiting for its
 # windows, and a clean-up that stops both the server and the program.
-# Needs $program and $display.
+# Needs $program and $display; $screen_size (default 1024x768) sets the
+# server's screen.
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
@@ -15,7 +16,7 @@ trap cleanup EXIT
 
 [[ -x "$program" ]] || { echo "no program at $program" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen_size:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 unset QT_QPA_PLATFORM

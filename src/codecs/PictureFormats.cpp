@@ -1,5 +1,6 @@
 #include "codecs/PictureFormats.h"
 
+#include <algorithm>
 #include <array>
 
 #include "codecs/BmpDecoder.h"
@@ -16,10 +17,10 @@ void DecodeBmpAsLoaded(std::span<const std::uint8_t> file, std::string_view name
 }
 
 constexpr std::array<PictureFormat, 4> kFormats = {{
-    {"BMP", "BM", "BM", DecodeBmpAsLoaded},
-    {"GIF", "GI", "GI", DecodeGif},
-    {"PNG", "PN", "PN", DecodePng},
-    {"JPEG", "\xFF\xD8\xFF", "JP", DecodeJpeg},
+    {"BMP", "BM", {".BMP"}, DecodeBmpAsLoaded},
+    {"GIF", "GI", {".GIF"}, DecodeGif},
+    {"PNG", "PN", {".PNG"}, DecodePng},
+    {"JPEG", "\xFF\xD8\xFF", {".JPG", ".JPEG"}, DecodeJpeg},
 }};
 
 }  // namespace
@@ -39,8 +40,17 @@ const PictureFormat* FormatOfContent(std::span<const std::uint8_t> head) {
 const PictureFormat* FormatOfName(const std::string& path) {
     const std::string letters = (UpperAscii(ExtensionOf(path)) + "   ").substr(1, 2);
     for (const PictureFormat& format : kFormats)
-        if (letters == format.extensionLetters) return &format;
+        if (letters == format.extensions[0].substr(1, 2)) return &format;
     return nullptr;
+}
+
+bool HasPictureExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    // Not the empty places of the table.
+    if (extension.empty()) return false;
+    return std::any_of(kFormats.begin(), kFormats.end(), [&](const PictureFormat& format) {
+        return std::find(format.extensions.begin(), format.extensions.end(), extension) != format.extensions.end();
+    });
 }
 
 }  // namespace quib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +17,9 @@ using PictureDecoder = void (*)(std::span<const std::uint8_t> file, std::string_
 struct PictureFormat {
     std::string_view name;       // as the program's texts spell it: "BMP", "GIF", "PNG", "JPEG"
     std::string_view signature;  // its first bytes
-    std::string_view extensionLetters;
+    // How its files are named, upper case; a format with one extension
+    // leaves the second place empty.
+    std::array<std::string_view, 2> extensions;
     PictureDecoder decode;
 };
 
@@ -28,8 +31,12 @@ std::span<const PictureFormat> PictureFormats();
 const PictureFormat* FormatOfContent(std::span<const std::uint8_t> head);
 
 // The kind a file that cannot be opened would be, told by the two characters
-// after the dot of its extension (.jpg and .jpeg both give "JP"): its decoder
+// after the dot of its extension as they begin the kind's first extension
+// (.jpg, .jpeg and .jpe all give "JP"): its decoder
 // is the one to say why it cannot be read. Null when none of them.
 const PictureFormat* FormatOfName(const std::string& path);
+
+// True for a path named as one of the kinds' files are, in any case.
+bool HasPictureExtension(std::string_view path);
 
 }  // namespace quib

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/PictureFormats.h"
 #include "control/BatchDriver.h"
 #include "control/BatchQueue.h"
 #include "control/Session.h"

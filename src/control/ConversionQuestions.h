@@ -8,11 +8,12 @@
 
 namespace quib {
 
-// Answers of the background dialog.
-enum class BackgroundAnswer { Go = 1, Closed = 2, CancelAll = 3 };
+// Answers of the background dialog; Closed when it was shut by its close
+// box without a button.
+enum class BackgroundAnswer { Go, Closed, CancelAll };
 
-// Answers of the overwrite dialog.
-enum class OverwriteAnswer { Overwrite = 1, Cancel = 2, CancelAll = 3, OverwriteAll = 4, SetNew = 5 };
+// Answers of the overwrite dialog; its close box answers Cancel.
+enum class OverwriteAnswer { Overwrite, Cancel, CancelAll, OverwriteAll, SetNew };
 
 // The questions a conversion and a batch ask a person, and how the dialogs
 // that ask them are arranged. The window asks them in its dialogs; a run

@@ -15,7 +15,10 @@ inline constexpr std::string_view kProgramTitle = "Quib.SCR";
 
 // The window's caption while it shows or does `what`.
 inline std::string CaptionOf(std::string_view what) {
-    return std::string(kProgramTitle) + " - " + std::string(what);
+    std::string caption(kProgramTitle);
+    caption += " - ";
+    caption += what;
+    return caption;
 }
 
 // What a conversion and a batch show while they run: the picture, the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "codecs/PictureFormats.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/ConvertFile.h"

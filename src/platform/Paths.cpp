@@ -31,12 +31,6 @@ std::string UpperAscii(std::string_view text) {
     return upper;
 }
 
-bool HasPictureExtension(std::string_view path) {
-    const std::string extension = UpperAscii(ExtensionOf(path));
-    return extension == ".BMP" || extension == ".GIF" || extension == ".PNG" || extension == ".JPG" ||
-           extension == ".JPEG";
-}
-
 bool HasScreenExtension(std::string_view path) {
     return UpperAscii(ExtensionOf(path)) == ".SCR";
 }

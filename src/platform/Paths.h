@@ -12,8 +12,6 @@ std::string FileNamePart(std::string_view path);
 std::string DirectoryPart(std::string_view path);
 std::string ExtensionOf(std::string_view path);
 std::string UpperAscii(std::string_view text);
-// True for ".BMP", ".GIF", ".PNG", ".JPG" and ".JPEG" in any case.
-bool HasPictureExtension(std::string_view path);
 // True for ".SCR" in any case.
 bool HasScreenExtension(std::string_view path);
 // .tap or .tzx: a tape; .sna, .z80 or .szx: a snapshot (in any case).

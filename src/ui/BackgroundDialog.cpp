@@ -14,6 +14,12 @@
 namespace quib {
 namespace {
 
+struct ButtonAnswer {
+    QPushButton* button;
+    BatchBackground batch;
+    BackgroundAnswer answer;
+};
+
 void SetGlyph(QPushButton* button, const QImage& glyph) {
     button->setIcon(QIcon(QPixmap::fromImage(glyph)));
     button->setIconSize(glyph.size());
@@ -47,22 +53,26 @@ BackgroundDialog::BackgroundDialog(QWidget* parent) : ToolDialog(parent, kSevera
     setTabOrder(allBlackButton, allWhiteButton);
     setTabOrder(allWhiteButton, allAutoButton);
 
-    connect(okButton, &QPushButton::clicked, this, &BackgroundDialog::okClicked);
-    connect(allBlackButton, &QPushButton::clicked, this, &BackgroundDialog::allBlackClicked);
-    connect(allWhiteButton, &QPushButton::clicked, this, &BackgroundDialog::allWhiteClicked);
-    connect(allAutoButton, &QPushButton::clicked, this, &BackgroundDialog::allAutoClicked);
-    connect(cancelAllButton, &QPushButton::clicked, this, &BackgroundDialog::cancelAllClicked);
+    const ButtonAnswer answers[] = {{okButton, BatchBackground::Ask, BackgroundAnswer::Go},
+                                    {allBlackButton, BatchBackground::AllBlack, BackgroundAnswer::Go},
+                                    {allWhiteButton, BatchBackground::AllWhite, BackgroundAnswer::Go},
+                                    {allAutoButton, BatchBackground::AllAuto, BackgroundAnswer::Go},
+                                    {cancelAllButton, BatchBackground::Ask, BackgroundAnswer::CancelAll}};
+    for (const ButtonAnswer& a : answers)
+        connect(a.button, &QPushButton::clicked, this, [this, a] { answer(a.batch, a.answer); });
     connect(swatchLabel, &MnemonicLabel::clicked, this, &BackgroundDialog::toggleBackground);
     connect(swatch, &SwatchShape::mouseDown, this, &BackgroundDialog::toggleBackground);
 }
 
-int BackgroundDialog::ask(Background& background, BatchBackground& batchBackground) {
+BackgroundAnswer BackgroundDialog::ask(Background& background, BatchBackground& batchBackground) {
     background_ = &background;
     batchBackground_ = &batchBackground;
-    const int result = exec();
+    // Unless a button answers, the dialog was shut by its close box.
+    answer_ = BackgroundAnswer::Closed;
+    exec();
     background_ = nullptr;
     batchBackground_ = nullptr;
-    return result;
+    return answer_;
 }
 
 void BackgroundDialog::arrange(bool severalFiles) {
@@ -101,9 +111,10 @@ void BackgroundDialog::toggleBackground() {
     updateSwatch();
 }
 
-void BackgroundDialog::answer(BatchBackground choice, int result) {
+void BackgroundDialog::answer(BatchBackground choice, BackgroundAnswer answer) {
     if (batchBackground_) *batchBackground_ = choice;
-    done(result);
+    answer_ = answer;
+    accept();
 }
 
 }  // namespace quib

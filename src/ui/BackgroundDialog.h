@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/ConversionQuestions.h"
 #include "control/Session.h"
 #include "ui/ToolDialog.h"
 
@@ -14,20 +15,15 @@ class SwatchShape;
 
 // The background dialog: shows the current picture's main background as a
 // swatch the user may flip, and in a batch lets the user fix the choice for
-// all remaining pictures. Its result is a BackgroundAnswer code.
+// all remaining pictures.
 class BackgroundDialog : public ToolDialog {
     Q_OBJECT
 public:
-    // Client heights: the swatch and "OK" for a single file, the whole
-    // design area with the batch buttons for several.
-    static constexpr int kOneFileHeight = 57;
-    static constexpr int kSeveralFilesHeight = 129;
-
     explicit BackgroundDialog(QWidget* parent);
 
-    // Shows the dialog modally over these two settings and returns its
-    // result; both hold the user's answer when it returns.
-    int ask(Background& background, BatchBackground& batchBackground);
+    // Shows the dialog modally over these two settings and returns the
+    // answer; both settings hold the user's choice when it returns.
+    BackgroundAnswer ask(Background& background, BatchBackground& batchBackground);
 
     // Offers the three "For all pictures:" buttons only for several files.
     void arrange(bool severalFiles);
@@ -56,20 +52,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void okClicked() { answer(BatchBackground::Ask, 1); }
-    void allBlackClicked() { answer(BatchBackground::AllBlack, 1); }
-    void allWhiteClicked() { answer(BatchBackground::AllWhite, 1); }
-    void allAutoClicked() { answer(BatchBackground::AllAuto, 1); }
-    void cancelAllClicked() { answer(BatchBackground::Ask, 3); }
+    // Client heights: the swatch and "OK" for a single file, the whole
+    // design area with the batch buttons for several.
+    static constexpr int kOneFileHeight = 57;
+    static constexpr int kSeveralFilesHeight = 129;
+
     void toggleBackground();
 
     // The batch choice is in place before the modal loop ends.
-    void answer(BatchBackground choice, int result);
+    void answer(BatchBackground choice, BackgroundAnswer answer);
 
     // The settings of the question under way, bound by ask; null outside a
     // question, when the swatch and the buttons change nothing.
     Background* background_ = nullptr;
     BatchBackground* batchBackground_ = nullptr;
+    BackgroundAnswer answer_ = BackgroundAnswer::Closed;
 };
 
 }  // namespace quib

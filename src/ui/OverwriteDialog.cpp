@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace quib {
 
@@ -19,11 +20,26 @@ OverwriteDialog::OverwriteDialog(QWidget* parent) : ToolDialog(parent, kSeveralF
     overwriteAllButton = addButton(buttonPanel, QStringLiteral("Overwrite All"), {16, 64, 121, 25});
     cancelAllButton = addButton(buttonPanel, QStringLiteral("Cancel All"), {152, 64, 121, 25});
 
-    connect(overwriteButton, &QPushButton::clicked, this, &OverwriteDialog::overwriteClicked);
-    connect(setNewButton, &QPushButton::clicked, this, &OverwriteDialog::setNewClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &OverwriteDialog::cancelClicked);
-    connect(overwriteAllButton, &QPushButton::clicked, this, &OverwriteDialog::overwriteAllClicked);
-    connect(cancelAllButton, &QPushButton::clicked, this, &OverwriteDialog::cancelAllClicked);
+    const std::pair<QPushButton*, OverwriteAnswer> answers[] = {{overwriteButton, OverwriteAnswer::Overwrite},
+                                                                {setNewButton, OverwriteAnswer::SetNew},
+                                                                {cancelButton, OverwriteAnswer::Cancel},
+                                                                {overwriteAllButton, OverwriteAnswer::OverwriteAll},
+                                                                {cancelAllButton, OverwriteAnswer::CancelAll}};
+    for (const auto& [button, answer] : answers)
+        connect(button, &QPushButton::clicked, this, [this, answer = answer] {
+            answer_ = answer;
+            accept();
+        });
+}
+
+OverwriteAnswer OverwriteDialog::ask(const QString& outputPath) {
+    setWindowTitle(QStringLiteral("Output file exists"));
+    nameFile(outputPath);
+    buttonPanel->setVisible(true);
+    // Unless a button answers, the dialog was shut by its close box.
+    answer_ = OverwriteAnswer::Cancel;
+    exec();
+    return answer_;
 }
 
 void OverwriteDialog::nameFile(const QString& outputPath) {

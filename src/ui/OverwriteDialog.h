@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/ConversionQuestions.h"
 #include "ui/ToolDialog.h"
 
 class QLabel;
@@ -8,23 +9,17 @@ class QPushButton;
 namespace quib {
 
 // The overwrite dialog: asks what to do about an output file that exists.
-// Its result is an OverwriteAnswer code.
 class OverwriteDialog : public ToolDialog {
     Q_OBJECT
 public:
-    // Client heights: one row of buttons for a single file, both rows (the
-    // whole design area) for several.
-    static constexpr int kOneFileHeight = 67;
-    static constexpr int kSeveralFilesHeight = 97;
-
     explicit OverwriteDialog(QWidget* parent);
+
+    // Shows the dialog modally about the file at outputPath and returns
+    // the answer.
+    OverwriteAnswer ask(const QString& outputPath);
 
     // Offers "Overwrite All" and "Cancel All" only for several files.
     void arrange(bool severalFiles);
-    // Names the output file in the "File: " line: its name without the
-    // folder, shortened in the middle where it is too long, the whole path
-    // as the line's tooltip.
-    void nameFile(const QString& outputPath);
 
     QWidget* buttonPanel;
     QPushButton* overwriteButton;
@@ -38,11 +33,17 @@ protected:
     QPushButton* firstAnswer() const override { return overwriteButton; }
 
 private:
-    void overwriteClicked() { done(1); }
-    void cancelClicked() { done(2); }
-    void setNewClicked() { done(5); }
-    void overwriteAllClicked() { done(4); }
-    void cancelAllClicked() { done(3); }
+    // Client heights: one row of buttons for a single file, both rows (the
+    // whole design area) for several.
+    static constexpr int kOneFileHeight = 67;
+    static constexpr int kSeveralFilesHeight = 97;
+
+    // Names the output file in the "File: " line: its name without the
+    // folder, shortened in the middle where it is too long, the whole path
+    // as the line's tooltip.
+    void nameFile(const QString& outputPath);
+
+    OverwriteAnswer answer_ = OverwriteAnswer::Cancel;
 };
 
 }  // namespace quib

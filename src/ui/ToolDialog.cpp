@@ -1,6 +1,5 @@
 #include "ui/ToolDialog.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -32,12 +31,6 @@ QPushButton* ToolDialog::addButton(QWidget* parent, const QString& caption, cons
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(bounds);
     return button;
-}
-
-void ToolDialog::closeEvent(QCloseEvent* event) {
-    // Qt would answer 0 (rejected); the callers take 2 for "closed".
-    event->accept();
-    done(kClosedResult);
 }
 
 void ToolDialog::keyPressEvent(QKeyEvent* event) {

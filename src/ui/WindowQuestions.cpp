@@ -18,14 +18,11 @@ WindowQuestions::WindowQuestions(QWidget& window, FilePickers& pickers, TakeScre
 }
 
 BackgroundAnswer WindowQuestions::askBackground(Background& background, BatchBackground& batchBackground) {
-    return static_cast<BackgroundAnswer>(backgroundDialog_->ask(background, batchBackground));
+    return backgroundDialog_->ask(background, batchBackground);
 }
 
 OverwriteAnswer WindowQuestions::askOverwrite(const std::string& outputPath) {
-    overwriteDialog_->setWindowTitle(QStringLiteral("Output file exists"));
-    overwriteDialog_->nameFile(QFile::decodeName(outputPath.c_str()));
-    overwriteDialog_->buttonPanel->setVisible(true);
-    return static_cast<OverwriteAnswer>(overwriteDialog_->exec());
+    return overwriteDialog_->ask(QFile::decodeName(outputPath.c_str()));
 }
 
 std::optional<std::string> WindowQuestions::askSaveName() {

@@ -36,5 +36,16 @@ TEST(PictureFormats, KindIsToldByContentOrForAnUnreadableFileByName) {
     }
 }
 
+// The pictures a mask or a slideshow takes are named as the decoders' files
+// are, in any case; a name that only starts like one is not a picture.
+TEST(PictureFormats, PicturesAreToldByTheirWholeExtension) {
+    for (const auto& [path, picture] :
+         {std::pair{"a.bmp", true}, std::pair{"b.GIF", true}, std::pair{"c.Png", true}, std::pair{"d.jpg", true},
+          std::pair{"e.JPEG", true}, std::pair{"dir.png/f.jpeg", true}, std::pair{"g.jpe", false},
+          std::pair{"h.pngx", false}, std::pair{"i.scr", false}, std::pair{"dir.png/noextension", false},
+          std::pair{"j.png.txt", false}})
+        EXPECT_EQ(HasPictureExtension(path), picture) << path;
+}
+
 }  // namespace
 }  // namespace quib

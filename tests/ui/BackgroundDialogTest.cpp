@@ -30,7 +30,7 @@ Background Other(Background background) {
 struct AnswerCase {
     const char* button;
     BatchBackground batch;
-    int result;
+    BackgroundAnswer answer;
 };
 
 std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
@@ -41,7 +41,7 @@ class BackgroundDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 
 // Each button sets the batch choice and ends the dialog; the picture's own
 // background is left as the swatch shows it.
-TEST_P(BackgroundDialogAnswers, ButtonSetsBatchChoiceAndResult) {
+TEST_P(BackgroundDialogAnswers, ButtonSetsBatchChoiceAndAnswer) {
     BackgroundDialog dialog(nullptr);
     dialog.arrange(true);
     dialog.cancelAllButton->show();
@@ -49,7 +49,7 @@ TEST_P(BackgroundDialogAnswers, ButtonSetsBatchChoiceAndResult) {
         Background black = Background::White;
         BatchBackground batch = before;
         ModalAnswer answer([&](QWidget* window) { ClickButton(window, GetParam().button); });
-        EXPECT_EQ(dialog.ask(black, batch), GetParam().result);
+        EXPECT_EQ(dialog.ask(black, batch), GetParam().answer);
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(batch, GetParam().batch);
         EXPECT_EQ(black, Background::White);
@@ -57,14 +57,15 @@ TEST_P(BackgroundDialogAnswers, ButtonSetsBatchChoiceAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, BackgroundDialogAnswers,
-                         testing::Values(AnswerCase{"OK", BatchBackground::Ask, 1},
-                                         AnswerCase{"  All Black", BatchBackground::AllBlack, 1},
-                                         AnswerCase{"  All White", BatchBackground::AllWhite, 1},
-                                         AnswerCase{"All Auto", BatchBackground::AllAuto, 1},
-                                         AnswerCase{"Cancel All", BatchBackground::Ask, 3}));
+                         testing::Values(AnswerCase{"OK", BatchBackground::Ask, BackgroundAnswer::Go},
+                                         AnswerCase{"  All Black", BatchBackground::AllBlack, BackgroundAnswer::Go},
+                                         AnswerCase{"  All White", BatchBackground::AllWhite, BackgroundAnswer::Go},
+                                         AnswerCase{"All Auto", BatchBackground::AllAuto, BackgroundAnswer::Go},
+                                         AnswerCase{"Cancel All", BatchBackground::Ask, BackgroundAnswer::CancelAll}));
 
 // Shown outside a question, the dialog has no settings to work on: its
-// swatch and buttons change nothing and nothing breaks.
+// swatch and buttons change nothing and nothing breaks, and a button
+// pressed then is not the answer to the next question.
 TEST(BackgroundDialog, ShownWithoutAQuestion) {
     BackgroundDialog dialog(nullptr);
     dialog.show();
@@ -72,15 +73,20 @@ TEST(BackgroundDialog, ShownWithoutAQuestion) {
     QTest::keyClick(&dialog, Qt::Key_C);
     dialog.allWhiteButton->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), 1);
+
+    Background black = Background::Black;
+    BatchBackground batch = BatchBackground::Ask;
+    ModalAnswer answer([](QWidget* window) { window->close(); });
+    EXPECT_EQ(dialog.ask(black, batch), BackgroundAnswer::Closed);
+    EXPECT_EQ(batch, BatchBackground::Ask);
 }
 
-TEST(BackgroundDialog, CloseBoxAnswersTwoAndLeavesBatchChoice) {
+TEST(BackgroundDialog, CloseBoxAnswersClosedAndLeavesBatchChoice) {
     BackgroundDialog dialog(nullptr);
     Background black = Background::Black;
     BatchBackground batch = BatchBackground::AllAuto;
     ModalAnswer answer([](QWidget* window) { window->close(); });
-    EXPECT_EQ(dialog.ask(black, batch), 2);
+    EXPECT_EQ(dialog.ask(black, batch), BackgroundAnswer::Closed);
     EXPECT_EQ(batch, BatchBackground::AllAuto);
     EXPECT_EQ(black, Background::Black);
 }
@@ -95,7 +101,7 @@ TEST(BackgroundDialog, EscEndsNothing) {
         EXPECT_TRUE(window->isVisible());
         ClickButton(window, "OK");
     });
-    EXPECT_EQ(dialog.ask(black, batch), 1);
+    EXPECT_EQ(dialog.ask(black, batch), BackgroundAnswer::Go);
 }
 
 TEST(BackgroundDialog, SwatchShowsTheValueOnEveryShowing) {
@@ -147,7 +153,7 @@ TEST(BackgroundDialog, TogglesByMouseLabelAndKey) {
         ClickButton(window, "OK");
     });
     const Background start = black;
-    EXPECT_EQ(dialog.ask(black, batch), 1);
+    EXPECT_EQ(dialog.ask(black, batch), BackgroundAnswer::Go);
     EXPECT_EQ(black, toggles.size() % 2 == 0 ? start : Other(start));
     EXPECT_EQ(batch, BatchBackground::Ask);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -29,6 +28,7 @@
 #include "ui/OverwriteDialog.h"
 #include "ui/PictureView.h"
 #include "ui/StartScreen.h"
+#include "ui/UrlCatcher.h"
 
 namespace quib {
 namespace {
@@ -36,6 +36,7 @@ namespace {
 using test::AcceptFileDialog;
 using test::ClickButton;
 using test::ModalAnswer;
+using test::UrlCatcher;
 
 // A picture of one colour with one odd pixel, in the work surface's red-low
 // colour order.
@@ -91,7 +92,7 @@ TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_TRUE(test::ProgressBar(form)->isHidden());
     EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_TRUE(test::FlashTimer(form)->isActive());
-    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);
+    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);  // a flash pair's frames alternate every 320 ms
 }
 
 TEST_F(MainWindowTest, CentredOnTheScreen) {
@@ -102,7 +103,7 @@ TEST_F(MainWindowTest, CentredOnTheScreen) {
 
 TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
     ClickLabel& label = *test::HomePageLink(form);
-    EXPECT_EQ(label.pos(), QPoint(210, 320));
+    EXPECT_EQ(label.pos(), QPoint(210, 320));  // where the link stands on the start screen
     const QUrl address(label.text());
     EXPECT_TRUE(address.isValid());
     EXPECT_FALSE(address.scheme().isEmpty());
@@ -118,25 +119,13 @@ TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
     EXPECT_TRUE(label.isHidden());
 }
 
-// Records the addresses the desktop would have opened.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(MainWindowTest, LinkLabelClickOpensTheAddressNotThePicker) {
-    UrlCatcher catcher;
     const QUrl address(test::HomePageLink(form)->text());
-    const QString scheme = address.scheme();
-    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    UrlCatcher catcher(address.scheme());
     form.show();
     ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
     QTest::mouseClick(test::HomePageLink(form), Qt::LeftButton);
     QTest::qWait(50);
-    QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_FALSE(picker.answered());
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.front(), address);
@@ -451,7 +440,7 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
     session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
     EXPECT_TRUE(test::QueueTimer(form)->isActive());
-    EXPECT_EQ(test::QueueTimer(form)->interval(), 10);
+    EXPECT_EQ(test::QueueTimer(form)->interval(), 10);  // one file per 10 ms tick
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - Done!"; }));
     EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.scr")));
@@ -608,5 +597,3 @@ TEST_F(MainWindowTest, DragWithoutFilesIsRefused) {
 
 }  // namespace
 }  // namespace quib
-
-#include "MainWindowTest.moc"

@@ -53,9 +53,15 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OverwriteDialogAnswers,
                                          AnswerCase{"Overwrite All", OverwriteAnswer::OverwriteAll},
                                          AnswerCase{"Cancel All", OverwriteAnswer::CancelAll}));
 
+// The close box answers "Cancel" even right after a question answered
+// "Overwrite", which must not carry over.
 TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
     Session session;
     MainWindow form(session);
+    {
+        ModalAnswer overwrite([](QWidget* window) { ClickButton(window, "Overwrite"); });
+        ASSERT_EQ(form.questions().askOverwrite("a.scr"), OverwriteAnswer::Overwrite);
+    }
     ModalAnswer answer([&](QWidget* window) {
         QTest::keyClick(window, Qt::Key_Escape);
         QTest::keyClick(test::OverwriteDialogOf(form)->setNewButton, Qt::Key_Escape);

@@ -35,11 +35,16 @@ std::ostream& operator<<(std::ostream& out, const DialogCase& c) {
     return out << c.name;
 }
 
+// The dialogs were designed with outer heights, caption bar and frame
+// included; Qt's height is the client area's, 27 pixels less (the overwrite
+// dialog's 97-pixel design area stood in a 124-pixel window).
+constexpr int kDesignFrame = 27;
+
 DialogLayout Background(MainWindow& form) {
     BackgroundDialog& d = *test::BackgroundDialogOf(form);
     return {&d,
-            BackgroundDialog::kOneFileHeight,
-            BackgroundDialog::kSeveralFilesHeight,
+            84 - kDesignFrame,  // outer 84: the swatch and "OK"
+            129,                // the whole design area
             {d.okButton, d.swatch},
             {d.separator, d.allBlackButton, d.allWhiteButton, d.allAutoButton},
             {d.okButton, d.cancelAllButton, d.allBlackButton, d.allWhiteButton, d.allAutoButton}};
@@ -48,8 +53,8 @@ DialogLayout Background(MainWindow& form) {
 DialogLayout Overwrite(MainWindow& form) {
     OverwriteDialog& d = *test::OverwriteDialogOf(form);
     return {&d,
-            OverwriteDialog::kOneFileHeight,
-            OverwriteDialog::kSeveralFilesHeight,
+            94 - kDesignFrame,  // outer 94: the file's name and the first row of buttons
+            97,                 // the whole design area
             {d.overwriteButton, d.setNewButton, d.cancelButton},
             {d.overwriteAllButton, d.cancelAllButton},
             {d.overwriteButton, d.setNewButton, d.cancelButton, d.overwriteAllButton, d.cancelAllButton}};

@@ -151,7 +151,7 @@ TEST_F(ScreenViews, FlashAlternatesInTheScreenView) {
     picture.flashFrame.setPixel(8, 0, ZXPalette[7]);  // cell (1, 0) flashes
     form.showPicture(picture);
     form.chooseView(WindowView::Screen);
-    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);
+    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);  // a flash pair's frames alternate every 320 ms
 
     const QRgb ink = Shown(9, 0), paper = Shown(8, 0);
     EXPECT_NE(ink, paper);

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,12 +15,14 @@
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
+#include "ui/UrlCatcher.h"
 
 namespace quib {
 namespace {
 
 using test::ActionNamed;
 using test::ModalAnswer;
+using test::UrlCatcher;
 
 // The texts of a menu's entries, separators empty.
 QStringList Texts(const QMenu* menu) {
@@ -109,25 +110,12 @@ TEST_F(WindowMenus, AboutNamesTheVersionAndTheLicence) {
     EXPECT_TRUE(text.contains("GPL-3.0-or-later")) << text.toStdString();
 }
 
-// Records the addresses the desktop would have opened.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 // The manual goes to the desktop's help viewer where there is one.
 TEST_F(WindowMenus, TheManualOpensInTheHelpViewer) {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("man"), &catcher, "open");
+    UrlCatcher catcher(QStringLiteral("man"));
     ActionNamed(&form, "Manual")->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("man"));
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("man:quibscr(1)"))});
 }
 
 }  // namespace
 }  // namespace quib
-
-#include "WindowMenusTest.moc"
