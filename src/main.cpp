@@ -71,11 +71,11 @@ int main(int argc, char** argv) {
     quib::ProgramOptions options;
     std::string error;
     if (!quib::ReadLongOptions(arguments.program, options, error)) {
-        std::cerr << "quibscr: " << error << "\n" << quib::kUsage;
+        std::cerr << "quibscr: " << error << "\n" << quib::Usage();
         return 2;
     }
     if (options.help) {
-        std::cout << quib::kUsage;
+        std::cout << quib::Usage();
         return 0;
     }
     if (options.version) {

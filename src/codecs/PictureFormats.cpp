@@ -29,6 +29,28 @@ std::span<const PictureFormat> PictureFormats() {
     return kFormats;
 }
 
+std::string FormatNames(std::string_view lastSeparator) {
+    std::string names;
+    for (std::size_t index = 0; index < kFormats.size(); ++index) {
+        if (index > 0) names += index + 1 == kFormats.size() ? lastSeparator : std::string_view(", ");
+        names += kFormats[index].name;
+    }
+    return names;
+}
+
+std::string PictureNamePatterns() {
+    std::string patterns;
+    for (const PictureFormat& format : kFormats)
+        for (const std::string_view extension : format.extensions) {
+            if (extension.empty()) continue;
+            if (!patterns.empty()) patterns += ' ';
+            patterns += '*';
+            for (const char letter : extension)
+                patterns += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        }
+    return patterns;
+}
+
 const PictureFormat* FormatOfContent(std::span<const std::uint8_t> head) {
     const std::size_t start = !head.empty() && head[0] == 137 ? 1 : 0;
     const std::string_view bytes(reinterpret_cast<const char*>(head.data()) + start, head.size() - start);

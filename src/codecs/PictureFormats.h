@@ -36,6 +36,14 @@ const PictureFormat* FormatOfContent(std::span<const std::uint8_t> head);
 // is the one to say why it cannot be read. Null when none of them.
 const PictureFormat* FormatOfName(const std::string& path);
 
+// The kinds' names as a list: "BMP, GIF, PNG and JPEG" when the last
+// separator is " and ".
+std::string FormatNames(std::string_view lastSeparator);
+
+// The kinds' file names as a file picker's filter lists them:
+// "*.bmp *.gif *.png *.jpg *.jpeg".
+std::string PictureNamePatterns();
+
 // True for a path named as one of the kinds' files are, in any case.
 bool HasPictureExtension(std::string_view path);
 

@@ -65,7 +65,7 @@ std::optional<std::string> QueueMatchingFiles(const std::string& input, const In
     if (const auto problem = ListingProblem(directory))
         return "cannot list the folder " + (DirectoryPart(input).empty() ? std::string("./") : DirectoryPart(input)) +
                ": " + *problem;
-    return std::string("no ") + inputs.described + " matches " + input;
+    return "no " + inputs.described() + " matches " + input;
 }
 
 // Sets the output folder and name from the target of the mask form. A

@@ -32,10 +32,11 @@ bool NamesFiles(const std::vector<std::string>& arguments);
 // and how the complaint about a mask that matches none names them.
 struct InputKind {
     bool (*accepts)(std::string_view path);
-    const char* described;
+    std::string (*described)();
 };
-inline constexpr InputKind kPictureFiles{HasPictureExtension, "BMP, GIF, PNG or JPEG picture"};
-inline constexpr InputKind kScreenFiles{HasScreenSourceExtension, ".scr screen, tape or snapshot"};
+inline constexpr InputKind kPictureFiles{HasPictureExtension, [] { return FormatNames(" or ") + " picture"; }};
+inline constexpr InputKind kScreenFiles{HasScreenSourceExtension,
+                                        [] { return std::string(".scr screen, tape or snapshot"); }};
 
 // Applies the options and output target to the session and queues the
 // pictures (or the files of `inputs`) the arguments name. True when a

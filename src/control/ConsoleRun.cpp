@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "codecs/PictureFormats.h"
 #include "control/BatchQueue.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
@@ -9,8 +10,9 @@
 #include "platform/MemoryReuse.h"
 
 namespace quib {
+namespace {
 
-const char* const kUsage =
+const char* const kSynopsis =
     "Usage: quibscr [CHOICES] [-o] [-b | -w | -a] [--] INPUT [OUTPUT]\n"
     "       quibscr [CHOICES] [-o] [-b | -w | -a] [--] PICTURE PICTURE...\n"
     "       quibscr [CHOICES] [-o] [-b | -w | -a] [--] PICTURE PICTURE... TAPE.tap\n"
@@ -20,8 +22,9 @@ const char* const kUsage =
     "CHOICES: [--console] [--threads=N] [--window-choices] [--tap | --sna | --z80]\n"
     "         [--quality | --dither=none|ordered|diffusion] [--fit=crop|scale|fill]\n"
     "         [--bright=both|normal|bright] [--palette=NAME|FILE] [--brightness=N]\n"
-    "         [--contrast=N] [--saturation=N] [--gamma=G]\n"
-    "Converts BMP, GIF, PNG and JPEG pictures into ZX Spectrum .scr screens (6912 bytes).\n"
+    "         [--contrast=N] [--saturation=N] [--gamma=G]\n";
+
+const char* const kArgumentsAndOptions =
     "\n"
     "  INPUT    a picture, or a mask such as 'pics/*.png' (quote it, or the shell\n"
     "           expands it into a list of pictures)\n"
@@ -92,9 +95,17 @@ const char* const kUsage =
     "(or on Qt's offscreen and minimal platforms) the batch runs in the console,\n"
     "one line per picture on standard error.\n";
 
+}  // namespace
+
+const std::string& Usage() {
+    static const std::string usage = std::string(kSynopsis) + "Converts " + FormatNames(" and ") +
+                                     " pictures into ZX Spectrum .scr screens (6912 bytes).\n" + kArgumentsAndOptions;
+    return usage;
+}
+
 int RunWithoutDisplay(const std::vector<std::string>& arguments, std::ostream& report, const ProgramOptions& options) {
     if (!NamesFiles(arguments)) {
-        report << kUsage;
+        report << Usage();
         return 2;
     }
     KeepFreedMemoryForReuse();

@@ -9,7 +9,7 @@
 namespace quib {
 
 // What `quibscr --help` and a run without a display or files print.
-extern const char* const kUsage;
+const std::string& Usage();
 
 // Runs a command-line batch without a window or timers, its pictures
 // converted as the options say (the exact conversion when they say

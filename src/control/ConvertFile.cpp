@@ -1,8 +1,10 @@
 #include "control/ConvertFile.h"
+#include "codecs/PictureFormats.h"
 
 #include <cerrno>
 #include <cstring>
 
+#include "codecs/PictureFormats.h"
 #include "intake/LoadPicture.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
@@ -87,10 +89,10 @@ bool OutputIsNotThePicture(const std::string& path, const std::string& outputPat
 std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
     switch (reason) {
         case NotLoaded::NotRegularFile: return "not a regular file";
-        case NotLoaded::NotAPicture: return "not a BMP, GIF, PNG or JPEG picture";
+        case NotLoaded::NotAPicture: return "not a " + FormatNames(" or ") + " picture";
         case NotLoaded::Missing: break;
     }
-    return IsExistingDirectory(path) ? "not a BMP, GIF, PNG or JPEG picture" : "does not exist";
+    return IsExistingDirectory(path) ? "not a " + FormatNames(" or ") + " picture" : "does not exist";
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ bool NamesScreens(const std::vector<std::string>& arguments) {
 int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vector<std::string>& arguments,
                   const ConversionRequest& request, std::ostream& report) {
     if (!NamesFiles(arguments)) {
-        report << kUsage;
+        report << Usage();
         return 2;
     }
     Session session;
@@ -132,7 +132,7 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     if (formats.size() > 1 && !session.outputName.empty()) {
         report << "quibscr: two formats cannot both be written into the one file " << session.outputDir
                << session.outputName << "\n"
-               << kUsage;
+               << Usage();
         return 2;
     }
     for (const std::string& line : complaints) report << "quibscr: " << line << '\n';

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "codecs/PictureFormats.h"
+#include "ui/QtText.h"
 #include "ui/WindowPlacement.h"
 
 namespace quib {
@@ -58,9 +60,10 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
     const QString allFiles = QStringLiteral("All Files (*)");
     // In the order of Picker.
     dialogs_ = {
-        OpenPicker(window, QStringLiteral("Open picture"), QFileDialog::ExistingFiles,
-                   {QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
-                    QStringLiteral("Spectrum screens (*.scr)"), allFiles}),
+        OpenPicker(
+            window, QStringLiteral("Open picture"), QFileDialog::ExistingFiles,
+            {QStringLiteral("Pictures (%1) (%2)").arg(ToQString(FormatNames(", ")), ToQString(PictureNamePatterns())),
+             QStringLiteral("Spectrum screens (*.scr)"), allFiles}),
         SavePicker(window, QStringLiteral("Save .SCR"), QStringLiteral("ZX Spectrum Screen (.SCR) (*.scr)"),
                    QStringLiteral("export.scr")),
         OpenPicker(window, QStringLiteral("Open screen"), QFileDialog::ExistingFile,

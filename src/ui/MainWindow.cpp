@@ -22,6 +22,7 @@
 #include <iostream>
 #include <utility>
 
+#include "codecs/PictureFormats.h"
 #include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ExportScreens.h"
@@ -299,7 +300,7 @@ void MainWindow::showAbout() {
     QMessageBox::about(this, QStringLiteral("About ") + ProgramTitle(),
                        QStringLiteral("<p><b>%1 %2</b></p><p>Turns %3 pictures into ZX Spectrum screens.</p>"
                                       "<p>Licence: GPL-3.0-or-later</p><p>%4</p>")
-                           .arg(ProgramTitle(), QStringLiteral(QUIB_VERSION), QStringLiteral(QUIB_FORMATS_SPOKEN),
+                           .arg(ProgramTitle(), QStringLiteral(QUIB_VERSION), ToQString(FormatNames(" and ")),
                                 QStringLiteral(QUIB_HOME_PAGE)));
 }
 
