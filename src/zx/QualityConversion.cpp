@@ -97,17 +97,15 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     const bool sharp = dithering == Dithering::None;
     const std::size_t pixels = static_cast<std::size_t>(area.width()) * area.height();
     if (sharp)
-        area.oklab.reserve(pixels);
+        area.oklab.resize(pixels);
     else
         area.tone.reserve(pixels);
     for (int y = 0; y < area.height(); ++y) {
         const Rgb* row = surface.row(y);
-        for (int x = 0; x < area.width(); ++x) {
-            if (sharp)
-                area.oklab.push_back(OklabOf(row[x]));
-            else
-                area.tone.push_back(ToneOf(row[x]));
-        }
+        if (sharp)
+            OklabOfRun(row, area.width(), &area.oklab[IndexIn(area, 0, y)]);
+        else
+            for (int x = 0; x < area.width(); ++x) area.tone.push_back(ToneOf(row[x]));
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
     area.shownExactly.resize(area.colors.size());
