@@ -89,7 +89,10 @@ Light LightOf(const Raster& picture) {
     for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < height; ++y) {
             const float* row = &in.channel[c][static_cast<std::size_t>(y) * width];
-            for (int x = -kReach; x < width + kReach; ++x) padded[x + kReach] = row[Reflect(x, width)];
+            std::copy(row, row + width, padded.begin() + kReach);
+            for (int x = 1; x <= kReach; ++x)
+                padded[kReach - x] = row[Reflect(-x, width)],
+                                padded[kReach + width - 1 + x] = row[Reflect(width - 1 + x, width)];
             float* to = &across[static_cast<std::size_t>(y) * width];
             for (int x = 0; x < width; ++x) {
                 float sum = 0.f;

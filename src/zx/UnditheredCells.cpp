@@ -122,6 +122,7 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
     for (int b = 0; b < 16; ++b) blocks += blockTerm(b);
     double darkDeviation = 0;  // sum over the k darkest pixels of x - meanX
     const double step = darkLuma - lightLuma;
+    int bestSplit = -1;
     for (int k = 0; k <= 64; ++k) {
         if (k > 0) {
             const int p = order[k - 1], b = BlockOf(p);
@@ -137,9 +138,11 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
         const double cost = blocks + kStructureWeight * LostStructure(meanX, meanY, varianceX, varianceY, covariance);
         if (cost >= least) continue;
         least = cost;
-        best.colors = colors;
-        for (int r = 0; r < 64; ++r) best.second[order[r]] = (r < k) == firstIsDarker ? 0 : 1;
+        bestSplit = k;
     }
+    if (bestSplit < 0) return best;
+    best.colors = colors;
+    for (int r = 0; r < 64; ++r) best.second[order[r]] = (r < bestSplit) == firstIsDarker ? 0 : 1;
     return best;
 }
 
