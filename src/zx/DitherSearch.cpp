@@ -182,13 +182,23 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
 }
 
 void Search::add(int x, int y, const Vec& change) {
+    // A row of the square the change reaches as eight lanes and one more:
+    // the compiler leaves a run of nine scalar.
+    using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
+    static_assert(kTaps == 9);
     const auto& line = meeting_.line;
+    Lanes lineLanes;
+    __builtin_memcpy(&lineLanes, line.data(), sizeof lineLanes);
     for (int dy = 0; dy < kTaps; ++dy) {
         const std::size_t start = at(x - kReach, y - kReach + dy);
         for (int c = 0; c < 3; ++c) {
             float* row = &field_[c][start];
             const float weight = line[dy] * change[c];
-            for (int dx = 0; dx < kTaps; ++dx) row[dx] += weight * line[dx];
+            Lanes lanes;
+            __builtin_memcpy(&lanes, row, sizeof lanes);
+            lanes += weight * lineLanes;
+            __builtin_memcpy(row, &lanes, sizeof lanes);
+            row[8] += weight * line[8];
         }
     }
 }
