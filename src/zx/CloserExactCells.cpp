@@ -151,16 +151,27 @@ Light EncodedBlur(const Raster& picture) {
 }
 
 double Difference(const Light& blurredScreen, const Light& target) {
-    std::vector<float> encoded(target.channel[0].size());
-    double sum = 0;
+    const std::size_t count = target.channel[0].size();
+    std::vector<float> encoded(count);
+    // Four running sums, so that each addition need not wait for the one
+    // before.
+    using Sums = double __attribute__((vector_size(4 * sizeof(double))));
+    Sums sums{};
     for (int c = 0; c < 3; ++c) {
-        EncodeAll(TheEncoding(), blurredScreen.channel[c].data(), encoded.data(), encoded.size());
-        for (std::size_t i = 0; i < encoded.size(); ++i) {
-            const double d = encoded[i] - target.channel[c][i];
-            sum += d * d;
+        EncodeAll(TheEncoding(), blurredScreen.channel[c].data(), encoded.data(), count);
+        const float* wanted = target.channel[c].data();
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Sums d = {encoded[i] - wanted[i], encoded[i + 1] - wanted[i + 1], encoded[i + 2] - wanted[i + 2],
+                            encoded[i + 3] - wanted[i + 3]};
+            sums += d * d;
+        }
+        for (; i < count; ++i) {
+            const double d = encoded[i] - wanted[i];
+            sums[0] += d * d;
         }
     }
-    return sum;
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 // The weights with which the 8 pixels of a cell from `start` reach the 16
