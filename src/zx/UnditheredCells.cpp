@@ -103,18 +103,27 @@ CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell, const Qua
     return LooksOf(CellPicture(pixels), cell, palette);
 }
 
-UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact,
-                                const QualityPalette& palette) {
-    const CellPicture picture(pixels);
-    UnditheredCell best = nearest;
-    double least = LooksOf(picture, nearest, palette).cost();
-    const CellLooks exactLooks = LooksOf(picture, exact, palette);
-    if (exactLooks.cost() < least) least = exactLooks.cost(), best = exact;
+namespace {
 
-    const CellColors colors = nearest.colors;
-    if (colors.first == colors.second) return best;
-    // The splits, k = 0 to 64, each from the one before: one more pixel, the
-    // next darkest, changes from the lighter color to the darker.
+// The pixels from darkest to lightest by luma, earlier pixels first on ties.
+struct DarkToLight {
+    int order[64];
+
+    explicit DarkToLight(const CellPicture& picture) {
+        for (int p = 0; p < 64; ++p) order[p] = p;
+        std::stable_sort(order, order + 64, [&](int a, int b) { return picture.luma[a] < picture.luma[b]; });
+    }
+};
+
+// Of `colors`' splits, k = 0 to 64 (the k darkest pixels showing the darker
+// color), the one of least cost, if it costs less than `least` and its
+// block difference is not above `exactBlocks`: then `best` and `least`
+// become it.
+void TakeBestSplit(const CellPicture& picture, const DarkToLight& dark, CellColors colors,
+                   const QualityPalette& palette, double exactBlocks, double& least, UnditheredCell& best) {
+    if (colors.first == colors.second) return;
+    // Each split from the one before: one more pixel, the next darkest,
+    // changes from the lighter color to the darker.
     const Rgb first = palette.shown[colors.first], second = palette.shown[colors.second];
     const bool firstIsDarker = Luma(first) <= Luma(second);
     const Rgb darker = firstIsDarker ? first : second, lighter = firstIsDarker ? second : first;
@@ -122,9 +131,7 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
 
     const double* x = picture.luma;
     const double meanX = picture.meanLuma, varianceX = picture.lumaVariance;
-    int order[64];
-    for (int p = 0; p < 64; ++p) order[p] = p;
-    std::stable_sort(order, order + 64, [&](int a, int b) { return x[a] < x[b]; });
+    const int* order = dark.order;
 
     // Per block, the picture's color sum less the shown one, all lighter at k = 0.
     BlockDifferences difference = picture.blockSum;
@@ -135,7 +142,7 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
         return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     };
     int blocks = SquaredSum(difference);  // four times the block difference
-    const double exactBlocks = 4 * exactLooks.blocks;
+    const double fourExactBlocks = 4 * exactBlocks;
     int darkerLess[3];
     for (int c = 0; c < 3; ++c) darkerLess[c] = ComponentOf(darker, c) - ComponentOf(lighter, c);
     double darkDeviation = 0;  // sum over the k darkest pixels of x - meanX
@@ -149,7 +156,7 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
             blocks += blockTerm(b);
             darkDeviation += x[p] - meanX;
         }
-        if (blocks > exactBlocks) continue;
+        if (blocks > fourExactBlocks) continue;
         const double meanY = lightLuma + step * k / 64;
         const double varianceY = step * step * k * (64 - k) / 64 / 63;
         const double covariance = step * darkDeviation / 63;
@@ -159,9 +166,26 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
         least = cost;
         bestSplit = k;
     }
-    if (bestSplit < 0) return best;
+    if (bestSplit < 0) return;
     best.colors = colors;
     for (int r = 0; r < 64; ++r) best.second[order[r]] = (r < bestSplit) == firstIsDarker ? 0 : 1;
+}
+
+}  // namespace
+
+UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& nearest, const UnditheredCell& exact,
+                                const QualityPalette& palette) {
+    const CellPicture picture(pixels);
+    UnditheredCell best = nearest;
+    double least = LooksOf(picture, nearest, palette).cost();
+    const CellLooks exactLooks = LooksOf(picture, exact, palette);
+    if (exactLooks.cost() < least) least = exactLooks.cost(), best = exact;
+    const DarkToLight dark(picture);
+    TakeBestSplit(picture, dark, nearest.colors, palette, exactLooks.blocks, least, best);
+#ifdef EXACT_SPLITS
+    if (!(exact.colors == nearest.colors))
+        TakeBestSplit(picture, dark, exact.colors, palette, exactLooks.blocks, least, best);
+#endif
     return best;
 }
 
