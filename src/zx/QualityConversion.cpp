@@ -107,13 +107,12 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     if (sharp)
         area.oklab.resize(pixels);
     else
-        area.tone.reserve(pixels);
+        area.tone.resize(pixels);
     for (int y = 0; y < area.height(); ++y) {
-        const Rgb* row = surface.row(y);
         if (sharp)
-            OklabOfRun(row, area.width(), &area.oklab[IndexIn(area, 0, y)]);
+            OklabOfRun(surface.row(y), area.width(), &area.oklab[IndexIn(area, 0, y)]);
         else
-            for (int x = 0; x < area.width(); ++x) area.tone.push_back(ToneOf(row[x]));
+            ToneOfRun(surface.row(y), area.width(), &area.tone[IndexIn(area, 0, y)]);
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
     area.shownExactly.resize(area.colors.size());

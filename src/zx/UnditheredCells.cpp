@@ -105,22 +105,12 @@ CellLooks LooksOf(const Rgb (&pixels)[64], const UnditheredCell& cell, const Qua
 
 namespace {
 
-// The pixels from darkest to lightest by luma, earlier pixels first on ties.
-struct DarkToLight {
-    int order[64];
-
-    explicit DarkToLight(const CellPicture& picture) {
-        for (int p = 0; p < 64; ++p) order[p] = p;
-        std::stable_sort(order, order + 64, [&](int a, int b) { return picture.luma[a] < picture.luma[b]; });
-    }
-};
-
 // Of `colors`' splits, k = 0 to 64 (the k darkest pixels showing the darker
 // color), the one of least cost, if it costs less than `least` and its
 // block difference is not above `exactBlocks`: then `best` and `least`
 // become it.
-void TakeBestSplit(const CellPicture& picture, const DarkToLight& dark, CellColors colors,
-                   const QualityPalette& palette, double exactBlocks, double& least, UnditheredCell& best) {
+void TakeBestSplit(const CellPicture& picture, CellColors colors, const QualityPalette& palette, double exactBlocks,
+                   double& least, UnditheredCell& best) {
     if (colors.first == colors.second) return;
     // Each split from the one before: one more pixel, the next darkest,
     // changes from the lighter color to the darker.
@@ -131,7 +121,9 @@ void TakeBestSplit(const CellPicture& picture, const DarkToLight& dark, CellColo
 
     const double* x = picture.luma;
     const double meanX = picture.meanLuma, varianceX = picture.lumaVariance;
-    const int* order = dark.order;
+    int order[64];
+    for (int p = 0; p < 64; ++p) order[p] = p;
+    std::stable_sort(order, order + 64, [&](int a, int b) { return x[a] < x[b]; });
 
     // Per block, the picture's color sum less the shown one, all lighter at k = 0.
     BlockDifferences difference = picture.blockSum;
@@ -180,8 +172,7 @@ UnditheredCell ChooseUndithered(const Rgb (&pixels)[64], const UnditheredCell& n
     double least = LooksOf(picture, nearest, palette).cost();
     const CellLooks exactLooks = LooksOf(picture, exact, palette);
     if (exactLooks.cost() < least) least = exactLooks.cost(), best = exact;
-    const DarkToLight dark(picture);
-    TakeBestSplit(picture, dark, nearest.colors, palette, exactLooks.blocks, least, best);
+    TakeBestSplit(picture, nearest.colors, palette, exactLooks.blocks, least, best);
 #ifdef EXACT_SPLITS
     if (!(exact.colors == nearest.colors))
         TakeBestSplit(picture, dark, exact.colors, palette, exactLooks.blocks, least, best);
