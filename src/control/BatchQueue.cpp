@@ -60,7 +60,7 @@ void BatchQueue::tick() {
         return;
     }
     setRunning(false);
-    view_.setCaption("Quib.SCR - Done!");
+    view_.setCaption(CaptionOf("Done!"));
     session_.outputDir.clear();
     session_.outputName.clear();
     view_.batchDone();
@@ -122,7 +122,7 @@ void BatchQueue::CancelBatch() {
     setRunning(false);
     session_.outputDir.clear();
     session_.outputName.clear();
-    view_.setCaption("Quib.SCR - Canceled");
+    view_.setCaption(CaptionOf("Canceled"));
 }
 
 bool BatchQueue::AskConfirm(const std::string& question) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "control/ConversionResult.h"
 #include "zx/Attributes.h"
@@ -8,6 +9,14 @@
 #include "zx/ScreenWriter.h"
 
 namespace quib {
+
+// The program's name as its window and message boxes show it.
+inline constexpr std::string_view kProgramTitle = "Quib.SCR";
+
+// The window's caption while it shows or does `what`.
+inline std::string CaptionOf(std::string_view what) {
+    return std::string(kProgramTitle) + " - " + std::string(what);
+}
 
 // What a conversion and a batch show while they run: the picture, the
 // caption, the progress of the writer and the end of each file. The window

@@ -149,7 +149,7 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     ScreenPicture& picture = loaded->picture;
     session.background = loaded->proposal;
     view.showPicture(picture);
-    view.setCaption("Quib.SCR - " + FileNamePart(path));
+    view.setCaption(CaptionOf(FileNamePart(path)));
     view.clearStartScreen();
 
     std::string outputPath =

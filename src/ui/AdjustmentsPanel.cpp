@@ -8,14 +8,11 @@
 #include <QSlider>
 #include <cmath>
 
+#include "ui/QtText.h"
 #include "zx/NamedPalettes.h"
 
 namespace quib {
 namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr BrightLevels kLevels[] = {BrightLevels::Both, BrightLevels::Normal, BrightLevels::Bright};
 
@@ -32,10 +29,10 @@ AdjustmentsPanel::AdjustmentsPanel(QWidget* parent) : QDialog(parent, Qt::Tool) 
     form_->addRow(QString(), gammaValue_);
 
     palette_ = new QComboBox(this);
-    for (const NamedPalette& named : NamedPalettes()) palette_->addItem(FromView(named.name));
+    for (const NamedPalette& named : NamedPalettes()) palette_->addItem(ToQString(named.name));
     form_->addRow(QStringLiteral("Palette"), palette_);
     levels_ = new QComboBox(this);
-    for (const BrightLevels levels : kLevels) levels_->addItem(FromView(NameOf(levels)));
+    for (const BrightLevels levels : kLevels) levels_->addItem(ToQString(NameOf(levels)));
     form_->addRow(QStringLiteral("Brightness levels"), levels_);
     connect(palette_, &QComboBox::currentIndexChanged, this, &AdjustmentsPanel::tellChoice);
     connect(levels_, &QComboBox::currentIndexChanged, this, &AdjustmentsPanel::tellChoice);
@@ -64,9 +61,16 @@ void AdjustmentsPanel::showChoice(const ConversionChoice& conversion) {
     saturation_->setValue(adjustments.saturation);
     gamma_->setValue(static_cast<int>(std::lround(adjustments.gamma * 100)));
     gammaValue_->setText(QString::number(adjustments.gamma, 'f', 2));
+    // A palette read from a file has no name: it is offered as the last
+    // choice for as long as it is in force.
     const std::vector<NamedPalette>& palettes = NamedPalettes();
-    for (std::size_t index = 0; index < palettes.size(); ++index)
-        if (palettes[index].palette == conversion.palette) palette_->setCurrentIndex(static_cast<int>(index));
+    const int fromFile = static_cast<int>(palettes.size());
+    int shown = fromFile;
+    for (int index = 0; index < fromFile; ++index)
+        if (palettes[static_cast<std::size_t>(index)].palette == conversion.palette) shown = index;
+    if (shown == fromFile && palette_->count() == fromFile) palette_->addItem(QStringLiteral("from file"));
+    if (shown < fromFile && palette_->count() > fromFile) palette_->removeItem(fromFile);
+    palette_->setCurrentIndex(shown);
     for (std::size_t index = 0; index < std::size(kLevels); ++index)
         if (kLevels[index] == conversion.brightLevels) levels_->setCurrentIndex(static_cast<int>(index));
     showing_ = false;
@@ -76,7 +80,8 @@ void AdjustmentsPanel::tellChoice() {
     if (showing_) return;
     ConversionChoice conversion = conversion_;
     conversion.adjustments = {brightness_->value(), contrast_->value(), saturation_->value(), gamma_->value() / 100.0};
-    conversion.palette = NamedPalettes().at(static_cast<std::size_t>(palette_->currentIndex())).palette;
+    const auto paletteIndex = static_cast<std::size_t>(palette_->currentIndex());
+    if (paletteIndex < NamedPalettes().size()) conversion.palette = NamedPalettes()[paletteIndex].palette;
     conversion.brightLevels = kLevels[levels_->currentIndex()];
     gammaValue_->setText(QString::number(conversion.adjustments.gamma, 'f', 2));
     conversion_ = conversion;

@@ -1,42 +1,38 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control/BatchDriver.h"
 #include "control/BatchQueue.h"
-#include "control/ConversionQuestions.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "ui/FilePickers.h"
 #include "ui/PreparationWorker.h"
-#include "ui/ViewImages.h"
-#include "ui/WindowSettings.h"
+#include "ui/WindowChoices.h"
+#include "ui/WindowQuestions.h"
 #include "ui/WindowView.h"
 
-class QAction;
-class QFileDialog;
 class QMenu;
 class QMenuBar;
-class QProgressBar;
 class QTimer;
 
 namespace quib {
 
-class ClickLabel;
-class PictureView;
+class PreviewPane;
 class WindowActions;
 class AdjustmentsPanel;
-class OverwriteDialog;
-class BackgroundDialog;
 
-// The main window: a 512x384 preview that is also the click and drop target
-// for pictures. It asks the batch's questions in its dialogs, shows its
-// course and paces it with its queue timer. It creates the two question
-// dialogs after itself and owns them.
-class MainWindow : public QWidget, public ConversionQuestions, public ConversionView, public BatchDriver {
+// The main window: a menu bar over a 512x384 preview that is also the click
+// and drop target for pictures. It shows the batch's course, asks its
+// questions (WindowQuestions: the two question dialogs, created after the
+// window itself, and the pickers), paces it with its queue timer and has its
+// pictures prepared on a worker.
+class MainWindow : public QWidget, public ConversionView, public BatchDriver {
     Q_OBJECT
 public:
     // programArguments are read as a command line when the window is first
@@ -53,9 +49,8 @@ public:
 
     void previewClicked();
     void openHomePage();
-    void flashTick();
 
-    WindowView view() const { return view_; }
+    WindowView view() const;
     // Shows the view and remembers it for the next run.
     void chooseView(WindowView view);
     // Shows a screen pixel as zoom x zoom pixels, and remembers it.
@@ -80,17 +75,9 @@ public:
     // as a dropped picture does.
     void convertAgain();
 
-    // ConversionQuestions
-    BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
-    OverwriteAnswer askOverwrite(const std::string& outputPath) override;
-    std::optional<std::string> askSaveName() override;
-    std::optional<std::vector<std::string>> askOpenFiles() override;
-    bool askYesCancel(const std::string& question) override;
-    void arrangeDialogs(bool severalFiles) override;
-    void hideBackgroundCancelAll() override;
-    bool backgroundOffersBatchChoices() const override;
-    void revealBackgroundCancelAll() override;
-    bool dialogOpen() const override;
+    // The window's questions: its dialogs and pickers.
+    WindowQuestions& questions() { return questions_; }
+
     // ConversionView
     void showPicture(const ScreenPicture& picture) override;
     void showScreen(const ScreenBytes& screen, Background background) override;
@@ -105,21 +92,6 @@ public:
     void setQueueTimer(bool enabled) override;
     void endProgram() override;
     void prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) override;
-
-    PictureView* preview;
-    QFileDialog* openDialog;
-    ClickLabel* homePageLink;
-    QTimer* flashTimer;
-    QProgressBar* progressBar;
-    QFileDialog* saveDialog;
-    QTimer* queueTimer;
-    OverwriteDialog* overwriteDialog;
-    BackgroundDialog* backgroundDialog;
-
-    QFileDialog* screenDialog;
-    QFileDialog* saveViewDialog;
-    QFileDialog* saveTapeDialog;
-    QFileDialog* saveSnapshotDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,17 +108,25 @@ private:
     void showManual();
     void showAbout();
     void showConversion();
-    void fitPreview();
-    void previewChoice();
-    // Runs a file picker in the folder of the picture or file opened or
-    // written last.
-    int runPicker(QFileDialog& picker);
     void updateAvailability();
     void setView(WindowView view);
-    void showView();
     void followBackground(Background background);
+    // Remembers the choices for the next run.
+    void saveChoices();
+    void showFileScreen(std::size_t index);
+    // Shows the first of `paths` when all are screen, tape or snapshot
+    // files: there is nothing to convert.
+    bool takeScreens(const std::vector<std::string>& paths);
+    void previewChoice();
+    // Writes `bytes` to `path`, or says in an error box why it could not.
+    void writeOrSay(const std::string& path, const std::function<std::vector<std::uint8_t>()>& bytes);
 
     Session& session_;
+    WindowChoices choices_ = SavedWindowChoices();
+    PreviewPane* preview_;
+    FilePickers pickers_;
+    WindowQuestions questions_;
+    QTimer* queueTimer_;
     WindowActions* actions_;
     AdjustmentsPanel* adjustments_;
     QMenu* contextMenu_;
@@ -156,20 +136,12 @@ private:
     bool shown_ = false;
     bool ranCommandLineBatch_ = false;
 
-    // The views of the picture or screen shown last; a flash pair and a
-    // screen with FLASH alternate between two images.
-    ViewImages views_;
-    WindowView view_ = WindowView::Picture;
-    int zoom_ = SavedZoom();
-    bool flashPhase_ = false;  // carries over from one flash pair to the next
-
     // The screens of the screen, tape or snapshot file shown last, stepped
     // through with Page Up and Page Down, and the one on show.
     std::vector<ScreenBytes> fileScreens_;
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
     std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
-    void showFileScreen(std::size_t index);
 
     // The file of the picture on show, and the choices it was converted
     // with; none for a screen file.
@@ -180,7 +152,6 @@ private:
     };
     std::optional<ConvertedPicture> converted_;
     unsigned previewGeneration_ = 0;  // a preview of an older choice is let go
-    QString lastFolder_;
     bool previewUnderWay_ = false;
     bool previewAgain_ = false;  // the choice changed while a preview was made
 

@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QVBoxLayout>
 
+#include "ui/QtText.h"
+
 namespace quib {
 namespace {
 
@@ -35,7 +37,7 @@ void ShowManualText(QWidget* parent) {
 
     auto* dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Quib.SCR manual"));
+    dialog->setWindowTitle(ProgramTitle() + QStringLiteral(" manual"));
     auto* page = new QPlainTextEdit(text, dialog);
     page->setReadOnly(true);
     page->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

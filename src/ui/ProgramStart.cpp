@@ -5,7 +5,7 @@
 #include "control/CommandLine.h"
 #include "control/LongOptions.h"
 #include "ui/MainWindow.h"
-#include "ui/WindowSettings.h"
+#include "ui/WindowChoices.h"
 
 namespace quib {
 
@@ -20,8 +20,9 @@ int RunWindow(QApplication& app, Session& session, const std::vector<std::string
     // the command line names holds for this run; the saved one stays saved.
     ConversionRequest start;
     if (options.windowChoices || !NamesFiles(programArguments)) {
-        start.conversion = SavedConversion();
-        start.fit = SavedFit();
+        const WindowChoices saved = SavedWindowChoices();
+        start.conversion = saved.conversion;
+        start.fit = saved.fit;
     }
     session.request = options.requestOver(start);
     MainWindow mainWindow(session, programArguments);

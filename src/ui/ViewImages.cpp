@@ -1,6 +1,7 @@
 #include "ui/ViewImages.h"
 
 #include "ui/RasterImage.h"
+#include "zx/PictureAdjustment.h"
 #include "zx/PictureMargin.h"
 #include "zx/ScreenRaster.h"
 
@@ -73,8 +74,11 @@ const LostDetail& ViewImages::lostDetail() {
     makeScreen();
     if (!lostDetail_) {
         // A screen file is its own picture: it is compared over no pixels.
-        lostDetail_ =
-            std::make_unique<LostDetail>(FindLostDetail(picture_.frame, picture_.width, picture_.height, *screen_));
+        // The screen shows the picture as adjusted, so what it loses is
+        // measured from that.
+        ScreenPicture shown = picture_;
+        if (!fromScreenFile_) AdjustPicture(shown, conversion_.adjustments);
+        lostDetail_ = std::make_unique<LostDetail>(FindLostDetail(shown.frame, shown.width, shown.height, *screen_));
         lostDetailImage_ = RasterImage(lostDetail_->view);
     }
     return *lostDetail_;

@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "ui/WindowSettings.h"
+#include "ui/QtText.h"
+#include "ui/WindowChoices.h"
+#include "zx/NamedPalettes.h"
 
 namespace quib {
 
@@ -74,6 +76,18 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
     scale_ = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
     fill_ = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
 
+    // A palette read from a file ticks none of them.
+    auto* palettes = new QActionGroup(this);
+    for (const NamedPalette& named : NamedPalettes()) {
+        QAction* action = addChoice(palettes, ToQString(named.name));
+        connect(action, &QAction::triggered, this, [this, palette = named.palette] {
+            ConversionChoice conversion = conversion_;
+            conversion.palette = palette;
+            emit conversionChosen(conversion);
+        });
+        palettes_.push_back({action, named.palette});
+    }
+
     convertAgain_ = add(QStringLiteral("Convert again"), QKeySequence(Qt::Key_F5));
     connect(convertAgain_, &QAction::triggered, this, &WindowActions::convertAgain);
 
@@ -82,7 +96,7 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
 
     manual_ = add(QStringLiteral("Manual"), QKeySequence(Qt::Key_F1));
     connect(manual_, &QAction::triggered, this, &WindowActions::manualWanted);
-    about_ = add(QStringLiteral("About Quib.SCR"));
+    about_ = add(QStringLiteral("About ") + ProgramTitle());
     connect(about_, &QAction::triggered, this, &WindowActions::aboutWanted);
 }
 
@@ -152,6 +166,8 @@ void WindowActions::fillConversionMenu(QMenu* menu) {
     menu->addSeparator();
     menu->addActions({crop_, scale_, fill_});
     menu->addSeparator();
+    QMenu* palettes = menu->addMenu(QStringLiteral("Palette"));
+    for (const auto& [action, palette] : palettes_) palettes->addAction(action);
     menu->addAction(adjustments_);
     menu->addAction(convertAgain_);
 }
@@ -180,6 +196,7 @@ void WindowActions::showConversion(const ConversionChoice& conversion, Fit fit) 
         action->setEnabled(conversion.quality);
         action->setChecked(conversion.quality && conversion.dithering == dithering);
     }
+    for (const auto& [action, palette] : palettes_) action->setChecked(palette == conversion.palette);
     crop_->setChecked(fit == Fit::Crop);
     scale_->setChecked(fit == Fit::Scale);
     fill_->setChecked(fit == Fit::Fill);

@@ -2,6 +2,8 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <utility>
+#include <vector>
 
 #include "control/ScreenOutput.h"
 #include "intake/PictureFit.h"
@@ -88,6 +90,7 @@ private:
     QAction* crop_;
     QAction* scale_;
     QAction* fill_;
+    std::vector<std::pair<QAction*, DisplayPalette>> palettes_;  // the named palettes
     QAction* convertAgain_;
     QAction* adjustments_;
     QAction* manual_;

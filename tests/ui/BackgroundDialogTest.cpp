@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/BackgroundDialog.h"
 
 #include <gtest/gtest.h>
@@ -188,14 +189,14 @@ TEST(BackgroundDialog, GlyphsSitOnTheBatchColorButtons) {
 TEST(BackgroundDialog, CancelAllThroughTheHost) {
     Session session;
     MainWindow form(session);
-    form.arrangeDialogs(true);
-    form.hideBackgroundCancelAll();
-    EXPECT_TRUE(form.backgroundDialog->cancelAllButton->isHidden());
-    EXPECT_TRUE(form.backgroundOffersBatchChoices());
-    form.revealBackgroundCancelAll();
-    EXPECT_FALSE(form.backgroundDialog->cancelAllButton->isHidden());
-    form.arrangeDialogs(false);
-    EXPECT_FALSE(form.backgroundOffersBatchChoices());
+    form.questions().arrangeDialogs(true);
+    form.questions().hideBackgroundCancelAll();
+    EXPECT_TRUE(test::BackgroundDialogOf(form)->cancelAllButton->isHidden());
+    EXPECT_TRUE(form.questions().backgroundOffersBatchChoices());
+    form.questions().revealBackgroundCancelAll();
+    EXPECT_FALSE(test::BackgroundDialogOf(form)->cancelAllButton->isHidden());
+    form.questions().arrangeDialogs(false);
+    EXPECT_FALSE(form.questions().backgroundOffersBatchChoices());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ ScreenPicture Picture(Rgb color, bool flash = false, Rgb flashColor = 0) {
 }
 
 QRgb PreviewPixel(MainWindow& form, int x, int y) {
-    return form.preview->grab().toImage().pixel(x, y);
+    return test::Preview(form)->grab().toImage().pixel(x, y);
 }
 
 // Runs the event loop until `done` holds or two seconds have passed.
@@ -75,22 +76,22 @@ protected:
 TEST_F(MainWindowTest, StartsAsAFixedWindowWithTheStartScreen) {
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
     // The preview keeps its 512 x 384 below the menu bar.
-    EXPECT_EQ(form.preview->size(), QSize(512, 384));
+    EXPECT_EQ(test::Preview(form)->size(), QSize(512, 384));
     EXPECT_EQ(form.width(), 512);
-    EXPECT_EQ(form.preview->y() + 384, form.height());
+    EXPECT_EQ(test::Preview(form)->y() + 384, form.height());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     const QImage start = DrawStartScreen();
     for (const QPoint p : {QPoint(0, 0), QPoint(256, 10), QPoint(30, 300), QPoint(502, 192), QPoint(10, 10)})
         EXPECT_EQ(shown.pixel(p), start.pixel(p)) << p.x() << "," << p.y();
-    EXPECT_TRUE(form.progressBar->isHidden());
-    EXPECT_FALSE(form.queueTimer->isActive());
-    EXPECT_TRUE(form.flashTimer->isActive());
-    EXPECT_EQ(form.flashTimer->interval(), 320);
+    EXPECT_TRUE(test::ProgressBar(form)->isHidden());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
+    EXPECT_TRUE(test::FlashTimer(form)->isActive());
+    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);
 }
 
 TEST_F(MainWindowTest, CentredOnTheScreen) {
@@ -100,14 +101,14 @@ TEST_F(MainWindowTest, CentredOnTheScreen) {
 }
 
 TEST_F(MainWindowTest, LinkLabelLooksLikeALinkAndIsDrawnInTeal) {
-    ClickLabel& label = *form.homePageLink;
+    ClickLabel& label = *test::HomePageLink(form);
     EXPECT_EQ(label.pos(), QPoint(210, 320));
     const QUrl address(label.text());
     EXPECT_TRUE(address.isValid());
     EXPECT_FALSE(address.scheme().isEmpty());
     EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(label.isHidden());
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     bool teal = false;
     for (int y = label.y(); y < label.y() + label.height(); ++y)
         for (int x = label.x(); x < label.x() + label.width(); ++x) teal |= shown.pixel(x, y) == qRgb(0, 128, 128);
@@ -128,12 +129,12 @@ public slots:
 
 TEST_F(MainWindowTest, LinkLabelClickOpensTheAddressNotThePicker) {
     UrlCatcher catcher;
-    const QUrl address(form.homePageLink->text());
+    const QUrl address(test::HomePageLink(form)->text());
     const QString scheme = address.scheme();
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     form.show();
     ModalAnswer picker([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    QTest::mouseClick(form.homePageLink, Qt::LeftButton);
+    QTest::mouseClick(test::HomePageLink(form), Qt::LeftButton);
     QTest::qWait(50);
     QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_FALSE(picker.answered());
@@ -163,7 +164,7 @@ TEST_P(PickerInput, OpensThePickerOrNot) {
     });
     GetParam().act(form);
     QTest::qWait(50);
-    EXPECT_EQ(opened, GetParam().opensPicker ? form.openDialog : nullptr);
+    EXPECT_EQ(opened, GetParam().opensPicker ? test::PartOf<QFileDialog>(form, "openPicturesPicker") : nullptr);
 }
 
 const PickerCase kPickerCases[] = {
@@ -177,12 +178,12 @@ const PickerCase kPickerCases[] = {
     {"CtrlP", [](MainWindow& f) { QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier); }, false},
     {"LeftClick",
      [](MainWindow& f) {
-         QTest::mouseClick(f.preview, Qt::LeftButton, {}, {100, 100});
+         QTest::mouseClick(test::Preview(f), Qt::LeftButton, {}, {100, 100});
      },
      true},
     {"RightClick",
      [](MainWindow& f) {
-         QTest::mouseClick(f.preview, Qt::RightButton, {}, {100, 100});
+         QTest::mouseClick(test::Preview(f), Qt::RightButton, {}, {100, 100});
      },
      false},
 };
@@ -202,16 +203,16 @@ TEST_F(MainWindowTest, OpenDialogIsThePictureFilePicker) {
                                                       "Spectrum screens (*.scr)", "All Files (*)"}));
         EXPECT_EQ(dialog->selectedNameFilter(), "Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-        EXPECT_TRUE(form.dialogOpen());
+        EXPECT_TRUE(form.questions().dialogOpen());
         dialog->setDirectory(dir.path());
         AcceptFileDialog(dialog, "\"a.png\" \"b.bmp\"");
     });
-    const auto picked = form.askOpenFiles();
+    const auto picked = form.questions().askOpenFiles();
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, std::vector<std::string>({first.toStdString(), second.toStdString()}));
 
     ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    EXPECT_FALSE(form.askOpenFiles().has_value());
+    EXPECT_FALSE(form.questions().askOpenFiles().has_value());
 }
 
 TEST_F(MainWindowTest, SaveDialogOffersExportThenTheLastName) {
@@ -230,17 +231,17 @@ TEST_F(MainWindowTest, SaveDialogOffersExportThenTheLastName) {
     };
     {
         ModalAnswer answer(answerWith(dir.filePath("shot")));
-        EXPECT_EQ(form.askSaveName(), dir.filePath("shot.scr").toStdString());
+        EXPECT_EQ(form.questions().askSaveName(), dir.filePath("shot.scr").toStdString());
         EXPECT_EQ(offered, "export.scr");
     }
     MakeFile(dir, "taken.scr");
     {
         ModalAnswer answer(answerWith(dir.filePath("taken.scr")));
-        EXPECT_EQ(form.askSaveName(), dir.filePath("taken.scr").toStdString());
+        EXPECT_EQ(form.questions().askSaveName(), dir.filePath("taken.scr").toStdString());
         EXPECT_EQ(offered, "shot.scr");
     }
     ModalAnswer cancel([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
-    EXPECT_FALSE(form.askSaveName().has_value());
+    EXPECT_FALSE(form.questions().askSaveName().has_value());
 }
 
 struct QuestionCase {
@@ -270,7 +271,7 @@ TEST_P(StopQuestion, YesOnlyForYes) {
         EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
         GetParam().answer(window);
     });
-    EXPECT_EQ(form.askYesCancel("Stop?"), GetParam().yes);
+    EXPECT_EQ(form.questions().askYesCancel("Stop?"), GetParam().yes);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopQuestion, testing::ValuesIn(kQuestionCases
 TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
     form.batch().StartBatch();
-    ASSERT_TRUE(form.queueTimer->isActive());
+    ASSERT_TRUE(test::QueueTimer(form)->isActive());
     QString asked;
     ModalAnswer answer([&](QWidget* window) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
@@ -296,7 +297,7 @@ TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     });
     form.previewClicked();
     EXPECT_EQ(asked, "Stop?");
-    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - Canceled");
 }
 
@@ -352,7 +353,7 @@ TEST_F(MainWindowTest, OtherOutcomesShowNothing) {
 // picture's own colours.
 TEST_F(MainWindowTest, PreviewDoublesEachPixel) {
     form.showPicture(Picture(0x0000FF));
-    const QImage shown = form.preview->grab().toImage();
+    const QImage shown = test::Preview(form)->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(512, 384));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
@@ -367,16 +368,16 @@ TEST_F(MainWindowTest, FlashPairAlternatesAndAPlainPictureStops) {
     constexpr QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
     form.showPicture(Picture(0x0000FF, true, 0xFF0000));
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), red);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(PreviewPixel(form, 100, 100), blue);
 
     form.showPicture(Picture(0x00FF00));
     for (int tick = 0; tick < 3; ++tick) {
-        form.flashTick();
+        test::FlashTick(form);
         EXPECT_EQ(PreviewPixel(form, 100, 100), green);
     }
 }
@@ -416,12 +417,12 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("red.png");
     ASSERT_TRUE(SavePicture(picture));
-    EXPECT_EQ(form.progressBar->geometry(), QRect(344, 352, 153, 17));
-    EXPECT_EQ(form.progressBar->maximum(), 191);
+    EXPECT_EQ(test::ProgressBar(form)->geometry(), QRect(344, 352, 153, 17));
+    EXPECT_EQ(test::ProgressBar(form)->maximum(), 191);
     std::vector<int> steps;
-    QObject::connect(form.progressBar, &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
+    QObject::connect(test::ProgressBar(form), &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
     ShowCounter progressShown;
-    form.progressBar->installEventFilter(&progressShown);
+    test::ProgressBar(form)->installEventFilter(&progressShown);
     form.show();
 
     QString caption;
@@ -435,7 +436,7 @@ TEST_F(MainWindowTest, AConversionShowsItsNameAndProgress) {
     EXPECT_EQ(caption, "Quib.SCR - red.png");
     EXPECT_EQ(steps, (std::vector<int>{31, 63, 95, 127, 159, 191}));
     EXPECT_GE(progressShown.shows, 1);
-    EXPECT_TRUE(form.progressBar->isHidden());
+    EXPECT_TRUE(test::ProgressBar(form)->isHidden());
     EXPECT_EQ(QFileInfo(dir.filePath("red.scr")).size(), 6912);
 }
 
@@ -449,10 +450,10 @@ TEST_F(MainWindowTest, SeveralPicturesRunThroughTheQueueTimer) {
     }
     session.request.background = BatchBackground::AllBlack;
     form.batch().DropFiles(pictures);
-    EXPECT_TRUE(form.queueTimer->isActive());
-    EXPECT_EQ(form.queueTimer->interval(), 10);
+    EXPECT_TRUE(test::QueueTimer(form)->isActive());
+    EXPECT_EQ(test::QueueTimer(form)->interval(), 10);
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - Done!"; }));
-    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.scr")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("b.scr")));
 }
@@ -472,30 +473,30 @@ class QueueTickWaits : public MainWindowTest, public testing::WithParamInterface
 
 TEST_P(QueueTickWaits, WhileTheDialogIsOpen) {
     session.queue = {"/nonexistent/a.bmp", "/nonexistent/b.bmp"};
-    EXPECT_FALSE(form.dialogOpen());
+    EXPECT_FALSE(form.questions().dialogOpen());
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_TRUE(form.dialogOpen());
+        EXPECT_TRUE(form.questions().dialogOpen());
         form.batch().tick();
         EXPECT_EQ(session.queue.size(), 2u);
         window->close();
     });
     GetParam().openDialog(form);
     EXPECT_TRUE(answer.answered());
-    EXPECT_FALSE(form.dialogOpen());
+    EXPECT_FALSE(form.questions().dialogOpen());
     form.batch().tick();
     EXPECT_TRUE(WaitFor([&] { return session.queue.size() == 1u; }));
 }
 
 const WaitCase kWaitCases[] = {
-    {"Overwrite", [](MainWindow& f) { f.askOverwrite("a.scr"); }},
+    {"Overwrite", [](MainWindow& f) { f.questions().askOverwrite("a.scr"); }},
     {"Background",
      [](MainWindow& f) {
          Background black = Background::Black;
          BatchBackground batch = BatchBackground::Ask;
-         f.askBackground(black, batch);
+         f.questions().askBackground(black, batch);
      }},
-    {"Save", [](MainWindow& f) { f.askSaveName(); }},
-    {"Open", [](MainWindow& f) { f.askOpenFiles(); }},
+    {"Save", [](MainWindow& f) { f.questions().askSaveName(); }},
+    {"Open", [](MainWindow& f) { f.questions().askOpenFiles(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, QueueTickWaits, testing::ValuesIn(kWaitCases),
@@ -505,11 +506,11 @@ TEST_F(MainWindowTest, BackgroundQuestionWorksOnTheGivenSettings) {
     Background black = Background::Black;
     BatchBackground batch = BatchBackground::Ask;
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_EQ(window, form.backgroundDialog);
+        EXPECT_EQ(window, test::BackgroundDialogOf(form));
         QTest::keyClick(window, Qt::Key_C);
         ClickButton(window, "  All White");
     });
-    EXPECT_EQ(form.askBackground(black, batch), BackgroundAnswer::Go);
+    EXPECT_EQ(form.questions().askBackground(black, batch), BackgroundAnswer::Go);
     EXPECT_EQ(black, Background::White);
     EXPECT_EQ(batch, BatchBackground::AllWhite);
 }
@@ -522,7 +523,7 @@ TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
         offset = window->geometry().center() - form.geometry().center();
         window->close();
     });
-    form.askOverwrite("a.scr");
+    form.questions().askOverwrite("a.scr");
     EXPECT_LE(offset.manhattanLength(), 2);
 }
 
@@ -532,39 +533,39 @@ TEST_F(MainWindowTest, DialogsAreCentredOverTheWindow) {
 TEST_F(MainWindowTest, DialogsComeUpAtOnePlaceWithTheFocusOnTheFirstAnswer) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     std::vector<QRect> places;
     for (int showing = 0; showing < 3; ++showing) {
         Background black = Background::Black;
         BatchBackground batch = BatchBackground::Ask;
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
-            EXPECT_EQ(window->focusWidget(), form.backgroundDialog->okButton) << showing;
+            EXPECT_EQ(window->focusWidget(), test::BackgroundDialogOf(form)->okButton) << showing;
             if (showing == 0) {
-                form.backgroundDialog->allWhiteButton->setFocus();
+                test::BackgroundDialogOf(form)->allWhiteButton->setFocus();
                 ClickButton(window, "  All White");
             } else {
                 QTest::keyClick(window->focusWidget(), Qt::Key_Return);
             }
         });
-        form.askBackground(black, batch);
+        form.questions().askBackground(black, batch);
         EXPECT_EQ(batch, showing == 0 ? BatchBackground::AllWhite : BatchBackground::Ask) << showing;
     }
     for (int showing = 0; showing < 3; ++showing) {
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
-            EXPECT_EQ(window->focusWidget(), form.overwriteDialog->overwriteButton) << showing;
-            form.overwriteDialog->cancelAllButton->setFocus();
+            EXPECT_EQ(window->focusWidget(), test::OverwriteDialogOf(form)->overwriteButton) << showing;
+            test::OverwriteDialogOf(form)->cancelAllButton->setFocus();
             ClickButton(window, "Cancel");
         });
-        EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
+        EXPECT_EQ(form.questions().askOverwrite("a.scr"), OverwriteAnswer::Cancel);
     }
     for (int showing = 0; showing < 3; ++showing) {
         ModalAnswer answer([&](QWidget* window) {
             places.push_back(window->geometry());
             window->close();
         });
-        form.askSaveName();
+        form.questions().askSaveName();
     }
     ASSERT_EQ(places.size(), 9u);
     for (int dialog = 0; dialog < 3; ++dialog) {
@@ -592,7 +593,7 @@ TEST_F(MainWindowTest, DropQueuesTheLocalFiles) {
     QApplication::sendEvent(&form, &drop);
 
     EXPECT_EQ(session.queue, std::deque<std::string>({first.toStdString(), second.toStdString()}));
-    EXPECT_TRUE(form.queueTimer->isActive());
+    EXPECT_TRUE(test::QueueTimer(form)->isActive());
     form.setQueueTimer(false);
 }
 

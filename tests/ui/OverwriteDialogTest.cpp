@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/OverwriteDialog.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,17 @@ class OverwriteDialogAnswers : public testing::TestWithParam<AnswerCase> {};
 TEST_P(OverwriteDialogAnswers, ButtonGivesItsResult) {
     Session session;
     MainWindow form(session);
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     ModalAnswer answer([&](QWidget* window) {
-        EXPECT_EQ(window, form.overwriteDialog);
+        EXPECT_EQ(window, test::OverwriteDialogOf(form));
         EXPECT_EQ(window->windowTitle(), "Output file exists");
-        EXPECT_EQ(form.overwriteDialog->fileLabel->text(), "File: photo.scr");
-        EXPECT_TRUE(form.overwriteDialog->buttonPanel->isVisible());
+        EXPECT_EQ(test::OverwriteDialogOf(form)->fileLabel->text(), "File: photo.scr");
+        EXPECT_TRUE(test::OverwriteDialogOf(form)->buttonPanel->isVisible());
         ClickButton(window, GetParam().button);
     });
-    EXPECT_EQ(form.askOverwrite("photo.scr"), GetParam().answer);
+    EXPECT_EQ(form.questions().askOverwrite("photo.scr"), GetParam().answer);
     EXPECT_TRUE(answer.answered());
-    EXPECT_FALSE(form.overwriteDialog->isVisible());
+    EXPECT_FALSE(test::OverwriteDialogOf(form)->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OverwriteDialogAnswers,
@@ -57,11 +58,11 @@ TEST(OverwriteDialog, CloseBoxAnswersCancelAndEscAnswersNothing) {
     MainWindow form(session);
     ModalAnswer answer([&](QWidget* window) {
         QTest::keyClick(window, Qt::Key_Escape);
-        QTest::keyClick(form.overwriteDialog->setNewButton, Qt::Key_Escape);
+        QTest::keyClick(test::OverwriteDialogOf(form)->setNewButton, Qt::Key_Escape);
         EXPECT_TRUE(window->isVisible());
         window->close();
     });
-    EXPECT_EQ(form.askOverwrite("a.scr"), OverwriteAnswer::Cancel);
+    EXPECT_EQ(form.questions().askOverwrite("a.scr"), OverwriteAnswer::Cancel);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -74,7 +75,7 @@ TEST(OverwriteDialog, LabelFollowsTheName) {
     const QString longName = "a much longer output file name that could never fit the line, really.scr";
     for (const QString& path : {QString("/pics/a.scr"), QString("out/b.scr"), "/pics/" + longName}) {
         ModalAnswer answer([&](QWidget* window) {
-            QLabel* label = form.overwriteDialog->fileLabel;
+            QLabel* label = test::OverwriteDialogOf(form)->fileLabel;
             const QString name = QFileInfo(path).fileName();
             if (name == longName) {
                 EXPECT_TRUE(label->text().startsWith("File: a much")) << label->text().toStdString();
@@ -88,7 +89,7 @@ TEST(OverwriteDialog, LabelFollowsTheName) {
             EXPECT_EQ(label->toolTip(), QFileInfo(path).absoluteFilePath());
             ClickButton(window, "Cancel");
         });
-        form.askOverwrite(QFile::encodeName(path).toStdString());
+        form.questions().askOverwrite(QFile::encodeName(path).toStdString());
     }
 }
 

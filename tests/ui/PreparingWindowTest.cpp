@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 
+#include "WindowParts.h"
 #include "control/Session.h"
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
@@ -82,7 +83,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
             ClickButton(window, button);
         });
-        QTest::mouseClick(form.preview, Qt::LeftButton, {}, {100, 100});
+        QTest::mouseClick(test::Preview(form), Qt::LeftButton, {}, {100, 100});
         WaitFor([&] { return answer.answered(); });
         return asked;
     }

@@ -1,3 +1,4 @@
+#include "WindowParts.h"
 #include "ui/ProgramStart.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
 #include "ui/OverwriteDialog.h"
-#include "ui/WindowSettings.h"
+#include "ui/WindowChoices.h"
 
 namespace quib {
 namespace {
@@ -64,8 +65,8 @@ TEST(RunWindow, ShowsTheWindowAndItsDialogsAndEndsWhenItCloses) {
         if (!form) return;
         poll.stop();
         caption = form->windowTitle();
-        dialogsExist = form->overwriteDialog && form->backgroundDialog && !form->overwriteDialog->isVisible() &&
-                       !form->backgroundDialog->isVisible();
+        dialogsExist = test::OverwriteDialogOf(*form) && test::BackgroundDialogOf(*form) &&
+                       !test::OverwriteDialogOf(*form)->isVisible() && !test::BackgroundDialogOf(*form)->isVisible();
         form->close();
     });
     poll.start();
@@ -126,8 +127,7 @@ TEST(RunWindow, CommandLinePicturesIgnoreTheWindowsSavedConversion) {
         for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 299, 120, y * 255 / 199));
     const QString input = dir.filePath("ramp.bmp"), output = dir.filePath("ramp.scr");
     ASSERT_TRUE(picture.save(input, "BMP"));
-    SaveConversion(ConversionChoice{.quality = true, .dithering = Dithering::Diffusion});
-    SaveFit(Fit::Scale);
+    SaveWindowChoices({.conversion = {.quality = true, .dithering = Dithering::Diffusion}, .fit = Fit::Scale});
 
     Deadline deadline;
     Session plain;
@@ -141,8 +141,7 @@ TEST(RunWindow, CommandLinePicturesIgnoreTheWindowsSavedConversion) {
     EXPECT_EQ(Contents(output).size(), 6912);
     EXPECT_NE(Contents(output), QByteArray(reinterpret_cast<const char*>(exact.data()), exact.size()));
     EXPECT_FALSE(deadline.expired);
-    SaveConversion(ConversionChoice{});
-    SaveFit(Fit::Crop);
+    SaveWindowChoices({});
 }
 
 // A screen named on the command line (as the desktop's "Open With" names

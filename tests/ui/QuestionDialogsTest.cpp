@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "WindowParts.h"
 #include "control/Session.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/MainWindow.h"
@@ -35,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const DialogCase& c) {
 }
 
 DialogLayout Background(MainWindow& form) {
-    BackgroundDialog& d = *form.backgroundDialog;
+    BackgroundDialog& d = *test::BackgroundDialogOf(form);
     return {&d,
             BackgroundDialog::kOneFileHeight,
             BackgroundDialog::kSeveralFilesHeight,
@@ -45,7 +46,7 @@ DialogLayout Background(MainWindow& form) {
 }
 
 DialogLayout Overwrite(MainWindow& form) {
-    OverwriteDialog& d = *form.overwriteDialog;
+    OverwriteDialog& d = *test::OverwriteDialogOf(form);
     return {&d,
             OverwriteDialog::kOneFileHeight,
             OverwriteDialog::kSeveralFilesHeight,
@@ -66,12 +67,12 @@ protected:
 };
 
 TEST_P(QuestionDialogs, ShowTheBatchChoicesOnlyForSeveralFiles) {
-    form.arrangeDialogs(false);
+    form.questions().arrangeDialogs(false);
     EXPECT_EQ(layout.dialog->height(), layout.oneFileHeight);
     for (const QWidget* widget : layout.alwaysInView) EXPECT_TRUE(InView(widget, *layout.dialog));
     for (const QWidget* widget : layout.inViewForSeveral) EXPECT_FALSE(InView(widget, *layout.dialog));
 
-    form.arrangeDialogs(true);
+    form.questions().arrangeDialogs(true);
     EXPECT_EQ(layout.dialog->height(), layout.severalFilesHeight);
     EXPECT_EQ(layout.dialog->width(), 289);
     for (const auto* widgets : {&layout.alwaysInView, &layout.inViewForSeveral})

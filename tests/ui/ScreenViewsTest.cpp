@@ -5,22 +5,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorSpace>
+#include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 #include <functional>
 
+#include "WindowParts.h"
 #include "control/ScreenOutput.h"
 #include "control/Session.h"
 #include "ui/AdjustmentsPanel.h"
@@ -29,7 +35,8 @@
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
 #include "ui/RasterImage.h"
-#include "ui/WindowSettings.h"
+#include "ui/ViewImages.h"
+#include "ui/WindowChoices.h"
 #include "zx/Attributes.h"
 #include "zx/DisplayColors.h"
 #include "zx/LostDetail.h"
@@ -72,13 +79,10 @@ bool WaitFor(const std::function<bool()>& done) {
 
 class ScreenViews : public testing::Test {
 protected:
-    ~ScreenViews() override {
-        SaveView(WindowView::Picture);
-        SaveConversion({});
-    }
+    ~ScreenViews() override { SaveWindowChoices({}); }
 
     // The preview as drawn on the window, at twice the size.
-    QRgb Shown(int x, int y) { return form.preview->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
+    QRgb Shown(int x, int y) { return test::Preview(form)->grab().toImage().pixel(2 * x + 1, 2 * y + 1); }
 
     void Drop(const QString& path) { Drop(QStringList{path}); }
     void Drop(const QStringList& paths) {
@@ -101,27 +105,27 @@ TEST_F(ScreenViews, ThreeViewsOfAPicture) {
     form.showPicture(StripesWithABluePixel());
     EXPECT_EQ(Shown(2, 3), Qt(ZXPalette[1]));
     EXPECT_EQ(Shown(0, 0), Qt(ZXPalette[2]));
-    EXPECT_TRUE(form.preview->note().isEmpty());
+    EXPECT_TRUE(test::Preview(form)->note().isEmpty());
 
     form.chooseView(WindowView::Screen);
     EXPECT_TRUE(test::ActionNamed(&form, "Screen")->isChecked());
-    EXPECT_EQ(form.preview->image().size(), QSize(256, 192));
+    EXPECT_EQ(test::Preview(form)->image().size(), QSize(256, 192));
     EXPECT_EQ(Shown(0, 0), Display(2));
     EXPECT_EQ(Shown(1, 0), Display(0));
     EXPECT_EQ(Shown(2, 3), Display(0));  // the blue pixel is paper
     // Twice the size, each pixel a solid 2x2 block.
-    const QImage grabbed = form.preview->grab().toImage();
+    const QImage grabbed = test::Preview(form)->grab().toImage();
     EXPECT_EQ(grabbed.pixel(0, 0), grabbed.pixel(1, 1));
     EXPECT_NE(grabbed.pixel(1, 1), grabbed.pixel(2, 2));
 
     form.chooseView(WindowView::LostDetail);
     EXPECT_EQ(Shown(2, 3), Qt(kLostDetailColor));
     EXPECT_EQ(Shown(0, 0), Qt((DisplayColor(2) >> 2) & 0x3F3F3F));
-    EXPECT_EQ(form.preview->note(), "Lost detail: 1 cell, 1 pixel");
+    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: 1 cell, 1 pixel");
 
     form.chooseView(WindowView::Picture);
     EXPECT_EQ(Shown(2, 3), Qt(ZXPalette[1]));
-    EXPECT_TRUE(form.preview->note().isEmpty());
+    EXPECT_TRUE(test::Preview(form)->note().isEmpty());
 }
 
 TEST_F(ScreenViews, ScreenFollowsTheSwatchWhileTheDialogIsOpen) {
@@ -136,7 +140,7 @@ TEST_F(ScreenViews, ScreenFollowsTheSwatchWhileTheDialogIsOpen) {
         EXPECT_EQ(Shown(2, 3), Display(2));  // paper is red on white
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.background, session.request.background);
+    form.questions().askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
 }
 
@@ -147,22 +151,22 @@ TEST_F(ScreenViews, FlashAlternatesInTheScreenView) {
     picture.flashFrame.setPixel(8, 0, ZXPalette[7]);  // cell (1, 0) flashes
     form.showPicture(picture);
     form.chooseView(WindowView::Screen);
-    EXPECT_EQ(form.flashTimer->interval(), 320);
+    EXPECT_EQ(test::FlashTimer(form)->interval(), 320);
 
     const QRgb ink = Shown(9, 0), paper = Shown(8, 0);
     EXPECT_NE(ink, paper);
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(Shown(9, 0), paper);
     EXPECT_EQ(Shown(8, 0), ink);
     EXPECT_EQ(Shown(0, 0), Display(2));  // other cells stay
-    form.flashTick();
+    test::FlashTick(form);
     EXPECT_EQ(Shown(9, 0), ink);
 
     // The lost-detail view stands still.
     form.chooseView(WindowView::LostDetail);
-    const QImage still = form.preview->image();
-    form.flashTick();
-    EXPECT_EQ(form.preview->image(), still);
+    const QImage still = test::Preview(form)->image();
+    test::FlashTick(form);
+    EXPECT_EQ(test::Preview(form)->image(), still);
 }
 
 TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
@@ -181,11 +185,11 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     EXPECT_EQ(Shown(0, 0), Display(0x46));
     EXPECT_EQ(Shown(1, 0), Display(0x41));
     EXPECT_TRUE(session.queue.empty());
-    EXPECT_FALSE(form.queueTimer->isActive());
+    EXPECT_FALSE(test::QueueTimer(form)->isActive());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
     // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
-    EXPECT_EQ(form.preview->note(), "Lost detail: no picture: a screen file");
+    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: no picture: a screen file");
 }
 
 // Pictures and a screen dropped together: the pictures are converted, and
@@ -255,7 +259,7 @@ TEST_F(ScreenViews, AScreenPickedInThePictureFilePickerIsShownNotConverted) {
         dialog->selectNameFilter(QStringLiteral("Spectrum screens (*.scr)"));
         test::AcceptFileDialog(dialog, file.fileName());
     });
-    EXPECT_FALSE(form.askOpenFiles().has_value());
+    EXPECT_FALSE(form.questions().askOpenFiles().has_value());
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - empty.scr");
     EXPECT_EQ(form.view(), WindowView::Screen);
@@ -361,7 +365,7 @@ TEST_F(ScreenViews, TheRightButtonMenu) {
 
     // The right button opens the menu; nothing to save before a picture.
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), form.mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(form.preview, &rightClick);
+    QApplication::sendEvent(test::Preview(form), &rightClick);
     EXPECT_TRUE(test::ContextMenuOf(&form)->isVisible());
     EXPECT_FALSE(test::ActionNamed(&form, "Save view as PNG...")->isEnabled());
     test::ContextMenuOf(&form)->close();
@@ -382,8 +386,8 @@ TEST_F(ScreenViews, TheConversionMenu) {
     const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
-                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Adjustments...",
-                                  "Convert again"}));
+                                  "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Palette",
+                                  "Adjustments...", "Convert again"}));
     EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
     EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
     // No dithering is one of the exact conversion's.
@@ -405,7 +409,7 @@ TEST_F(ScreenViews, TheConversionMenu) {
         const QString what = c.action->text();
         c.action->trigger();
         EXPECT_TRUE(session.request.conversion == c.chosen) << what.toStdString();
-        EXPECT_TRUE(SavedConversion() == c.chosen) << what.toStdString();
+        EXPECT_TRUE(SavedWindowChoices().conversion == c.chosen) << what.toStdString();
         EXPECT_EQ(test::ActionNamed(&form, "Photo quality")->isChecked(), c.chosen.quality) << what.toStdString();
         EXPECT_EQ(test::ActionNamed(&form, "Ordered dithering")->isChecked(),
                   c.chosen.quality && c.chosen.dithering == Dithering::Ordered)
@@ -419,7 +423,7 @@ TEST_F(ScreenViews, TheConversionMenu) {
                         : action == test::ActionNamed(&form, "Scale to fit") ? Fit::Scale
                                                                              : Fit::Crop;
         EXPECT_EQ(session.request.fit, fit);
-        EXPECT_EQ(SavedFit(), fit);
+        EXPECT_EQ(SavedWindowChoices().fit, fit);
         EXPECT_TRUE(action->isChecked());
     }
 }
@@ -447,7 +451,7 @@ TEST_F(ScreenViews, TheMarginFollowsTheBackground) {
         EXPECT_EQ(Shown(10, 10), kWhite);  // bright white paper
         test::ClickButton(window, QStringLiteral("OK"));
     });
-    form.askBackground(session.background, session.request.background);
+    form.questions().askBackground(session.background, session.request.background);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(session.background, Background::White);
     form.chooseView(WindowView::Picture);
@@ -482,11 +486,11 @@ TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
     form.batch().DropFiles({path.toStdString()});
     ASSERT_TRUE(WaitFor([&] { return written.exists() && !form.batch().working(); }));
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
-    EXPECT_EQ(form.preview->image(), writtenScreen());
+    EXPECT_EQ(test::Preview(form)->image(), writtenScreen());
 
     test::ActionNamed(&form, "Photo quality")->trigger();
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - photo.png (preview, not saved)"; }));
-    const QImage preview = form.preview->image();
+    const QImage preview = test::Preview(form)->image();
     EXPECT_NE(preview, writtenScreen());
 
     ModalAnswer overwrite([](QWidget* window) { test::ClickButton(window, "Overwrite"); });
@@ -494,7 +498,7 @@ TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
     ASSERT_TRUE(WaitFor([&] { return overwrite.answered() && !form.batch().working(); }));
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - photo.png");
     EXPECT_EQ(writtenScreen(), preview);
-    EXPECT_EQ(form.preview->image(), preview);
+    EXPECT_EQ(test::Preview(form)->image(), preview);
 }
 
 // Side by side: the picture and its screen at the same scale, the window
@@ -502,17 +506,17 @@ TEST_F(ScreenViews, AChangedChoiceIsAPreviewOfWhatConvertAgainWrites) {
 TEST_F(ScreenViews, SideBySideWithTheLostDetailOverTheScreen) {
     form.showPicture(StripesWithABluePixel());
     test::ActionNamed(&form, "Side by side")->trigger();
-    EXPECT_EQ(form.preview->image().size(), QSize(512, 192));
-    EXPECT_EQ(form.preview->width(), 2 * form.preview->height() * 256 / 192);
-    const QImage both = form.preview->image();
+    EXPECT_EQ(test::Preview(form)->image().size(), QSize(512, 192));
+    EXPECT_EQ(test::Preview(form)->width(), 2 * test::Preview(form)->height() * 256 / 192);
+    const QImage both = test::Preview(form)->image();
     EXPECT_EQ(both.pixel(2, 3), Qt(ZXPalette[1]));  // the picture
     EXPECT_EQ(both.pixel(256 + 2, 3), Display(0));  // its screen
     EXPECT_FALSE(test::ActionNamed(&form, "Picture")->isChecked());
 
     test::ActionNamed(&form, "Lost detail over the screen")->trigger();
-    EXPECT_EQ(form.preview->image().pixel(256 + 2, 3), Qt(kLostDetailColor));
-    EXPECT_EQ(form.preview->note(), "Lost detail: 1 cell, 1 pixel");
-    EXPECT_EQ(SavedView(), WindowView::SideBySide);
+    EXPECT_EQ(test::Preview(form)->image().pixel(256 + 2, 3), Qt(kLostDetailColor));
+    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: 1 cell, 1 pixel");
+    EXPECT_EQ(SavedWindowChoices().view, WindowView::SideBySide);
 }
 
 // Each zoom shows a screen pixel as a solid square, as large as the screen
@@ -520,17 +524,16 @@ TEST_F(ScreenViews, SideBySideWithTheLostDetailOverTheScreen) {
 TEST_F(ScreenViews, ZoomIsRememberedAndHeldWithinTheScreen) {
     form.showPicture(StripesWithABluePixel());
     test::ActionNamed(&form, "Zoom x1")->trigger();
-    EXPECT_EQ(form.preview->size(), QSize(256, 192));
-    EXPECT_EQ(SavedZoom(), 1);
+    EXPECT_EQ(test::Preview(form)->size(), QSize(256, 192));
+    EXPECT_EQ(SavedWindowChoices().zoom, 1);
     EXPECT_EQ(MainWindow(session).findChild<PictureView*>()->size(), QSize(256, 192));
 
     test::ActionNamed(&form, "Zoom x4")->trigger();
     const QSize room = form.screen()->availableGeometry().size();
     EXPECT_LE(form.frameGeometry().width(), room.width());
     EXPECT_LE(form.frameGeometry().height(), room.height());
-    EXPECT_EQ(form.preview->width() % 256, 0);
-    EXPECT_EQ(form.preview->width() * 192, form.preview->height() * 256);
-    SaveZoom(2);
+    EXPECT_EQ(test::Preview(form)->width() % 256, 0);
+    EXPECT_EQ(test::Preview(form)->width() * 192, test::Preview(form)->height() * 256);
 }
 
 // The adjustments panel changes the conversion at once: the picture written
@@ -545,7 +548,7 @@ TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
     form.chooseView(WindowView::Screen);
     form.batch().DropFiles({path.toStdString()});
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("grey.scr")) && !form.batch().working(); }));
-    const QImage written = form.preview->image();
+    const QImage written = test::Preview(form)->image();
 
     test::ActionNamed(&form, "Adjustments...")->trigger();
     auto* panel = form.findChild<AdjustmentsPanel*>();
@@ -555,15 +558,42 @@ TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
     ASSERT_EQ(sliders.size(), 4);  // brightness, contrast, saturation, gamma
     sliders[0]->setValue(80);
     EXPECT_EQ(session.request.conversion.adjustments.brightness, 80);
-    EXPECT_EQ(SavedConversion().adjustments.brightness, 80);
+    EXPECT_EQ(SavedWindowChoices().conversion.adjustments.brightness, 80);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png (preview, not saved)"; }));
-    EXPECT_NE(form.preview->image(), written);
+    EXPECT_NE(test::Preview(form)->image(), written);
 
     test::ClickButton(panel, "Reset");
     EXPECT_TRUE(session.request.conversion.adjustments.changesNothing());
     EXPECT_EQ(sliders[0]->value(), 0);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Quib.SCR - grey.png"; }));
-    EXPECT_EQ(form.preview->image(), written);
+    EXPECT_EQ(test::Preview(form)->image(), written);
+}
+
+// A palette read from a file stays while the sliders move; the Palette
+// menu and the panel choose among the named ones and show the same.
+TEST_F(ScreenViews, PalettesFromAFileStayAndNamedOnesAreChosenInEitherPlace) {
+    Session fromFile;
+    fromFile.request.conversion.palette = PaletteOfLevels(150, 250);
+    MainWindow window(fromFile);
+    test::ActionNamed(&window, "Adjustments...")->trigger();
+    auto* panel = window.findChild<AdjustmentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* palette = panel->findChild<QComboBox*>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->currentText(), "from file");
+    for (const char* name : {"default", "fuse", "voltage"}) EXPECT_FALSE(test::ActionNamed(&window, name)->isChecked());
+
+    panel->findChildren<QSlider*>().front()->setValue(30);
+    EXPECT_EQ(fromFile.request.conversion.adjustments.brightness, 30);
+    EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(150, 250));
+
+    test::ActionNamed(&window, "fuse")->trigger();
+    EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(192, 255));
+    EXPECT_EQ(palette->currentText(), "fuse");
+    EXPECT_EQ(palette->findText("from file"), -1);
+    palette->setCurrentIndex(palette->findText("voltage"));
+    EXPECT_TRUE(test::ActionNamed(&window, "voltage")->isChecked());
+    EXPECT_FALSE(test::ActionNamed(&window, "fuse")->isChecked());
 }
 
 // The pickers open in the folder of the picture converted last, not in the
@@ -584,6 +614,84 @@ TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
     });
     test::ActionNamed(&form, "Open screen...")->trigger();
     EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// The screen shows the picture as adjusted, so what it loses is measured
+// from that: a red picture turned grey loses nothing on a black screen.
+TEST_F(ScreenViews, LostDetailIsOfThePictureAsAdjusted) {
+    ScreenPicture red;
+    red.width = 256;
+    red.height = 192;
+    red.frame = Raster(256, 192, 0x0000FF);
+    ViewImages images;
+    images.setPicture(red, Background::Black, {.adjustments = {.saturation = -100}});
+    EXPECT_EQ(images.lostDetail().pixels, 0);
+}
+
+// A name typed with its completions listed and Enter: the screen opens, and
+// the list of completions goes with the picker.
+TEST_F(ScreenViews, EnterInTheScreenPickerLeavesNoCompletionsBehind) {
+    QTemporaryDir dir;
+    for (const char* name : {"shot1.scr", "shot2.scr"}) {
+        QFile screen(dir.filePath(name));
+        ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+        screen.write(QByteArray(6912, '\0'));
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto completions = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowType() == Qt::Popup && window->isVisible()) return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool listed = false;
+    ModalAnswer answer([&](QWidget* window) {
+        static_cast<QFileDialog*>(window)->setDirectory(dir.path());
+        auto* name = window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QApplication::setActiveWindow(window);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("shot"));
+        // As the desktop lists them while the name is typed, once the
+        // folder is read.
+        WaitFor([&] { return name->completer()->completionCount() == 2; });
+        name->completer()->complete();
+        listed = completions() != nullptr;
+        QTest::keyClicks(name, QStringLiteral("1.scr"));
+        QTest::keyClick(name, Qt::Key_Return);
+        // Had Enter not accepted the picker, the test would not end.
+        if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - shot1.scr");
+    QTest::qWait(50);
+    EXPECT_EQ(completions(), nullptr);
+}
+
+// Qt's own picker shows its size, type and date columns whole.
+TEST_F(ScreenViews, ThePickersColumnsAreNotCut) {
+    QTemporaryDir dir;
+    QFile screen(dir.filePath("a-screen-with-a-long-name.scr"));
+    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+    screen.write(QByteArray(6912, '\0'));
+    screen.close();
+    ModalAnswer answer([&](QWidget* window) {
+        static_cast<QFileDialog*>(window)->setDirectory(dir.path());
+        auto* details = window->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
+        QTest::qWait(50);
+        const QModelIndex file = details->model()->index(0, 0, details->rootIndex());
+        for (int column = 1; column < 4; ++column) {
+            const QString shown = file.siblingAtColumn(column).data().toString();
+            EXPECT_GT(details->header()->sectionSize(column), details->fontMetrics().horizontalAdvance(shown))
+                << shown.toStdString();
+        }
+        static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    EXPECT_TRUE(answer.answered());
 }
 
 }  // namespace

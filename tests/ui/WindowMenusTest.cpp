@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "WindowParts.h"
 #include "control/Session.h"
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
@@ -67,7 +68,7 @@ TEST_F(WindowMenus, TheMenuBarAboveThePreview) {
               (QStringList{"Picture", "Screen", "Lost detail", "Side by side", "Lost detail over the screen", "",
                            "Zoom x1", "Zoom x2", "Zoom x3", "Zoom x4"}));
     EXPECT_EQ(Texts(menu("&Help")), (QStringList{"Manual", "About Quib.SCR"}));
-    EXPECT_LT(menuBar()->geometry().bottom(), form.preview->geometry().top());
+    EXPECT_LT(menuBar()->geometry().bottom(), test::Preview(form)->geometry().top());
 }
 
 // Both menus offer the same actions: what one ticks or disables, the other

@@ -1,0 +1,105 @@
+#include "ui/FilePickers.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include "ui/WindowPlacement.h"
+
+namespace quib {
+namespace {
+
+// Qt's own dialog at its default size cuts its columns ("34....KiB"): it
+// opens wider, and its size, type and date columns take what they show.
+constexpr QSize kOwnDialogSize(760, 480);
+
+void ShowColumnsWhole(QFileDialog& dialog) {
+    dialog.resize(kOwnDialogSize);
+    // A desktop's own dialog has no such view.
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details) return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+QFileDialog* OpenPicker(QWidget& window, const QString& title, QFileDialog::FileMode mode, const QStringList& filters) {
+    auto* dialog = new QFileDialog(&window, title);
+    dialog->setFileMode(mode);
+    dialog->setNameFilters(filters);
+    return dialog;
+}
+
+QFileDialog* SavePicker(QWidget& window, const QString& title, const QString& filter, const QString& name) {
+    auto* dialog = new QFileDialog(&window, title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(QFileInfo(name).suffix());
+    dialog->selectFile(name);
+    return dialog;
+}
+
+// Enter in Qt's own dialog accepts it with the name's completions still
+// listed; the list would stay over the window.
+void HideCompletions(QFileDialog& dialog) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
+}
+
+}  // namespace
+
+FilePickers::FilePickers(QWidget& window) : window_(window) {
+    const QString allFiles = QStringLiteral("All Files (*)");
+    // In the order of Picker.
+    dialogs_ = {
+        OpenPicker(window, QStringLiteral("Open picture"), QFileDialog::ExistingFiles,
+                   {QStringLiteral("Pictures (BMP, GIF, PNG, JPEG) (*.bmp *.gif *.png *.jpg *.jpeg)"),
+                    QStringLiteral("Spectrum screens (*.scr)"), allFiles}),
+        SavePicker(window, QStringLiteral("Save .SCR"), QStringLiteral("ZX Spectrum Screen (.SCR) (*.scr)"),
+                   QStringLiteral("export.scr")),
+        OpenPicker(window, QStringLiteral("Open screen"), QFileDialog::ExistingFile,
+                   {QStringLiteral("Spectrum screens (*.scr)"),
+                    QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.sna *.z80 *.szx)"), allFiles}),
+        SavePicker(window, QStringLiteral("Save view as PNG"), QStringLiteral("PNG pictures (*.png)"),
+                   QStringLiteral("view.png")),
+        SavePicker(window, QStringLiteral("Save as tape"), QStringLiteral("Spectrum tapes (*.tap)"),
+                   QStringLiteral("screen.tap")),
+        SavePicker(window, QStringLiteral("Save as snapshot"), QStringLiteral("Spectrum snapshots (*.sna *.z80)"),
+                   QStringLiteral("screen.sna")),
+    };
+    // The batch asks about an existing file itself.
+    dialog(Picker::SaveScreen).setOption(QFileDialog::DontConfirmOverwrite);
+    const char* const names[] = {"openPicturesPicker", "saveScreenPicker", "openScreenPicker",
+                                 "saveViewPicker",     "saveTapePicker",   "saveSnapshotPicker"};
+    for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+        dialogs_[i]->setObjectName(QLatin1String(names[i]));
+        ShowColumnsWhole(*dialogs_[i]);
+    }
+}
+
+std::vector<std::string> FilePickers::choose(Picker picker) {
+    QFileDialog& chooser = dialog(picker);
+    if (!lastFolder_.isEmpty()) chooser.setDirectory(lastFolder_);
+    CentreOver(chooser, window_);
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    HideCompletions(chooser);
+    const QStringList chosen = accepted ? chooser.selectedFiles() : QStringList();
+    if (chosen.isEmpty()) return {};
+    lastFolder_ = QFileInfo(chosen.front()).absolutePath();
+    if (chooser.acceptMode() == QFileDialog::AcceptSave) chooser.selectFile(chosen.front());
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(QFile::encodeName(path).toStdString());
+    return paths;
+}
+
+void FilePickers::rememberFolderOf(const std::string& path) {
+    lastFolder_ = QFileInfo(QFile::decodeName(path.c_str())).absolutePath();
+}
+
+}  // namespace quib
