@@ -149,9 +149,21 @@ Srgb SrgbOf(Rgb color) {
             static_cast<float>((color >> 16) & 0xFF) / 255};
 }
 
-Tone ToneOf(Rgb color) {
-    const auto& linear = LinearOfSrgbTable();
+namespace {
+
+Tone ToneIn(const std::array<float, 256>& linear, Rgb color) {
     return ToneOfLight(linear[color & 0xFF], linear[(color >> 8) & 0xFF], linear[(color >> 16) & 0xFF]);
+}
+
+}  // namespace
+
+Tone ToneOf(Rgb color) {
+    return ToneIn(LinearOfSrgbTable(), color);
+}
+
+void ToneOfRun(const Rgb* colors, int count, Tone* tones) {
+    const auto& linear = LinearOfSrgbTable();
+    for (int i = 0; i < count; ++i) tones[i] = ToneIn(linear, colors[i]);
 }
 
 float ErrorScale(float light) {

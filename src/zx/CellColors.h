@@ -44,6 +44,8 @@ struct Tone {
 inline constexpr float kColorWeight = 1.25f;
 
 Tone ToneOf(Rgb color);
+// ToneOf of each of `count` colours.
+void ToneOfRun(const Rgb* colors, int count, Tone* tones);
 
 // An orthonormal basis: grey along (1, 1, 1), then the two directions across it.
 inline constexpr float kGreyAxis = 0.57735027f, kRedGreenAxis = 0.70710678f * kColorWeight,

@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "zx/Oklab.h"
+#include "zx/ProcessorFeatures.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quib {
 namespace {
@@ -71,51 +76,102 @@ Light LightOf(const Raster& picture) {
 }
 
 // Eight lanes at a time where the processor has AVX2, with the same result.
+// Each output sums its taps in one register, in the kernel's order.
 [[gnu::target_clones("avx2", "default")]] Light Blurred(const Light& in) {
     const auto& kernel = Kernel();
-    Light across = in, out = in;
+    const int width = in.width, height = in.height;
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    Light out{width, height, {}};
+    std::vector<float> across(size);
     // A row with its reflection on either side, so that every tap is a plain
     // run of the row.
-    std::vector<float> padded(static_cast<std::size_t>(in.width) + 2 * kReach);
+    std::vector<float> padded(static_cast<std::size_t>(width) + 2 * kReach);
     for (int c = 0; c < 3; ++c) {
-        for (int y = 0; y < in.height; ++y) {
-            const float* row = &in.channel[c][static_cast<std::size_t>(y) * in.width];
-            for (int x = -kReach; x < in.width + kReach; ++x) padded[x + kReach] = row[Reflect(x, in.width)];
-            float* to = &across.channel[c][static_cast<std::size_t>(y) * in.width];
-            std::fill(to, to + in.width, 0.f);
-            for (int i = 0; i < kTaps; ++i)
-                for (int x = 0; x < in.width; ++x) to[x] += kernel[i] * padded[x + i];
+        for (int y = 0; y < height; ++y) {
+            const float* row = &in.channel[c][static_cast<std::size_t>(y) * width];
+            std::copy(row, row + width, padded.begin() + kReach);
+            for (int x = 1; x <= kReach; ++x)
+                padded[kReach - x] = row[Reflect(-x, width)],
+                                padded[kReach + width - 1 + x] = row[Reflect(width - 1 + x, width)];
+            float* to = &across[static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x) {
+                float sum = 0.f;
+                for (int i = 0; i < kTaps; ++i) sum += kernel[i] * padded[x + i];
+                to[x] = sum;
+            }
         }
-        for (int y = 0; y < in.height; ++y) {
-            float* row = &out.channel[c][static_cast<std::size_t>(y) * in.width];
-            std::fill(row, row + in.width, 0.f);
-            for (int i = 0; i < kTaps; ++i) {
-                const float* from =
-                    &across.channel[c][static_cast<std::size_t>(Reflect(y + i - kReach, in.height)) * in.width];
-                for (int x = 0; x < in.width; ++x) row[x] += kernel[i] * from[x];
+        out.channel[c].resize(size);
+        for (int y = 0; y < height; ++y) {
+            const float* from[kTaps];
+            for (int i = 0; i < kTaps; ++i)
+                from[i] = &across[static_cast<std::size_t>(Reflect(y + i - kReach, height)) * width];
+            float* row = &out.channel[c][static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x) {
+                float sum = 0.f;
+                for (int i = 0; i < kTaps; ++i) sum += kernel[i] * from[i][x];
+                row[x] = sum;
             }
         }
     }
     return out;
 }
 
+#if defined(__x86_64__)
+// Encoded, eight values at a time, the same operations in the same order.
+[[gnu::target("avx2")]] void EncodeAllAvx2(const Encoding& table, const float* light, float* encoded,
+                                           std::size_t count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), steps = _mm256_set1_ps(kSteps);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(light + i), zero), one);
+        const __m256 position = _mm256_mul_ps(clamped, steps);
+        const __m256i step = _mm256_cvttps_epi32(position);
+        const __m256 below = _mm256_i32gather_ps(table.data(), step, 4);
+        const __m256 above = _mm256_i32gather_ps(table.data() + 1, step, 4);
+        const __m256 fraction = _mm256_sub_ps(position, _mm256_cvtepi32_ps(step));
+        _mm256_storeu_ps(encoded + i, _mm256_add_ps(below, _mm256_mul_ps(fraction, _mm256_sub_ps(above, below))));
+    }
+    for (; i < count; ++i) encoded[i] = Encoded(table, light[i]);
+}
+#endif
+
+// Each value of `light` encoded.
+void EncodeAll(const Encoding& table, const float* light, float* encoded, std::size_t count) {
+#if defined(__x86_64__)
+    if (HasAvx2()) return EncodeAllAvx2(table, light, encoded, count);
+#endif
+    for (std::size_t i = 0; i < count; ++i) encoded[i] = Encoded(table, light[i]);
+}
+
 // The picture, blurred and encoded: what each blurred screen is held to.
 Light EncodedBlur(const Raster& picture) {
     Light light = Blurred(LightOf(picture));
-    for (auto& c : light.channel)
-        for (float& v : c) v = Encoded(TheEncoding(), v);
+    for (auto& c : light.channel) EncodeAll(TheEncoding(), c.data(), c.data(), c.size());
     return light;
 }
 
 double Difference(const Light& blurredScreen, const Light& target) {
-    const Encoding& encoding = TheEncoding();
-    double sum = 0;
-    for (int c = 0; c < 3; ++c)
-        for (std::size_t i = 0; i < target.channel[c].size(); ++i) {
-            const double d = Encoded(encoding, blurredScreen.channel[c][i]) - target.channel[c][i];
-            sum += d * d;
+    const std::size_t count = target.channel[0].size();
+    std::vector<float> encoded(count);
+    // Four running sums, so that each addition need not wait for the one
+    // before.
+    using Sums = double __attribute__((vector_size(4 * sizeof(double))));
+    Sums sums{};
+    for (int c = 0; c < 3; ++c) {
+        EncodeAll(TheEncoding(), blurredScreen.channel[c].data(), encoded.data(), count);
+        const float* wanted = target.channel[c].data();
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Sums d = {encoded[i] - wanted[i], encoded[i + 1] - wanted[i + 1], encoded[i + 2] - wanted[i + 2],
+                            encoded[i + 3] - wanted[i + 3]};
+            sums += d * d;
         }
-    return sum;
+        for (; i < count; ++i) {
+            const double d = encoded[i] - wanted[i];
+            sums[0] += d * d;
+        }
+    }
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 // The weights with which the 8 pixels of a cell from `start` reach the 16

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "zx/ProcessorFeatures.h"
+
 namespace quib {
 namespace {
 
@@ -25,9 +27,14 @@ constexpr float kLeast = -1e-7f;
 
 using Vec = std::array<float, 3>;
 
+Vec LightBetween(const Tone& a, const Tone& b) {
+    return LightOfTone({a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue});
+}
+Vec Scaled(const Vec& light, const Vec& scale) {
+    return {scale[0] * light[0], scale[1] * light[1], scale[2] * light[2]};
+}
 Vec Minus(const Tone& a, const Tone& b, const Vec& scale) {
-    const Vec d = LightOfTone({a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue});
-    return {scale[0] * d[0], scale[1] * d[1], scale[2] * d[2]};
+    return Scaled(LightBetween(a, b), scale);
 }
 float Dot(const Vec& a, const Vec& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -113,6 +120,10 @@ private:
     // cell's pixels is counted times this.
     std::vector<Vec> scale_;
     const Vec& scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
+    // Per pair of palette entries: the light of the first less the
+    // second's, worked out once as Minus would.
+    std::array<std::array<Vec, 16>, 16> between_;
+    Vec minus(int first, int second, const Vec& scale) const { return Scaled(between_[first][second], scale); }
 };
 
 Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
@@ -121,6 +132,8 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
       stride_(area.width() + 2 * kReach), changed_(area.colors.size(), 1), fixed_(area.shownExactly),
       scale_(area.colors.size()) {
     fixed_.resize(area.colors.size(), 0);
+    for (int e = 0; e < 16; ++e)
+        for (int f = 0; f < 16; ++f) between_[e][f] = LightBetween(palette.tone[e], palette.tone[f]);
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
             scale_[static_cast<std::size_t>(cy) * area.columns + cx] = area.weightsOf(cx, cy);
@@ -146,8 +159,11 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
         }
         for (int c = 0; c < 3; ++c) {
             float* out = &field_[c][at(0, y)];
-            for (int k = 0; k < kTaps; ++k)
-                for (int x = 0; x < width_; ++x) out[x] += line[k] * error[c][x + k];
+            for (int x = 0; x < width_; ++x) {
+                float sum = 0.f;
+                for (int k = 0; k < kTaps; ++k) sum += line[k] * error[c][x + k];
+                out[x] = sum;
+            }
         }
     }
     std::vector<float> across;
@@ -155,23 +171,34 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
         across = plane;
         for (int y = 0; y < height_; ++y) {
             float* out = &plane[at(0, y)];
-            std::fill(out, out + width_, 0.f);
-            for (int k = 0; k < kTaps; ++k) {
-                const float* in = &across[at(0, y - kReach + k)];
-                for (int x = 0; x < width_; ++x) out[x] += line[k] * in[x];
+            const float* in = &across[at(0, y - kReach)];
+            for (int x = 0; x < width_; ++x) {
+                float sum = 0.f;
+                for (int k = 0; k < kTaps; ++k) sum += line[k] * in[x + k * stride_];
+                out[x] = sum;
             }
         }
     }
 }
 
 void Search::add(int x, int y, const Vec& change) {
+    // A row of the square the change reaches as eight lanes and one more:
+    // the compiler leaves a run of nine scalar.
+    using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
+    static_assert(kTaps == 9);
     const auto& line = meeting_.line;
+    Lanes lineLanes;
+    __builtin_memcpy(&lineLanes, line.data(), sizeof lineLanes);
     for (int dy = 0; dy < kTaps; ++dy) {
         const std::size_t start = at(x - kReach, y - kReach + dy);
         for (int c = 0; c < 3; ++c) {
             float* row = &field_[c][start];
             const float weight = line[dy] * change[c];
-            for (int dx = 0; dx < kTaps; ++dx) row[dx] += weight * line[dx];
+            Lanes lanes;
+            __builtin_memcpy(&lanes, row, sizeof lanes);
+            lanes += weight * lineLanes;
+            __builtin_memcpy(row, &lanes, sizeof lanes);
+            row[8] += weight * line[8];
         }
     }
 }
@@ -182,7 +209,7 @@ void Search::flipPixels() {
             const std::size_t cell = static_cast<std::size_t>(y / 8) * area_.columns + cx;
             const CellColors& colors = area_.colors[cell];
             if (colors.first == colors.second || fixed_[cell]) continue;
-            const Vec toSecond = Minus(palette_.tone[colors.second], palette_.tone[colors.first], scale_[cell]);
+            const Vec toSecond = minus(colors.second, colors.first, scale_[cell]);
             const float selfCost = meeting_.self * Dot(toSecond, toSecond);
             for (int x = 8 * cx; x < 8 * cx + 8; ++x) {
                 std::uint8_t& shown = second_[static_cast<std::size_t>(y) * width_ + x];
@@ -230,8 +257,6 @@ void Search::changeCell(int cx, int cy) {
         firstAll += showsFirst[p] * meeting_.withinRow[p];
     }
     const float firstOther = firstAll - firstFirst, otherOther = meeting_.withinAll - 2 * firstAll + firstFirst;
-    const Tone& oldFirst = palette_.tone[colors.first];
-    const Tone& oldSecond = palette_.tone[colors.second];
 
     // Every pair of one brightness, in either order, with the pixels kept:
     // the change of the difference, exactly. With d1 and d2 the moves of
@@ -241,7 +266,7 @@ void Search::changeCell(int cx, int cy) {
     float asFirst[16], asSecond[16];
     Vec d1s[16], d2s[16];
     for (int e = 0; e < 16; ++e) {
-        d1s[e] = Minus(palette_.tone[e], oldFirst, scale), d2s[e] = Minus(palette_.tone[e], oldSecond, scale);
+        d1s[e] = minus(e, colors.first, scale), d2s[e] = minus(e, colors.second, scale);
         asFirst[e] = 2 * Dot(d1s[e], onFirst) + firstFirst * Dot(d1s[e], d1s[e]);
         asSecond[e] = 2 * Dot(d2s[e], onSecond) + otherOther * Dot(d2s[e], d2s[e]);
     }
@@ -270,10 +295,8 @@ void Search::changeCell(int cx, int cy) {
     CellColors bestColors = colors;
     std::uint8_t bestSecond[64];
     for (const Tried& t : tried) {
-        const Tone& first = palette_.tone[t.colors.first];
-        const Tone& second = palette_.tone[t.colors.second];
-        const Vec d1 = Minus(first, oldFirst, scale), d2 = Minus(second, oldSecond, scale),
-                  toSecond = Minus(second, first, scale);
+        const Vec d1 = minus(t.colors.first, colors.first, scale), d2 = minus(t.colors.second, colors.second, scale),
+                  toSecond = minus(t.colors.second, t.colors.first, scale);
         // A flip moves a pixel along toSecond, so only the field's part
         // along it counts: per pixel, with the new colors in place.
         alignas(32) float along[64];
@@ -309,10 +332,10 @@ void Search::changeCell(int cx, int cy) {
     if (best >= kLeast) return;
     for (int p = 0; p < 64; ++p) {
         const int x = 8 * cx + p % 8, y = 8 * cy + p / 8;
-        const Tone& before = showsFirst[p] ? oldFirst : oldSecond;
-        const Tone& after = palette_.tone[bestSecond[p] ? bestColors.second : bestColors.first];
+        const int before = showsFirst[p] ? colors.first : colors.second;
+        const int after = bestSecond[p] ? bestColors.second : bestColors.first;
         second_[static_cast<std::size_t>(y) * width_ + x] = bestSecond[p];
-        const Vec change = Minus(after, before, scale);
+        const Vec change = minus(after, before, scale);
         if (change[0] != 0 || change[1] != 0 || change[2] != 0) add(x, y, change);
     }
     if (!(bestColors == colors))
@@ -322,15 +345,33 @@ void Search::changeCell(int cx, int cy) {
     colors = bestColors;
 }
 
-}  // namespace
-
-void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
-                      const QualityPalette& palette) {
+void Improve(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+             const QualityPalette& palette) {
     Search search(area, second, picture, palette);
     for (int round = 0; round < kRounds; ++round) {
         search.changeCells();
         search.flipPixels();
     }
+}
+
+#if defined(__x86_64__)
+// The whole search inlined and compiled for AVX2: its runs over a cell's
+// pixels and the field's rows go eight lanes at a time, with the same result.
+[[gnu::target("avx2"), gnu::flatten]] void ImproveAvx2(CellArea& area, std::vector<std::uint8_t>& second,
+                                                       const std::optional<ScreenArea>& picture,
+                                                       const QualityPalette& palette) {
+    Improve(area, second, picture, palette);
+}
+#endif
+
+}  // namespace
+
+void ImproveDithering(CellArea& area, std::vector<std::uint8_t>& second, const std::optional<ScreenArea>& picture,
+                      const QualityPalette& palette) {
+#if defined(__x86_64__)
+    if (HasAvx2()) return ImproveAvx2(area, second, picture, palette);
+#endif
+    Improve(area, second, picture, palette);
 }
 
 }  // namespace quib

@@ -23,6 +23,8 @@ const std::array<float, 256>& LinearOfSrgbTable();
 
 Oklab OklabOfLinear(float red, float green, float blue);
 Oklab OklabOf(Rgb color);
+// OklabOf of each of `count` colours, the same values, faster.
+void OklabOfRun(const Rgb* colors, int count, Oklab* oklab);
 
 inline float SquaredDistance(const Oklab& p, const Oklab& q) {
     const float dL = p.L - q.L, da = p.a - q.a, db = p.b - q.b;

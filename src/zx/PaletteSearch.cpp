@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "zx/ProcessorFeatures.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -157,11 +159,6 @@ __m128i LeastKey(__m128i keys) {
 // Flattened: the search is inlined into the loop, whose target it shares.
 [[gnu::target("avx2"), gnu::flatten]] void SearchRowAvx2(const Rgb* colors, int count, ColorCode* codes) {
     MatchRuns(colors, count, codes, SearchAvx2);
-}
-
-bool HasAvx2() {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return hasAvx2;
 }
 #endif
 

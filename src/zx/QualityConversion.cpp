@@ -21,16 +21,24 @@ Rgb ShownColor(ColorCode pixel, std::uint8_t attribute) {
     return ZXPalette[base + (attribute & kBrightFlag ? 8 : 0)];
 }
 
-// The screen outside the area of `columns` x `rows` cells as the exact
-// conversion shows it.
-void ShowAsExact(const Raster& surface, int columns, int rows, QualityScreen& result) {
-    ColorCode codes[kScreenWidth];
+// The exact conversion's colour code of each pixel of the screen, row by
+// row, outside the area of `columns` x `rows` cells (elsewhere left as
+// they are).
+void ExactCodesOutside(const Raster& surface, int columns, int rows, std::vector<ColorCode>& codes) {
     for (int y = 0; y < kScreenHeight; ++y) {
         const int start = y < 8 * rows ? 8 * columns : 0;
-        NearestZXColors(surface.row(y) + start, kScreenWidth - start, codes + start);
+        NearestZXColors(surface.row(y) + start, kScreenWidth - start, &codes[kScreenWidth * y + start]);
+    }
+}
+
+// The screen outside the area of `columns` x `rows` cells as the exact
+// conversion shows it, from its codes.
+void ShowAsExact(const std::vector<ColorCode>& codes, int columns, int rows, QualityScreen& result) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const int start = y < 8 * rows ? 8 * columns : 0;
         const std::uint8_t* attributes = result.attributes.data() + kCellColumns * (y / 8);
         Rgb* row = result.screen.row(y);
-        for (int x = start; x < kScreenWidth; ++x) row[x] = ShownColor(codes[x], attributes[x / 8]);
+        for (int x = start; x < kScreenWidth; ++x) row[x] = ShownColor(codes[kScreenWidth * y + x], attributes[x / 8]);
     }
 }
 
@@ -97,17 +105,14 @@ CellArea AreaOf(const Raster& surface, int columns, int rows, Dithering ditherin
     const bool sharp = dithering == Dithering::None;
     const std::size_t pixels = static_cast<std::size_t>(area.width()) * area.height();
     if (sharp)
-        area.oklab.reserve(pixels);
+        area.oklab.resize(pixels);
     else
-        area.tone.reserve(pixels);
+        area.tone.resize(pixels);
     for (int y = 0; y < area.height(); ++y) {
-        const Rgb* row = surface.row(y);
-        for (int x = 0; x < area.width(); ++x) {
-            if (sharp)
-                area.oklab.push_back(OklabOf(row[x]));
-            else
-                area.tone.push_back(ToneOf(row[x]));
-        }
+        if (sharp)
+            OklabOfRun(surface.row(y), area.width(), &area.oklab[IndexIn(area, 0, y)]);
+        else
+            ToneOfRun(surface.row(y), area.width(), &area.tone[IndexIn(area, 0, y)]);
     }
     area.colors.resize(static_cast<std::size_t>(columns) * rows);
     area.shownExactly.resize(area.colors.size());
@@ -137,8 +142,8 @@ AttrMap ExactAttributes(const ScreenPicture& picture, Background background, Bri
 
 // Without dithering, each cell's last choice (ChooseUndithered), the exact
 // conversion's cell one of the candidates.
-void FinishUndithered(const ScreenPicture& picture, const AttrMap& exact, CellArea& area,
-                      std::vector<std::uint8_t>& second, const QualityPalette& palette) {
+void FinishUndithered(const ScreenPicture& picture, const AttrMap& exact, const std::vector<ColorCode>& exactCodes,
+                      CellArea& area, std::vector<std::uint8_t>& second, const QualityPalette& palette) {
     for (int cy = 0; cy < area.rows; ++cy)
         for (int cx = 0; cx < area.columns; ++cx) {
             CellColors& colors = area.colors[static_cast<std::size_t>(cy) * area.columns + cx];
@@ -148,8 +153,7 @@ void FinishUndithered(const ScreenPicture& picture, const AttrMap& exact, CellAr
             UnditheredCell nearest{colors}, exactCell{{(attribute & 7) + bright, ((attribute >> 3) & 7) + bright}};
             for (int y = 0; y < 8; ++y) {
                 const Rgb* row = picture.frame.row(8 * cy + y) + 8 * cx;
-                ColorCode codes[8];
-                NearestZXColors(row, 8, codes);
+                const ColorCode* codes = &exactCodes[kScreenWidth * (8 * cy + y) + 8 * cx];
                 for (int x = 0; x < 8; ++x) {
                     pixels[8 * y + x] = row[x];
                     nearest.second[8 * y + x] = second[IndexIn(area, 8 * cx + x, 8 * cy + y)];
@@ -165,10 +169,15 @@ void FinishUndithered(const ScreenPicture& picture, const AttrMap& exact, CellAr
 // The screen in the colours the display shows, as the eye compares it.
 Raster DisplayedOf(const Raster& screen, const QualityPalette& palette) {
     Raster shown = screen;
+    // Neighbouring pixels mostly share a colour: the last one found is tried first.
+    Rgb lastColor = ZXPalette[0], lastShown = palette.shown[0];
     for (int y = 0; y < shown.height(); ++y)
         for (Rgb* p = shown.row(y); p != shown.row(y) + shown.width(); ++p) {
-            const int entry = static_cast<int>(std::find(ZXPalette.begin(), ZXPalette.end(), *p) - ZXPalette.begin());
-            *p = palette.shown[entry];
+            if (*p != lastColor) {
+                const auto entry = std::find(ZXPalette.begin(), ZXPalette.end(), *p) - ZXPalette.begin();
+                lastColor = *p, lastShown = palette.shown[entry];
+            }
+            *p = lastShown;
         }
     return shown;
 }
@@ -176,11 +185,12 @@ Raster DisplayedOf(const Raster& screen, const QualityPalette& palette) {
 // Without dithering, the exact conversion's cell wherever it shows the
 // picture better seen from a little way off (CloserExactCells), so that
 // the screen is never further from the picture than the exact one.
-void KeepCloserExactCells(const ScreenPicture& picture, const AttrMap& exactAttributes, int columns, int rows,
+void KeepCloserExactCells(const ScreenPicture& picture, const AttrMap& exactAttributes,
+                          const std::vector<ColorCode>& exactCodes, int columns, int rows,
                           const QualityPalette& palette, QualityScreen& result) {
     QualityScreen exact;
     exact.attributes = exactAttributes;
-    ShowAsExact(picture.frame, 0, 0, exact);
+    ShowAsExact(exactCodes, 0, 0, exact);
     const std::vector<std::uint8_t> take = CloserExactCells(picture.frame, DisplayedOf(result.screen, palette),
                                                             DisplayedOf(exact.screen, palette), columns, rows);
     for (int cy = 0; cy < rows; ++cy)
@@ -201,13 +211,16 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
     QualityScreen result;
     result.attributes.fill(DefaultAttribute(background));
     const int columns = (picture.width + 7) / 8, rows = (picture.height + 7) / 8;
-    ShowAsExact(picture.frame, columns, rows, result);
+    // Without dithering the exact conversion's cells are candidates too.
+    const bool undithered = dithering == Dithering::None;
+    std::vector<ColorCode> exactCodes(kScreenWidth * kScreenHeight);
+    ExactCodesOutside(picture.frame, undithered ? 0 : columns, undithered ? 0 : rows, exactCodes);
+    ShowAsExact(exactCodes, columns, rows, result);
     CellArea area = AreaOf(picture.frame, columns, rows, dithering, palette);
     area.picture = picture.scaledArea;
     std::vector<std::uint8_t> second = ShowSecondColor(area, dithering, palette);
-    const AttrMap exact =
-        dithering == Dithering::None ? ExactAttributes(picture, background, choice.brightLevels) : AttrMap{};
-    if (dithering == Dithering::None) FinishUndithered(picture, exact, area, second, palette);
+    const AttrMap exact = undithered ? ExactAttributes(picture, background, choice.brightLevels) : AttrMap{};
+    if (undithered) FinishUndithered(picture, exact, exactCodes, area, second, palette);
     // The diffusion is where the search for the best screen starts.
     if (dithering == Dithering::Diffusion) ImproveDithering(area, second, picture.scaledArea, palette);
     for (int cy = 0; cy < rows; ++cy)
@@ -223,7 +236,7 @@ QualityScreen ConvertQuality(const ScreenPicture& picture, Background background
             row[x] = ZXPalette[second[static_cast<std::size_t>(y) * area.width() + x] ? c.second : c.first];
         }
     }
-    if (dithering == Dithering::None) KeepCloserExactCells(picture, exact, columns, rows, palette, result);
+    if (undithered) KeepCloserExactCells(picture, exact, exactCodes, columns, rows, palette, result);
     if (picture.hasFlash) MarkFlashCells(result.attributes, picture);
     return result;
 }
