@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <utility>
@@ -211,8 +212,21 @@ void MainWindow::setView(WindowView view) {
     actions_->showView(view, preview_->images().lostDetailOverlay(), preview_->zoom());
     // The preview takes what the zoom needs, shrunk to what the screen holds.
     const QSize room = screen()->availableGeometry().size() - QSize(16, 64 + menuBar_->sizeHint().height());
-    if (preview_->fitTo(room)) adjustSize();
+    if (preview_->fitTo(room)) {
+        adjustSize();
+        keepOnScreen();
+    }
     preview_->showView();
+}
+
+// A window grown to the right or down past the screen's edge moves back
+// onto it.
+void MainWindow::keepOnScreen() {
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint overhang(std::max(0, frame.right() - available.right()),
+                          std::max(0, frame.bottom() - available.bottom()));
+    if (!overhang.isNull()) move(pos() - overhang);
 }
 
 void MainWindow::followBackground(Background background) {

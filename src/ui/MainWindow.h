@@ -110,6 +110,7 @@ private:
     void showConversion();
     void updateAvailability();
     void setView(WindowView view);
+    void keepOnScreen();
     void followBackground(Background background);
     // Remembers the choices for the next run.
     void saveChoices();

@@ -534,6 +534,16 @@ TEST_F(ScreenViews, ZoomIsRememberedAndHeldWithinTheScreen) {
     EXPECT_LE(form.frameGeometry().height(), room.height());
     EXPECT_EQ(test::Preview(form)->width() % 256, 0);
     EXPECT_EQ(test::Preview(form)->width() * 192, test::Preview(form)->height() * 256);
+
+    // Widened side by side near the screen's right edge, it stays whole on
+    // the screen.
+    test::ActionNamed(&form, "Zoom x1")->trigger();
+    form.show();
+    const QRect available = form.screen()->availableGeometry();
+    form.move(available.right() - form.frameGeometry().width(), available.top());
+    form.chooseView(WindowView::SideBySide);
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "+" << form.frameGeometry().width();
 }
 
 // The adjustments panel changes the conversion at once: the picture written
