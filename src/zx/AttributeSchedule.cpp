@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace quib {
@@ -137,6 +138,7 @@ std::optional<TimedCode> Schedule(const std::vector<PairWrite>& writes, const Be
     };
     auto load = [&]() {
         int slot = registers.freeSlot();
+        if (slot < 0) throw std::logic_error("no register free for an attribute pair");
         if (slot >= 3 && slot <= 5) {
             emit({OpKind::Exchange});
             registers.exchange();
