@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
+#include "zx/MulticolourConversion.h"
 #include "zx/PictureMargin.h"
 
 namespace quib {
@@ -116,6 +117,8 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
         // An output that is there now is most likely skipped at its turn.
         const std::string outputPath =
             OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.request.outputKind));
+        // A multicolour screen is converted when it is written.
+        if (batch.request.conversion.cellHeight != kCellHeight) return prepared;
         if (batch.overwriteAll || !IsExistingFile(outputPath))
             prepared.staged = StagedOutput::Stage(
                 outputPath, OutputBytes(batch.request.outputKind, prepared.screen, prepared.background, path));
@@ -154,8 +157,9 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     view.setCaption(CaptionOf(FileNamePart(path)));
     view.clearStartScreen();
 
-    std::string outputPath =
-        OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.request.outputKind));
+    const int cellHeight = session.request.conversion.cellHeight;
+    std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName,
+                                           ExtensionFor(session.request.outputKind, cellHeight));
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.background;
@@ -168,6 +172,11 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     if (!OpenOutput(outputPath, output, questions, view, result)) return result;
     // The save dialog may have named the picture itself.
     if (!OutputIsNotThePicture(path, outputPath, result)) return result;
+    if (cellHeight != kCellHeight) {
+        const MulticolourScreen screen = ConvertToMulticolour(picture, background, session.request.conversion, cellHeight);
+        output.write(MulticolourOutputBytes(session.request.outputKind, screen, background, path), nullptr);
+        return {Outcome::Written, outputPath, {}};
+    }
     const ScreenBytes screen = preparedFits ? prepared->screen
                                             : ConvertToScreen(picture, background, session.request.conversion,
                                                               [&view](int slot) { view.showProgress(slot); });
