@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <stdexcept>
 
 #include "codecs/GifEncoder.h"
 #include "codecs/PngEncoder.h"
@@ -14,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/Paths.h"
+#include "zx/MulticolourFile.h"
 #include "zx/ScreenRaster.h"
 
 namespace quib {
@@ -67,13 +69,38 @@ std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportForm
     }
 }
 
+// A multicolour screen as a picture, or with its display program on a tape
+// or in a snapshot (the background from its bottom-right pixel: black
+// stays black); it has no .scr form.
+std::vector<std::uint8_t> ExportMulticolourBytes(const MulticolourScreen& screen, ScreenExportFormat format,
+                                                 const std::string& source, const std::string& outputPath,
+                                                 const ConversionRequest& request) {
+    switch (format) {
+        case ScreenExportFormat::Png:
+            return EncodePng(MulticolourRaster(screen, request.conversion.palette), outputPath);
+        case ScreenExportFormat::Gif:
+            return EncodeGif({kScreenWidth, kScreenHeight, {ZXPalette.begin(), ZXPalette.end()},
+                              {MulticolourPaletteEntries(screen)}},
+                             kFlashFrameDelay, outputPath);
+        case ScreenExportFormat::Scr: throw std::runtime_error("a multicolour screen has no .scr form");
+        default: break;
+    }
+    const bool blackCorner = MulticolourPaletteEntries(screen).back() % 8 == 0;
+    const Background background =
+        request.backgroundFor(blackCorner ? Background::Black : Background::White);
+    return MulticolourOutputBytes(KindOf(format), screen, background, source);
+}
+
 ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
                               const std::string& outputPath, const Session& session) {
     try {
         if (IsSameFile(source, outputPath))
             return {Outcome::Failed, {}, "the output " + outputPath + " is the screen itself: not written"};
         if (!session.overwriteAll && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
-        const std::vector<std::uint8_t> output = ExportBytes(bytes, format, source, outputPath, session.request);
+        const std::vector<std::uint8_t> output =
+            HasMulticolourExtension(source)
+                ? ExportMulticolourBytes(LoadMulticolourScreen(source), format, source, outputPath, session.request)
+                : ExportBytes(bytes, format, source, outputPath, session.request);
         OutputFile file;
         if (!file.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
         file.write(output);
@@ -140,7 +167,8 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     for (const std::string& path : session.queue) {
         std::vector<ScreenBytes> screens;
         try {
-            screens = LoadScreens(path);
+            // A multicolour screen is read again as each format is written.
+            screens = HasMulticolourExtension(path) ? std::vector<ScreenBytes>(1) : LoadScreens(path);
         } catch (const std::exception& error) {
             host.conversionFinished(path, {Outcome::Failed, {}, error.what()});
             continue;

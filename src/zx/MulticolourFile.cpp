@@ -31,17 +31,27 @@ std::optional<MulticolourScreen> DecodeMulticolourFile(std::span<const std::uint
     return std::nullopt;
 }
 
-Raster MulticolourRaster(const MulticolourScreen& screen, const DisplayPalette& palette) {
+std::vector<std::uint8_t> MulticolourPaletteEntries(const MulticolourScreen& screen) {
     const FineColumns fine = MulticolourColumns(screen.cellHeight);
-    Raster raster(kScreenWidth, kScreenHeight);
+    std::vector<std::uint8_t> entries;
+    entries.reserve(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
     for (int y = 0; y < kScreenHeight; ++y) {
         const std::uint8_t* line = screen.bitmap.data() + kCellColumns * ScreenRowOfSlot(y);
         for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint8_t attribute = ShownAttribute(screen, fine, y, x / 8);
             const int colour = line[x / 8] & (0x80 >> (x % 8)) ? attribute & 7 : attribute >> 3 & 7;
-            raster.setPixel(x, y, palette.colors[static_cast<std::size_t>(colour + (attribute & 0x40 ? 8 : 0))]);
+            entries.push_back(static_cast<std::uint8_t>(colour + (attribute & 0x40 ? 8 : 0)));
         }
     }
+    return entries;
+}
+
+Raster MulticolourRaster(const MulticolourScreen& screen, const DisplayPalette& palette) {
+    const std::vector<std::uint8_t> entries = MulticolourPaletteEntries(screen);
+    Raster raster(kScreenWidth, kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            raster.setPixel(x, y, palette.colors[entries[static_cast<std::size_t>(y * kScreenWidth + x)]]);
     return raster;
 }
 

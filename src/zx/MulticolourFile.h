@@ -23,6 +23,10 @@ std::vector<std::uint8_t> EncodeMulticolourFile(const MulticolourScreen& screen)
 // together; none when the two do not name the same mode.
 std::optional<MulticolourScreen> DecodeMulticolourFile(std::span<const std::uint8_t> file, std::string_view path);
 
+// The palette entry (0-7, 8-15 bright) of each pixel, row by row, as a
+// Spectrum running the display program shows the screen.
+std::vector<std::uint8_t> MulticolourPaletteEntries(const MulticolourScreen& screen);
+
 // The screen as a Spectrum running the display program shows it (the
 // columns it cannot reach in their coarser cells), in the palette's
 // colours, 256 x 192.
