@@ -8,10 +8,6 @@
 namespace quib {
 namespace {
 
-// The interrupt in mode 2 takes 19 T-states, the JP at its vector 10: the
-// rewriting starts this long after the frame's interrupt (plus the 0-3 a
-// HALT's last step adds).
-constexpr long kHandlerStart = 19 + 10;
 constexpr std::uint16_t kPageSize = 256;
 
 void Word(std::vector<std::uint8_t>& out, int value) {
@@ -32,7 +28,7 @@ FineColumns MulticolourColumns(int cellHeight) {
 
 std::vector<std::uint8_t> MulticolourProgram(const MulticolourScreen& screen, int lateStart) {
     const FineColumns fine = MulticolourColumns(screen.cellHeight);
-    const std::optional<TimedCode> rewriting = ScheduleAttributeWrites(screen, fine, kBeam48K, kHandlerStart);
+    const std::optional<TimedCode> rewriting = ScheduleAttributeWrites(screen, fine, kBeam48K, kMulticolourHandlerStart);
     if (!rewriting) throw std::runtime_error("the display cannot keep up with these colour cells");
 
     // Start-up: the frame interrupt in mode 2 through the table below, then

@@ -13,6 +13,11 @@ namespace quib {
 // Where the display program sits and starts (RANDOMIZE USR 32768).
 inline constexpr std::uint16_t kMulticolourProgramAddress = 0x8000;
 
+// When the rewriting starts after the frame's interrupt: the interrupt in
+// mode 2 takes 19 T-states, the JP at its vector 10 (a HALT's last step adds
+// 0-3 more).
+inline constexpr long kMulticolourHandlerStart = 19 + 10;
+
 // The columns each cell height reaches on a 48K Spectrum, as
 // WidestFineColumns finds them (its test keeps the two the same).
 FineColumns MulticolourColumns(int cellHeight);
