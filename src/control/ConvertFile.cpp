@@ -173,6 +173,8 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     // The save dialog may have named the picture itself.
     if (!OutputIsNotThePicture(path, outputPath, result)) return result;
     if (cellHeight != kCellHeight) {
+        if (session.request.conversion.quality)
+            return {Outcome::Failed, {}, "the photo quality conversion makes 8x8 cells only: --mode=48k"};
         const MulticolourScreen screen = ConvertToMulticolour(picture, background, session.request.conversion, cellHeight);
         output.write(MulticolourOutputBytes(session.request.outputKind, screen, background, path), nullptr);
         return {Outcome::Written, outputPath, {}};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "codecs/TapeFile.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
+#include "zx/MulticolourFile.h"
 #include "zx/MulticolourProgram.h"
 #include "zx/MulticolourTape.h"
 #include "zx/ScreenGeometry.h"
@@ -389,6 +391,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // The ROM's own loader reads the pulses.
                       MulticolourCase{"OneLineTapeWithoutTrapsLate", 1, Media::Tap, false, true, 6000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A photograph converted with --mode=multicolour-8x2 into a snapshot shows
+// in Fuse the screen the same conversion writes as an .ifl.
+TEST_F(FuseEmulator, ConvertedPictureInMulticolourShowsItsFile) {
+    Raster picture(256, 192);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, MakeRGB(x * 255 / 255, (y * 4) % 256, (x * y) % 256));
+    test::WritePng(dir / "photo.png", picture);
+    ASSERT_EQ(Quibscr({"--mode=multicolour-8x2", "-b", dir / "photo.png", dir / "expected.ifl"}), 0);
+    ASSERT_EQ(Quibscr({"--mode=multicolour-8x2", "--sna", "-b", dir / "photo.png", dir / "title.sna"}), 0);
+    const std::vector<std::uint8_t> file = test::ReadBytes(dir / "expected.ifl");
+    const std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file, "expected.ifl");
+    ASSERT_TRUE(screen);
+    const Frames frames = Emulate({dir / "title.sna", true, {}, 40}, {30, 39});
+    for (const auto& ppm : frames.pictures) EXPECT_TRUE(DisplayOf(ppm) == ExpectedDisplay(*screen));
+}
 
 class MulticolourStartedLate : public FuseShowsMulticolour {};
 
