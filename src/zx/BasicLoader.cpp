@@ -30,8 +30,10 @@ std::vector<std::uint8_t> BorderStatement(Background background) {
 std::vector<std::uint8_t> Line(int lineNumber, std::vector<std::uint8_t> text) {
     text.push_back(kEndOfLine);
     // The line number is stored high byte first, the text's length low byte first.
-    std::vector<std::uint8_t> line{static_cast<std::uint8_t>(lineNumber >> 8), static_cast<std::uint8_t>(lineNumber),
-                                   static_cast<std::uint8_t>(text.size()), static_cast<std::uint8_t>(text.size() >> 8)};
+    std::vector<std::uint8_t> line;
+    line.reserve(text.size() + 4);
+    for (const int byte : {lineNumber >> 8, lineNumber, static_cast<int>(text.size()), static_cast<int>(text.size() >> 8)})
+        line.push_back(static_cast<std::uint8_t>(byte));
     Append(line, text);
     return line;
 }

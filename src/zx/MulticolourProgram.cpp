@@ -33,7 +33,9 @@ std::vector<std::uint8_t> MulticolourProgram(const MulticolourScreen& screen, in
 
     // Start-up: the frame interrupt in mode 2 through the table below, then
     // wait for it. The handler jumps back to the HALT with the stack reset.
-    std::vector<std::uint8_t> program = {0xF3};  // DI
+    std::vector<std::uint8_t> program;
+    program.reserve(0x10000 - kMulticolourProgramAddress);
+    program.push_back(0xF3);  // DI
     const std::size_t stackAt = program.size() + 1;
     program.insert(program.end(), {0x31, 0, 0});  // LD SP,stack
     const std::size_t tableAt = program.size() + 1;
@@ -41,10 +43,11 @@ std::vector<std::uint8_t> MulticolourProgram(const MulticolourScreen& screen, in
     const int loop = kMulticolourProgramAddress + static_cast<int>(program.size());
     program.insert(program.end(), {0x76, 0x18, 0xFD});  // HALT; JR $-1
     const int handler = kMulticolourProgramAddress + static_cast<int>(program.size());
-    // Waiting late on purpose: whole NOPs, then a LD A,n for an odd rest.
+    // Waiting late on purpose: a LD A,n (7 T-states) for an odd rest, NOPs.
     for (int wait = lateStart; wait > 0;) {
         const bool seven = wait % 4 != 0 && wait >= 7;
-        program.insert(program.end(), seven ? std::initializer_list<std::uint8_t>{0x3E, 0} : std::initializer_list<std::uint8_t>{0});
+        if (seven) program.push_back(0x3E);
+        program.push_back(0x00);
         wait -= seven ? 7 : 4;
     }
     const std::vector<std::uint8_t> code = rewriting->bytes();
