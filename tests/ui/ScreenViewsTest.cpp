@@ -314,7 +314,7 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
 }
 
 // The screen on show goes onto a tape with its loader, or into a snapshot,
-// exactly as the command line writes them.
+// exactly as the command line writes them, as the name's extension says.
 TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     QTemporaryDir dir;
     ScreenBytes bytes{};
@@ -333,7 +333,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     };
     for (const Case& c : {Case{test::ActionNamed(&form, "Save as tape..."), "title.tap", OutputKind::Tape},
                           Case{test::ActionNamed(&form, "Save as snapshot..."), "title.sna", OutputKind::Sna},
-                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80}}) {
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80},
+                          // What is written follows the name's extension.
+                          Case{test::ActionNamed(&form, "Save as tape..."), "named.sna", OutputKind::Sna}}) {
         const QString path = dir.filePath(c.name);
         {
             ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
