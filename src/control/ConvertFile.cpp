@@ -57,9 +57,9 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
         const std::string outputPath =
             OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.request.outputKind));
         if (batch.overwriteAll || !IsExistingFile(outputPath))
-            prepared.staged = StagedOutput::Stage(
-                outputPath, OutputBytes(OutputKindFor(outputPath, batch.request.outputKind), prepared.screen,
-                                        prepared.background, path));
+            prepared.staged =
+                StagedOutput::Stage(outputPath, OutputBytes(OutputKindFor(outputPath, batch.request.outputKind),
+                                                            prepared.screen, prepared.background, path));
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};

@@ -6,9 +6,9 @@
 #include "codecs/PngEncoder.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
-#include "control/ReportText.h"
 #include "control/ConsoleRun.h"
 #include "control/ConvertFile.h"
+#include "control/ReportText.h"
 #include "control/ScreenOutput.h"
 #include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
@@ -72,10 +72,9 @@ std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportForm
 ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
                               const std::string& outputPath, Session& session) {
     try {
-        return WriteOutput({outputPath, source, "screen", session.inputs, session.overwriteAll},
-                           [&](const std::string& written) {
-                               return ExportBytes(bytes, format, source, written, session.request);
-                           });
+        return WriteOutput(
+            {outputPath, source, "screen", session.inputs, session.overwriteAll},
+            [&](const std::string& written) { return ExportBytes(bytes, format, source, written, session.request); });
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }

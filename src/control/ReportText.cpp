@@ -44,7 +44,8 @@ std::string ReportedName(std::string_view name) {
             continue;
         }
         quoted += '\'';
-        for (; at < name.size() && !IsControl(name[at]); ++at) quoted += name[at] == '\'' ? "'\\''" : std::string(1, name[at]);
+        for (; at < name.size() && !IsControl(name[at]); ++at)
+            quoted += name[at] == '\'' ? "'\\''" : std::string(1, name[at]);
         quoted += '\'';
     }
     return quoted;

@@ -20,9 +20,9 @@ std::string CannotCreate(const std::string& outputPath, int error);
 
 // One output of a run, and the rules it is written by.
 struct OutputWrite {
-    std::string path;        // as proposed; the save dialog may change it
-    std::string source;      // the file it is made from
-    std::string sourceKind;  // what that is called in a refusal: "picture", "screen", ...
+    std::string path;         // as proposed; the save dialog may change it
+    std::string source;       // the file it is made from
+    std::string sourceKind;   // what that is called in a refusal: "picture", "screen", ...
     const RunInputs& inputs;  // never written over
     bool& overwriteAll;       // an existing output is replaced without a question; "Overwrite All" sets it
 };

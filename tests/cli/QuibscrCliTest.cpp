@@ -655,7 +655,9 @@ TEST_F(QuibscrCli, AnOutputIsNeverItsOwnPicture) {
 TEST_F(QuibscrCli, AnOutputIsNeverAnInputOfTheRun) {
     const std::vector<std::uint8_t> a = Bytes("pics/a.png"), b = Bytes("pics/b.png");
     using Link = void (*)(const std::filesystem::path&, const std::filesystem::path&);
-    const Link symbolic = [](const auto& to, const auto& link) { std::filesystem::create_symlink(to.filename(), link); };
+    const Link symbolic = [](const auto& to, const auto& link) {
+        std::filesystem::create_symlink(to.filename(), link);
+    };
     const Link hard = [](const auto& to, const auto& link) { std::filesystem::create_hard_link(to, link); };
     const struct {
         const char* name;
@@ -664,12 +666,21 @@ TEST_F(QuibscrCli, AnOutputIsNeverAnInputOfTheRun) {
         std::vector<std::string> arguments;
         const char* reported;
     } cases[] = {
-        {"screen over another picture of the batch", symbolic, "pics/a.scr", {"-ao", "pics/a.png", "pics/b.png"},
+        {"screen over another picture of the batch",
+         symbolic,
+         "pics/a.scr",
+         {"-ao", "pics/a.png", "pics/b.png"},
          "pics/a.scr is pics/b.png, which this run reads: not written\n"},
-        {"slideshow tape linked to its picture", symbolic, "pics/show.tap",
-         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"}, ": error: the output pics/show.tap is "},
-        {"slideshow tape hard linked to its picture", hard, "pics/show.tap",
-         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"}, ": error: the output pics/show.tap is "},
+        {"slideshow tape linked to its picture",
+         symbolic,
+         "pics/show.tap",
+         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"},
+         ": error: the output pics/show.tap is "},
+        {"slideshow tape hard linked to its picture",
+         hard,
+         "pics/show.tap",
+         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"},
+         ": error: the output pics/show.tap is "},
     };
     for (const auto& c : cases) {
         c.link(dir / "pics/b.png", dir / c.output);
@@ -692,12 +703,9 @@ TEST_F(QuibscrCli, ATapeOrSnapshotNameIsTheOutput) {
         std::vector<std::string> arguments;
         const char* output;
     } cases[] = {
-        {{"--sna", "-o", "shot.scr", "shot.sna"}, "shot.sna"},
-        {{"--tap", "shot.scr", "shot.tap"}, "shot.tap"},
-        {{"-b", "pics/a.png", "one.sna"}, "one.sna"},
-        {{"-b", "pics/a.png", "one.z80"}, "one.z80"},
-        {{"-b", "pics/a*.png", "one.tap"}, "one.tap"},
-        {{"-b", "--tap", "pics/a.png", "one.scr"}, "one.scr"},
+        {{"--sna", "-o", "shot.scr", "shot.sna"}, "shot.sna"}, {{"--tap", "shot.scr", "shot.tap"}, "shot.tap"},
+        {{"-b", "pics/a.png", "one.sna"}, "one.sna"},          {{"-b", "pics/a.png", "one.z80"}, "one.z80"},
+        {{"-b", "pics/a*.png", "one.tap"}, "one.tap"},         {{"-b", "--tap", "pics/a.png", "one.scr"}, "one.scr"},
     };
     for (const auto& c : cases) {
         const ProcessRun run = Quibscr(root, c.arguments);
@@ -723,8 +731,7 @@ TEST_F(QuibscrCli, ReportsQuoteControlCharacters) {
     std::filesystem::copy_file(dir / "pics/a.png", dir / "pics/new\nline.png");
     const ProcessRun run = Quibscr(root, {"-b", "pics/new\nline.png"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors,
-              "'" + root + "/pics/new'$'\\n''line.png' -> '" + root + "/pics/new'$'\\n''line.scr'\n");
+    EXPECT_EQ(run.errors, "'" + root + "/pics/new'$'\\n''line.png' -> '" + root + "/pics/new'$'\\n''line.scr'\n");
 }
 
 // A mistyped output folder is an error: writing into the current folder

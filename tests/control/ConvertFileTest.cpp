@@ -242,8 +242,8 @@ TEST_F(ConvertFileTest, ANameChosenLaterKeepsTheRules) {
     host.saveReplies = {dir / "other.scr"};
     ConversionResult result = Convert();
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.detail, "the output " + dir / "other.scr" + " is " + dir / "other.png" +
-                                 ", which this run reads: not written");
+    EXPECT_EQ(result.detail,
+              "the output " + dir / "other.scr" + " is " + dir / "other.png" + ", which this run reads: not written");
     EXPECT_EQ(test::ReadBytes(dir / "other.png"), std::vector<std::uint8_t>{7});
 
     host.saveReplies = {dir / "chosen.sna"};
