@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -328,8 +329,8 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
 }
 
 // The screen on show goes into a screen file, onto a tape with its loader,
-// or into a snapshot, exactly as the command line writes them; each picker
-// proposes the name of the file on show.
+// or into a snapshot, exactly as the command line writes them, as the
+// name's extension says; each picker proposes the name of the file on show.
 TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     QTemporaryDir dir;
     ScreenBytes bytes{};
@@ -351,7 +352,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
          {Case{test::ActionNamed(&form, "Save as tape..."), "red.tap", "title.tap", OutputKind::Tape},
           Case{test::ActionNamed(&form, "Save as snapshot..."), "red.sna", "title.sna", OutputKind::Sna},
           Case{test::ActionNamed(&form, "Save as snapshot..."), "red.sna", "title.z80", OutputKind::Z80},
-          Case{test::ActionNamed(&form, "Save screen as..."), "red.scr", "copy.scr", OutputKind::Screen}}) {
+          Case{test::ActionNamed(&form, "Save screen as..."), "red.scr", "copy.scr", OutputKind::Screen},
+          // What is written follows the name's extension.
+          Case{test::ActionNamed(&form, "Save as tape..."), "red.tap", "named.sna", OutputKind::Sna}}) {
         const QString path = dir.filePath(c.name);
         {
             // The name typed alone, in the folder of the file on show, as
@@ -370,6 +373,41 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
             OutputBytes(c.kind, bytes, Background::Black, QFile::encodeName(path).toStdString());
         EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected) << c.name;
     }
+}
+
+// A save never replaces the screen file on show, whatever link leads there
+// (here a symbolic one):
+// the window says why and the file keeps its screen.
+TEST_F(ScreenViews, ASaveNeverReplacesTheScreenFileOnShow) {
+    QTemporaryDir dir;
+    const QByteArray screen(kScrFileSize, '\0');
+    QFile file(dir.filePath("shown.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(screen);
+    file.close();
+    ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath("linked.sna")));
+    form.showScreenFile(QFile::encodeName(file.fileName()).toStdString());
+    QString said;
+    {
+        ModalAnswer answer(
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    said += box->text() + "\n";
+                    QAbstractButton* yes = box->button(QMessageBox::Yes);
+                    (yes ? yes : box->button(QMessageBox::Ok))->click();
+                    return;
+                }
+                // Accepted once this answer returns: the picker asks about
+                // the existing name in a box of its own.
+                window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("linked.sna"));
+                QMetaObject::invokeMethod(qobject_cast<QDialog*>(window), &QDialog::accept, Qt::QueuedConnection);
+            },
+            ModalAnswer::Windows::Every);
+        test::ActionNamed(&form, "Save as snapshot...")->trigger();
+    }
+    EXPECT_TRUE(said.contains("linked.sna")) << said.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), screen);
 }
 
 TEST_F(ScreenViews, TheRightButtonMenu) {
