@@ -336,6 +336,24 @@ TEST_F(ScreenViews, ADroppedMulticolourScreenShowsAsTheSpectrumShowsIt) {
             MulticolourOutputBytes(c.kind, screen, Background::White, QFile::encodeName(path).toStdString());
         EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected) << c.name;
     }
+    // A .scr name would hold what no .scr holds.
+    QString said;
+    {
+        ModalAnswer answer(
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    said = box->informativeText();
+                    box->close();
+                    return;
+                }
+                window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("copy.scr"));
+                QMetaObject::invokeMethod(qobject_cast<QDialog*>(window), &QDialog::accept, Qt::QueuedConnection);
+            },
+            ModalAnswer::Windows::Every);
+        test::ActionNamed(&form, "Save screen as...")->trigger();
+    }
+    EXPECT_TRUE(said.startsWith("a multicolour screen has no .scr form")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("copy.scr")));
 }
 
 TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
