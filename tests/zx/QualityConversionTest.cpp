@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -261,6 +262,64 @@ TEST_P(DitheredLight, GradientsKeepTheirLocalLight) {
                 EXPECT_NEAR(MeanLight(screen, x, y, 16, 16), MeanLight(picture.frame, x, y, 16, 16), 0.03)
                     << "block at " << x << "," << y;
     }
+}
+
+// The distinct colours each 8 x 8 cell of the screen shows, cells row by row.
+std::vector<std::vector<Rgb>> ShownPerCell(const Raster& screen) {
+    std::vector<std::vector<Rgb>> cells(kCellColumns * kCellRows);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            std::vector<Rgb>& shown = cells[kCellColumns * (y / 8) + x / 8];
+            if (std::find(shown.begin(), shown.end(), screen.pixel(x, y)) == shown.end())
+                shown.push_back(screen.pixel(x, y));
+        }
+    for (auto& shown : cells) std::sort(shown.begin(), shown.end());
+    return cells;
+}
+
+// A slow sky gradient with fine grain: neighbouring cells are alike, and
+// the diffused screen keeps one pair across most of them, as an artist
+// would, rather than a patchwork of pairs that each come a little closer.
+TEST(DiffusedCells, SmoothSkyIsNoPatchwork) {
+    const Raster screen = Shown(Drawn([](int x, int y) -> Rgb {
+                                    const int grain = (x * 7 + y * 13) % 5 - 2;
+                                    return MakeRGB(40 + y / 8 + grain, 70 + y / 6 + x / 32 + grain, 150 + grain);
+                                }),
+                                Dithering::Diffusion);
+    const auto cells = ShownPerCell(screen);
+    int differ = 0, pairs = 0;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            const auto& cell = cells[kCellColumns * cy + cx];
+            if (cx + 1 < kCellColumns) ++pairs, differ += cell != cells[kCellColumns * cy + cx + 1];
+            if (cy + 1 < kCellRows) ++pairs, differ += cell != cells[kCellColumns * (cy + 1) + cx];
+        }
+    EXPECT_LT(differ, pairs / 10);
+}
+
+// A light grey wall with grain and a small soft highlight, as a cheek or a
+// hazy sky has: a BRIGHT cell among normal ones (or the reverse) would
+// show as a hot spot.
+TEST(DiffusedCells, NoLoneBrightCell) {
+    const ScreenPicture picture = Drawn([](int x, int y) -> Rgb {
+        const int grain = (x * 7 + y * 13) % 9 - 4;
+        const double d2 = (x - 84) * (x - 84) + (y - 84) * (y - 84);
+        return static_cast<Rgb>(200 + 22 * std::exp(-d2 / 50) + grain) * 0x010101;
+    });
+    const QualityScreen quality =
+        ConvertQuality(picture, Background::Black, {.quality = true, .dithering = Dithering::Diffusion});
+    auto bright = [&](int cx, int cy) { return (quality.attributes[kCellColumns * cy + cx] & kBrightFlag) != 0; };
+    int lone = 0;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            bool alone = true;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx >= 0 && ny >= 0 && nx < kCellColumns && ny < kCellRows) alone &= bright(nx, ny) != bright(cx, cy);
+            }
+            lone += alone;
+        }
+    EXPECT_EQ(lone, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),
