@@ -322,6 +322,23 @@ TEST(DiffusedCells, NoLoneBrightCell) {
     EXPECT_EQ(lone, 0);
 }
 
+// A muted violet with grain, its cells by turns darker and lighter, as
+// cloth or shadowed flowers: the cells keep a hue rather than turn black
+// and white.
+TEST(DiffusedCells, MutedColourKeepsItsHue) {
+    const Raster screen = Shown(Drawn([](int x, int y) -> Rgb {
+                                    const int grain = 2 * ((x * 5 + y * 11) % 7 - 3);
+                                    const int tenths = (x / 8 + y / 8) % 2 ? 10 : 13;
+                                    return MakeRGB((50 + grain) * tenths / 10, (40 + grain) * tenths / 10,
+                                                   (70 + grain) * tenths / 10);
+                                }),
+                                Dithering::Diffusion);
+    int blackAndWhite = 0;
+    for (const auto& shown : ShownPerCell(screen))
+        blackAndWhite += std::all_of(shown.begin(), shown.end(), [](Rgb c) { return c == (c & 0xFF) * 0x010101; });
+    EXPECT_LT(blackAndWhite, kCellColumns * kCellRows / 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),
                          [](const auto& info) { return info.param == Dithering::Ordered ? "Ordered" : "Diffusion"; });
 
