@@ -174,26 +174,27 @@ int Run(const std::string& folder, bool each) {
                 bright = BrightCells(spectrum.attributes);
             }
             const double ms = settings[s].convert ? MillisecondsPerConversion(settings[s], *loaded) : 0;
-            scores[s].push_back({BlurredPsnr(source, screen), BlurredCiede2000(source, screen),
-                                 LumaSsim(source, screen), ms, OppositeColorShare(screen),
-                                 BlurredPsnr(source, screen, BlurSpace::Srgb),
-                                 BlurredCiede2000(source, screen, BlurSpace::Srgb), CountCells(source, screen, bright)});
+            scores[s].push_back(
+                {BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms,
+                 OppositeColorShare(screen), BlurredPsnr(source, screen, BlurSpace::Srgb),
+                 BlurredCiede2000(source, screen, BlurSpace::Srgb), CountCells(source, screen, bright)});
             const Scores& one = scores[s].back();
             const CellCounts& c = one.cells;
             if (each)
-                std::printf("%-24s %-24s %7.2f dB %6.2f %7.4f %7.2f ms %5.1f %% opposite %5.1f %% patchwork %5.2f %% "
-                            "isolated BRIGHT %5.1f %% colour in B&W | sRGB blur %6.2f dB %6.2f\n",
-                            file.filename().c_str(), settings[s].name.c_str(), one.psnr, one.ciede2000, one.ssim, ms,
-                            one.oppositePercent, Percent(c.patchworkPairs, c.smoothPairs),
-                            Percent(c.isolatedBright, c.cells), Percent(c.colouredInBlackAndWhite, c.colouredCells),
-                            one.srgbPsnr, one.srgbCiede2000);
+                std::printf(
+                    "%-24s %-24s %7.2f dB %6.2f %7.4f %7.2f ms %5.1f %% opposite %5.1f %% patchwork %5.2f %% "
+                    "isolated BRIGHT %5.1f %% colour in B&W | sRGB blur %6.2f dB %6.2f\n",
+                    file.filename().c_str(), settings[s].name.c_str(), one.psnr, one.ciede2000, one.ssim, ms,
+                    one.oppositePercent, Percent(c.patchworkPairs, c.smoothPairs), Percent(c.isolatedBright, c.cells),
+                    Percent(c.colouredInBlackAndWhite, c.colouredCells), one.srgbPsnr, one.srgbCiede2000);
         }
     }
     std::printf("%zu photographs; blurred in linear light (the old figures, blurred as sRGB values, at the end)\n",
                 files.size());
-    std::printf("SSIM: of Rec. 601 luma of the stored values, 7 x 7 uniform windows; patchwork: of alike smooth\n"
-                "neighbouring cells, those showing other colours; isolated: BRIGHT unlike all neighbours';\n"
-                "B&W: of cells coloured in the source (C* above 20), those shown in black and white only\n");
+    std::printf(
+        "SSIM: of Rec. 601 luma of the stored values, 7 x 7 uniform windows; patchwork: of alike smooth\n"
+        "neighbouring cells, those showing other colours; isolated: BRIGHT unlike all neighbours';\n"
+        "B&W: of cells coloured in the source (C* above 20), those shown in black and white only\n");
     std::printf("%-24s %15s %15s %15s %7s %9s %9s %9s %8s %8s %7s | %-9s %15s\n", "setting", "PSNR mean/worst",
                 "CIEDE mean/worst", "SSIM mean/worst", "ms/pic", "> exact", "opposite", "patchwork", "isolated",
                 "BRIGHT", "B&W", "sRGB blur", "PSNR / CIEDE");

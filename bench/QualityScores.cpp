@@ -145,8 +145,8 @@ CellSummary Summarize(const Raster& source, const Raster& screen, int cx, int cy
         }
     const double meanLuma = luma / kPixels;
     cell.smooth = std::sqrt(std::max(0.0, lumaSquares / kPixels - meanLuma * meanLuma)) < 6;
-    cell.mean = Lab()(SrgbOfLinear(light[0] / kPixels), SrgbOfLinear(light[1] / kPixels),
-                      SrgbOfLinear(light[2] / kPixels));
+    cell.mean =
+        Lab()(SrgbOfLinear(light[0] / kPixels), SrgbOfLinear(light[1] / kPixels), SrgbOfLinear(light[2] / kPixels));
     std::sort(cell.shown.begin(), cell.shown.end());
     cell.shown.erase(std::unique(cell.shown.begin(), cell.shown.end()), cell.shown.end());
     // Black, and white at either brightness: the greys a screen shows.
@@ -199,8 +199,7 @@ CellCounts CountCells(const Raster& source, const Raster& screen, const std::vec
             for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
                 if (cx + dx >= columns || cy + dy >= rows) continue;
                 const CellSummary& other = cells[(cy + dy) * columns + cx + dx];
-                if (!cell.smooth || !other.smooth || cmsCIE2000DeltaE(&cell.mean, &other.mean, 1, 1, 1) >= 3)
-                    continue;
+                if (!cell.smooth || !other.smooth || cmsCIE2000DeltaE(&cell.mean, &other.mean, 1, 1, 1) >= 3) continue;
                 ++counts.smoothPairs;
                 counts.patchworkPairs += cell.shown != other.shown;
             }

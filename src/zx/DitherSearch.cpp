@@ -294,8 +294,7 @@ bool SameShownPair(const CellColors& a, int first, int second) {
 
 void Search::pairCosts(int cx, int cy, float (&costs)[16][16]) const {
     const std::size_t cell = static_cast<std::size_t>(cy) * area_.columns + cx;
-    const float lone[2] = {kLoneBright * loneBrightAround(cx, cy, false),
-                           kLoneBright * loneBrightAround(cx, cy, true)};
+    const float lone[2] = {kLoneBright * loneBrightAround(cx, cy, false), kLoneBright * loneBrightAround(cx, cy, true)};
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
             float cost = lone[i >= 8];
@@ -413,8 +412,8 @@ void Search::changeCell(int cx, int cy) {
             for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
                 for (int j = 8 * brightness; j < 8 * brightness + 8; ++j) {
                     if (AreOpposite(i, j)) continue;
-                    const float change = asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]) +
-                                         costs[i][j] - costNow;
+                    const float change =
+                        asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]) + costs[i][j] - costNow;
                     // Keep the most promising, earlier pairs first on ties.
                     int k = kTriedPairs;
                     while (k > 0 && change < tried[k - 1].change) --k;

@@ -315,7 +315,8 @@ TEST(DiffusedCells, NoLoneBrightCell) {
             bool alone = true;
             for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                 const int nx = cx + dx, ny = cy + dy;
-                if (nx >= 0 && ny >= 0 && nx < kCellColumns && ny < kCellRows) alone &= bright(nx, ny) != bright(cx, cy);
+                if (nx >= 0 && ny >= 0 && nx < kCellColumns && ny < kCellRows)
+                    alone &= bright(nx, ny) != bright(cx, cy);
             }
             lone += alone;
         }
@@ -326,13 +327,13 @@ TEST(DiffusedCells, NoLoneBrightCell) {
 // cloth or shadowed flowers: the cells keep a hue rather than turn black
 // and white.
 TEST(DiffusedCells, MutedColourKeepsItsHue) {
-    const Raster screen = Shown(Drawn([](int x, int y) -> Rgb {
-                                    const int grain = 2 * ((x * 5 + y * 11) % 7 - 3);
-                                    const int tenths = (x / 8 + y / 8) % 2 ? 10 : 13;
-                                    return MakeRGB((50 + grain) * tenths / 10, (40 + grain) * tenths / 10,
-                                                   (70 + grain) * tenths / 10);
-                                }),
-                                Dithering::Diffusion);
+    const Raster screen =
+        Shown(Drawn([](int x, int y) -> Rgb {
+                  const int grain = 2 * ((x * 5 + y * 11) % 7 - 3);
+                  const int tenths = (x / 8 + y / 8) % 2 ? 10 : 13;
+                  return MakeRGB((50 + grain) * tenths / 10, (40 + grain) * tenths / 10, (70 + grain) * tenths / 10);
+              }),
+              Dithering::Diffusion);
     int blackAndWhite = 0;
     for (const auto& shown : ShownPerCell(screen))
         blackAndWhite += std::all_of(shown.begin(), shown.end(), [](Rgb c) { return c == (c & 0xFF) * 0x010101; });
