@@ -123,9 +123,16 @@ private:
     void changeCell(int cx, int cy);
     // Fills links_ and colourful_ from the picture.
     void describeCells();
-    // Per pair of palette entries, the costs above of cell (cx, cy) taking
-    // it, the rest of the screen as it is.
-    void pairCosts(int cx, int cy, float (&costs)[16][16]) const;
+    // The costs above of cell (cx, cy) taking a pair, the rest of the
+    // screen as it is.
+    struct PairCosts {
+        float lone[2];  // per brightness
+        bool colourful;
+        int alike[4], alikeCount = 0;  // ShownPair of each alike neighbour
+
+        float of(int first, int second) const;
+    };
+    PairCosts pairCosts(int cx, int cy) const;
     bool hasCell(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < area_.columns && cy < area_.rows; }
     bool isBright(std::size_t cell) const { return area_.colors[cell].first >= 8; }
     // How many of the cell (taken at `bright`) and its neighbours differ
@@ -282,31 +289,35 @@ bool IsBlackOrWhite(int entry) {
     return entry % 8 == 0 || entry % 8 == 7;
 }
 
-// Entry 8 shows as entry 0: both black.
-int ShownEntry(int entry) {
-    return entry == 8 ? 0 : entry;
+// The colours a pair shows, in either order, as one number: entry 8 shows
+// as entry 0, both black.
+int ShownPair(int first, int second) {
+    first = first == 8 ? 0 : first, second = second == 8 ? 0 : second;
+    return 16 * std::min(first, second) + std::max(first, second);
 }
 
-bool SameShownPair(const CellColors& a, int first, int second) {
-    const int a1 = ShownEntry(a.first), a2 = ShownEntry(a.second), b1 = ShownEntry(first), b2 = ShownEntry(second);
-    return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
-}
-
-void Search::pairCosts(int cx, int cy, float (&costs)[16][16]) const {
+Search::PairCosts Search::pairCosts(int cx, int cy) const {
+    PairCosts costs;
     const std::size_t cell = static_cast<std::size_t>(cy) * area_.columns + cx;
-    const float lone[2] = {kLoneBright * loneBrightAround(cx, cy, false), kLoneBright * loneBrightAround(cx, cy, true)};
-    for (int i = 0; i < 16; ++i)
-        for (int j = 0; j < 16; ++j) {
-            float cost = lone[i >= 8];
-            if (colourful_[cell] && IsBlackOrWhite(i) && IsBlackOrWhite(j)) cost += kGreyInColour;
-            for (int d = 0; d < 4; ++d)
-                if (links_[cell] >> d & 1) {
-                    const CellColors& other =
-                        area_.colors[static_cast<std::size_t>(cy + kSides[d][1]) * area_.columns + cx + kSides[d][0]];
-                    if (!SameShownPair(other, i, j)) cost += kPatchwork;
-                }
-            costs[i][j] = cost;
+    costs.lone[0] = kLoneBright * loneBrightAround(cx, cy, false);
+    costs.lone[1] = kLoneBright * loneBrightAround(cx, cy, true);
+    costs.colourful = colourful_[cell];
+    for (int d = 0; d < 4; ++d)
+        if (links_[cell] >> d & 1) {
+            const CellColors& other =
+                area_.colors[static_cast<std::size_t>(cy + kSides[d][1]) * area_.columns + cx + kSides[d][0]];
+            costs.alike[costs.alikeCount++] = ShownPair(other.first, other.second);
         }
+    return costs;
+}
+
+float Search::PairCosts::of(int first, int second) const {
+    float cost = lone[first >= 8];
+    if (colourful && IsBlackOrWhite(first) && IsBlackOrWhite(second)) cost += kGreyInColour;
+    const int shown = ShownPair(first, second);
+    for (int n = 0; n < alikeCount; ++n)
+        if (alike[n] != shown) cost += kPatchwork;
+    return cost;
 }
 
 void Search::add(int x, int y, const Vec& change) {
@@ -398,9 +409,8 @@ void Search::changeCell(int cx, int cy) {
         asFirst[e] = 2 * Dot(d1s[e], onFirst) + firstFirst * Dot(d1s[e], d1s[e]);
         asSecond[e] = 2 * Dot(d2s[e], onSecond) + otherOther * Dot(d2s[e], d2s[e]);
     }
-    float costs[16][16];
-    pairCosts(cx, cy, costs);
-    const float costNow = costs[colors.first][colors.second];
+    const PairCosts costs = pairCosts(cx, cy);
+    const float costNow = costs.of(colors.first, colors.second);
     struct Tried {
         float change;
         CellColors colors;
@@ -413,7 +423,7 @@ void Search::changeCell(int cx, int cy) {
                 for (int j = 8 * brightness; j < 8 * brightness + 8; ++j) {
                     if (AreOpposite(i, j)) continue;
                     const float change =
-                        asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]) + costs[i][j] - costNow;
+                        asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]) + costs.of(i, j) - costNow;
                     // Keep the most promising, earlier pairs first on ties.
                     int k = kTriedPairs;
                     while (k > 0 && change < tried[k - 1].change) --k;
