@@ -39,10 +39,8 @@ constexpr float kAlike = 0.04f;
 // cell in a cheek or a sky shows as a hot spot.
 constexpr float kLoneBright = 0.5f;
 // A pair of black and white only (either brightness) in a cell whose
-// picture has a colour (Oklab chroma above kColourful): dark coloured
-// areas keep a hue rather than turn grey.
+// picture IsColourful: dark coloured areas keep a hue rather than turn grey.
 constexpr float kGreyInColour = 0.25f;
-constexpr float kColourful = 0.04f;
 
 using Vec = std::array<float, 3>;
 
@@ -245,7 +243,7 @@ void Search::describeCells() {
             meanEncoded[cell][c] = static_cast<float>(SrgbOfLight(mean[c]));
         }
         const Oklab oklab = OklabOfLinear(mean[0], mean[1], mean[2]);
-        colourful_[cell] = std::hypot(oklab.a, oklab.b) > kColourful;
+        colourful_[cell] = IsColourful(oklab);
     }
     for (int cy = 0; cy < area_.rows; ++cy)
         for (int cx = 0; cx < area_.columns; ++cx) {
@@ -283,10 +281,6 @@ int Search::loneBrightAround(int cx, int cy, bool bright) const {
         if (hasCell(nx, ny)) count += lone(nx, ny);
     }
     return count;
-}
-
-bool IsBlackOrWhite(int entry) {
-    return entry % 8 == 0 || entry % 8 == 7;
 }
 
 // The colours a pair shows, in either order, as one number: entry 8 shows

@@ -61,6 +61,18 @@ TEST_P(SharpCellChoice, NoBrightnessOrPairHasLessError) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SharpCellChoice,
                          testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u));
 
+// Muted colours, dark and light, whose mixes of black and white come about
+// as close as those of a colour: the cell keeps a hue.
+TEST(MixedCellChoice, MutedColourKeepsAHue) {
+    const QualityPalette palette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
+    for (Rgb color : {MakeRGB(60, 90, 50), MakeRGB(90, 60, 50)}) {
+        CellBlocks blocks;
+        for (int b = 0; b < 16; ++b) blocks.set(b, ToneOf(color));
+        const CellColors chosen = ChooseMixedCell(blocks, palette, WeightsOf(ToneOf(color)));
+        EXPECT_FALSE(IsBlackOrWhite(chosen.first) && IsBlackOrWhite(chosen.second)) << std::hex << color;
+    }
+}
+
 TEST(Oklab, KnownColors) {
     struct Known {
         Rgb color;
