@@ -29,9 +29,9 @@
 #include "control/ExportScreens.h"
 #include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
+#include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/OutputError.h"
-#include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 #include "ui/AdjustmentsPanel.h"
@@ -108,13 +108,15 @@ void MainWindow::connectActions() {
         setView(preview_->view());
     });
     connect(actions_, &WindowActions::zoomChosen, this, &MainWindow::chooseZoom);
+    connect(actions_, &WindowActions::screenStepped, this, [this](int step) {
+        // Back from the first, it wraps to no screen at all.
+        const std::size_t next = fileScreen_ + static_cast<std::size_t>(step);
+        if (next < fileScreens_.size()) showFileScreen(next);
+    });
     connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
     connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
-    connect(actions_, &WindowActions::adjustmentsWanted, this, [this] {
-        adjustments_->show();
-        adjustments_->raise();
-    });
+    connect(actions_, &WindowActions::adjustmentsWanted, adjustments_, &AdjustmentsPanel::present);
     connect(adjustments_, &AdjustmentsPanel::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
     connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
@@ -142,6 +144,8 @@ void MainWindow::chooseConversion(const ConversionChoice& conversion) {
 
 void MainWindow::updateAvailability() {
     actions_->showAvailability(!batch_.working(), !preview_->images().empty(), converted_.has_value());
+    const bool stepping = preview_->images().showsScreenFile() && !fileScreens_.empty();
+    actions_->showScreenStep(stepping && fileScreen_ > 0, stepping && fileScreen_ + 1 < fileScreens_.size());
 }
 
 void MainWindow::showConversion() {
@@ -241,7 +245,10 @@ void MainWindow::showScreenFile(const std::string& path) {
         return;
     }
     fileScreensName_ = FileNamePart(path);
+    session_.inputs.add(path);
     converted_.reset();
+    // The pickers start where the file was.
+    pickers_.rememberFolderOf(path);
     showFileScreen(0);
 }
 
@@ -262,11 +269,17 @@ void MainWindow::openScreen() {
     if (!chosen.empty()) showScreenFile(chosen.front());
 }
 
-void MainWindow::writeOrSay(const std::string& path, const std::function<std::vector<std::uint8_t>()>& bytes) {
+// The picker has asked whether to replace an existing file; the rest of the
+// rules hold as for every output: the pictures of the last batch and the
+// screen file shown are never written over.
+void MainWindow::writeOrSay(const std::string& path, const OutputBytesFor& bytes) {
     try {
-        OutputFile output;
-        if (!output.open(path)) throw OutputError(errno, path);
-        output.write(bytes());
+        bool replace = true;
+        const ConversionResult result = WriteOutput({path, {}, "picture", session_.inputs, replace}, bytes);
+        if (result.outcome == ConversionResult::Outcome::Written) return;
+        const std::string headline =
+            result.headline.empty() ? FileNamePart(path) + " was not written" : result.headline;
+        ShowErrorBox(this, ToQString(headline), ToQString(result.detail), ToQString(path));
     } catch (const std::exception& error) {
         ShowErrorBox(this, ToQString(HeadlineOf(path, error)), ToQString(error.what()), ToQString(path));
     }
@@ -274,25 +287,36 @@ void MainWindow::writeOrSay(const std::string& path, const std::function<std::ve
 
 void MainWindow::saveViewAsPng() {
     if (batch_.working() || preview_->images().empty()) return;
-    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveView);
+    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveView, shownFileName(".png"));
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
-    writeOrSay(path, [&] { return EncodePng(preview_->images().raster(preview_->view()), path); });
+    writeOrSay(path, [&](const std::string& written) {
+        return EncodePng(preview_->images().raster(preview_->view()), written);
+    });
 }
 
 void MainWindow::saveScreenAs(OutputKind kind) {
     ViewImages& images = preview_->images();
     if (batch_.working() || images.empty()) return;
-    const std::vector<std::string> chosen =
-        pickers_.choose(kind == OutputKind::Tape ? FilePickers::Picker::SaveTape : FilePickers::Picker::SaveSnapshot);
+    const FilePickers::Picker picker = kind == OutputKind::Screen ? FilePickers::Picker::SaveScreenAs
+                                       : kind == OutputKind::Tape ? FilePickers::Picker::SaveTape
+                                                                  : FilePickers::Picker::SaveSnapshot;
+    const std::vector<std::string> chosen = pickers_.choose(picker, shownFileName(ExtensionFor(kind)));
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
-    if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
     const bool screenFile = images.showsScreenFile();
     const ScreenBytes screen = screenFile ? fileScreens_.at(fileScreen_) : images.pictureScreen();
     const Background background = screenFile ? ScreenBackground(screen, BatchBackground::AllAuto) : images.background();
     // The tape's program is named after the file it is saved as.
-    writeOrSay(path, [&] { return OutputBytes(kind, screen, background, path); });
+    writeOrSay(path, [&](const std::string& written) {
+        return OutputBytes(OutputKindFor(written, kind), screen, background, written);
+    });
+}
+
+std::string MainWindow::shownFileName(const std::string& extension) const {
+    std::string name = converted_ ? FileNamePart(converted_->path) : fileScreensName_;
+    if (name.empty()) return {};
+    return name.substr(0, name.size() - ExtensionOf(name).size()) + extension;
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -304,10 +328,7 @@ void MainWindow::showContextMenu(const QPoint& globalPosition) {
 }
 
 void MainWindow::showManual() {
-    // The desktop's help viewer shows manual pages; without one, the page
-    // as text.
-    if (QDesktopServices::openUrl(QUrl(QStringLiteral("man:quibscr(1)")))) return;
-    ShowManualText(this);
+    OpenManual(this);
 }
 
 void MainWindow::showAbout() {
@@ -326,10 +347,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         const QWidget* shown = preview_->widget();
         showContextMenu(shown->mapToGlobal(shown->rect().center()));
     }
-    // A tape's screens, one after the other.
-    if (event->key() == Qt::Key_PageDown && fileScreen_ + 1 < fileScreens_.size()) showFileScreen(fileScreen_ + 1);
-    if (event->key() == Qt::Key_PageUp && fileScreen_ > 0 && fileScreen_ < fileScreens_.size())
-        showFileScreen(fileScreen_ - 1);
     QWidget::keyPressEvent(event);
 }
 
@@ -371,6 +388,7 @@ void MainWindow::batchDone() {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
+    fileScreensName_.clear();
     converted_.reset();
     ++previewGeneration_;  // a preview under way is of another picture
     preview_->images().setPicture(picture, session_.background, session_.request.conversion);
