@@ -1,6 +1,7 @@
 #include "intake/LoadScreen.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
@@ -24,19 +25,41 @@ void RequireMapped(const MappedFile& file, const std::string& path) {
     }
 }
 
+// Another program may truncate or rewrite the file while it is read: then
+// whatever came of it, and whatever fault the reader found in it, the file
+// changed, and nothing read from it is given.
+template <typename Read>
+auto ReadUnchanged(const MappedFile& file, const std::string& path, Read read) {
+    const auto requireUnchanged = [&] {
+        if (file.changed()) throw PictureError(PictureError::Kind::Unreadable, "File changed while it was read", path);
+    };
+    try {
+        auto result = read(file.bytes());
+        requireUnchanged();
+        return result;
+    } catch (const PictureError&) {
+        requireUnchanged();
+        throw;
+    }
+}
+
 std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
     const MappedFile file(path);
     RequireMapped(file, path);
     if (file.bytes().size() > kMaxTapeOrSnapshotBytes)
         throw PictureError(PictureError::Kind::TooLarge,
                            "larger than " + std::to_string(kMaxTapeOrSnapshotBytes >> 20) + " MiB", path);
-    if (HasSnapshotExtension(path)) {
-        const auto memory = ReadSnapshotScreen(file.bytes(), path);
-        ScreenBytes screen;
-        std::copy(memory.begin(), memory.end(), screen.begin());
-        return {screen};
-    }
-    std::vector<ScreenBytes> screens = ScreensOnTape(ReadTapeBlocks(file.bytes(), path));
+    std::vector<ScreenBytes> screens = ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        if (HasSnapshotExtension(path)) {
+            const auto memory = ReadSnapshotScreen(bytes, path);
+            ScreenBytes screen;
+            std::copy(memory.begin(), memory.end(), screen.begin());
+            return std::vector<ScreenBytes>{screen};
+        }
+        TapeScreenFinder finder;
+        ReadTapeBlocks(bytes, path, std::ref(finder));
+        return finder.screens();
+    });
     if (screens.empty())
         throw PictureError(PictureError::Kind::NoImage, "no screen on this tape (no 6912-byte CODE block at 16384)",
                            path);
@@ -48,15 +71,17 @@ std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
 ScreenBytes LoadScreenBytes(const std::string& path) {
     const MappedFile file(path);
     RequireMapped(file, path);
-    if (const auto bytes = ScreenBytesOf(file.bytes())) {
+    return ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        const auto screenBytes = ScreenBytesOf(bytes);
+        if (!screenBytes)
+            throw PictureError(PictureError::Kind::Invalid,
+                               "not a Spectrum screen: " + std::to_string(bytes.size()) +
+                                   " bytes, where a screen has 6912 (7040 with a +3DOS header)",
+                               path);
         ScreenBytes screen;
-        std::copy(bytes->begin(), bytes->end(), screen.begin());
+        std::copy(screenBytes->begin(), screenBytes->end(), screen.begin());
         return screen;
-    }
-    throw PictureError(PictureError::Kind::Invalid,
-                       "not a Spectrum screen: " + std::to_string(file.bytes().size()) +
-                           " bytes, where a screen has 6912 (7040 with a +3DOS header)",
-                       path);
+    });
 }
 
 SpectrumScreen LoadScreen(const std::string& path) {

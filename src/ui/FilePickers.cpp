@@ -68,7 +68,7 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
                    QStringLiteral("export.scr")),
         OpenPicker(window, QStringLiteral("Open screen"), QFileDialog::ExistingFile,
                    {QStringLiteral("Spectrum screens (*.scr)"),
-                    QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.sna *.z80 *.szx)"), allFiles}),
+                    QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.pzx *.sna *.z80 *.szx)"), allFiles}),
         SavePicker(window, QStringLiteral("Save view as PNG"), QStringLiteral("PNG pictures (*.png)"),
                    QStringLiteral("view.png")),
         SavePicker(window, QStringLiteral("Save as tape"), QStringLiteral("Spectrum tapes (*.tap)"),
