@@ -6,6 +6,7 @@
 
 #include "codecs/ByteReader.h"
 #include "codecs/Inflate.h"
+#include "codecs/TaggedBlocks.h"
 #include "platform/PictureError.h"
 
 namespace quib {
@@ -14,8 +15,6 @@ namespace {
 // The file's header: "ZXST", the version (major, minor), the machine, flags.
 constexpr std::size_t kFileHeader = 8;
 constexpr std::size_t kMachineAt = 6;
-// A block: its 4-letter id, the length of what follows, and that.
-constexpr std::size_t kBlockHeader = 8;
 // A RAMP block (one page of memory): flags, the page number, the page.
 constexpr std::size_t kPageHeader = 3;
 constexpr std::uint32_t kPageCompressed = 1;
@@ -34,32 +33,23 @@ bool HasPagedMemory(int machine) {
     return std::find(std::begin(kPaged), std::end(kPaged), machine) != std::end(kPaged);
 }
 
-bool HasId(std::span<const std::uint8_t> block, std::string_view id) {
-    return std::string_view(reinterpret_cast<const char*>(block.data()), id.size()) == id;
-}
-
 }  // namespace
 
 std::array<std::uint8_t, 6912> ReadSzxScreen(std::span<const std::uint8_t> file, std::string_view path) {
     const auto invalid = [&](const char* problem) { return PictureError(PictureError::Kind::Invalid, problem, path); };
-    if (file.size() < kFileHeader || !HasId(file, "ZXST")) throw invalid("not a snapshot: its signature is wrong");
-    const ByteReader bytes(file, ByteOrder::LittleEndian);
+    if (file.size() < kFileHeader || std::string_view(reinterpret_cast<const char*>(file.data()), 4) != "ZXST")
+        throw invalid("not a snapshot: its signature is wrong");
     int memoryPort = 0;
     // The RAMP blocks of both screen pages, as the file holds them.
     std::optional<std::span<const std::uint8_t>> pages[2];
-    for (std::size_t at = kFileHeader; at < file.size();) {
-        if (!bytes.has(at, kBlockHeader)) throw invalid("snapshot: a block is cut short");
-        const std::size_t length = bytes.u32(at + 4);
-        if (!bytes.has(at + kBlockHeader, length)) throw invalid("snapshot: a block runs past the end of the file");
-        const std::span<const std::uint8_t> body = file.subspan(at + kBlockHeader, length);
-        if (HasId(file.subspan(at), "SPCR") && body.size() > kMemoryPortAt) memoryPort = body[kMemoryPortAt];
-        if (HasId(file.subspan(at), "RAMP")) {
-            if (body.size() < kPageHeader) throw invalid("snapshot: a memory page is cut short");
-            const int page = body[2];
-            if (page == kScreenPage || page == kShadowScreenPage) pages[page == kShadowScreenPage] = body;
-        }
-        at += kBlockHeader + length;
-    }
+    ReadTaggedBlocks(file, kFileHeader, path, "snapshot",
+                     [&](std::string_view id, std::span<const std::uint8_t> contents) {
+                         if (id == "SPCR" && contents.size() > kMemoryPortAt) memoryPort = contents[kMemoryPortAt];
+                         if (id != "RAMP") return;
+                         if (contents.size() < kPageHeader) throw invalid("snapshot: a memory page is cut short");
+                         const int page = contents[2];
+                         if (page == kScreenPage || page == kShadowScreenPage) pages[page == kShadowScreenPage] = contents;
+                     });
     const bool shadow = HasPagedMemory(file[kMachineAt]) && (memoryPort & kShadowScreenBit);
     const std::optional<std::span<const std::uint8_t>>& block = pages[shadow];
     if (!block) throw PictureError(PictureError::Kind::NoImage, "the snapshot holds no screen memory", path);
