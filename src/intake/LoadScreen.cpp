@@ -1,7 +1,6 @@
 #include "intake/LoadScreen.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
@@ -56,9 +55,15 @@ std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
             std::copy(memory.begin(), memory.end(), screen.begin());
             return std::vector<ScreenBytes>{screen};
         }
+        // The screens are copied out as they are found: the pages of the
+        // file read past go back to the system, as a long tape is read.
         TapeScreenFinder finder;
-        ReadTapeBlocks(bytes, path, std::ref(finder));
-        return finder.screens();
+        ReleaseBehind release(bytes);
+        ReadTapeBlocks(bytes, path, [&](TapeBlockView block) {
+            finder(block);
+            release.advance(static_cast<std::size_t>(block.data() + block.size() - bytes.data()));
+        });
+        return std::move(finder).screens();
     });
     if (screens.empty())
         throw PictureError(PictureError::Kind::NoImage, "no screen on this tape (no 6912-byte CODE block at 16384)",

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codecs/TapeFile.h"
@@ -36,7 +37,8 @@ std::vector<TapeBlock> ScreenTapeBlocks(std::string_view programName, const std:
 class TapeScreenFinder {
 public:
     void operator()(TapeBlockView block);
-    const std::vector<ScreenBytes>& screens() const { return screens_; }
+    const std::vector<ScreenBytes>& screens() const& { return screens_; }
+    std::vector<ScreenBytes> screens() && { return std::move(screens_); }
 
 private:
     std::vector<ScreenBytes> screens_;
