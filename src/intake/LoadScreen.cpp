@@ -4,6 +4,7 @@
 
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
+#include "intake/UnchangedRead.h"
 #include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -21,24 +22,6 @@ void RequireMapped(const MappedFile& file, const std::string& path) {
         case MappedFile::Status::NotRegularFile:
             throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: not a regular file", path);
         case MappedFile::Status::Mapped: break;
-    }
-}
-
-// Another program may truncate or rewrite the file while it is read: then
-// whatever came of it, and whatever fault the reader found in it, the file
-// changed, and nothing read from it is given.
-template <typename Read>
-auto ReadUnchanged(const MappedFile& file, const std::string& path, Read read) {
-    const auto requireUnchanged = [&] {
-        if (file.changed()) throw PictureError(PictureError::Kind::Unreadable, "File changed while it was read", path);
-    };
-    try {
-        auto result = read(file.bytes());
-        requireUnchanged();
-        return result;
-    } catch (const PictureError&) {
-        requireUnchanged();
-        throw;
     }
 }
 
