@@ -599,8 +599,9 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
 }
 
 // Snapshots that took the snapshot library down (a block claiming 4 GB) or
-// made it inflate a gigabyte fail alone, and the batch goes on.
-TEST_F(ScreenExportCli, HostileSnapshotsFailAloneAndTheBatchGoesOn) {
+// made it inflate a gigabyte fail alone, as does a .csw tape, which is not
+// read, and the batch goes on.
+TEST_F(ScreenExportCli, HostileSnapshotsAndSoundTapesFailAloneAndTheBatchGoesOn) {
     std::vector<std::uint8_t> rom = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     rom.resize(rom.size() + 300);
     const std::vector<std::uint8_t> claiming = test::SzxFile(1, {test::SzxBlock("ROM", rom)});
@@ -610,12 +611,17 @@ TEST_F(ScreenExportCli, HostileSnapshotsFailAloneAndTheBatchGoesOn) {
     const std::vector<std::uint8_t> zeros = test::ZlibBomb(1024);
     bomb.insert(bomb.end(), zeros.begin(), zeros.end());
     test::WriteBytes(dir / "screens/bomb.szx", test::SzxFile(1, {test::SzxBlock("ROM", bomb)}));
+    const std::string csw = "Compressed Square Wave\x1A\x02\x00";
+    test::WriteBytes(dir / "screens/sound.csw", {csw.begin(), csw.end()});
 
     const ProcessRun run = Quibscr(root, {"--png", "screens/*", "out"});
     EXPECT_EQ(run.status, 1) << run.errors;
     for (const char* name : {"claims.szx", "bomb.szx"})
         EXPECT_NE(run.errors.find(std::string(name) + ": error: the snapshot holds no screen memory"), std::string::npos)
             << run.errors;
+    EXPECT_NE(run.errors.find("sound.csw: error: a .csw tape is a recording of the sound, which is not read"),
+              std::string::npos)
+        << run.errors;
     for (const char* written : {"out/flash.scr.png", "out/still.scr.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / written)) << written;
 }
