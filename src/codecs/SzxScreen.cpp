@@ -48,7 +48,8 @@ std::array<std::uint8_t, 6912> ReadSzxScreen(std::span<const std::uint8_t> file,
                          if (id != "RAMP") return;
                          if (contents.size() < kPageHeader) throw invalid("snapshot: a memory page is cut short");
                          const int page = contents[2];
-                         if (page == kScreenPage || page == kShadowScreenPage) pages[page == kShadowScreenPage] = contents;
+                         if (page == kScreenPage || page == kShadowScreenPage)
+                             pages[page == kShadowScreenPage] = contents;
                      });
     const bool shadow = HasPagedMemory(file[kMachineAt]) && (memoryPort & kShadowScreenBit);
     const std::optional<std::span<const std::uint8_t>>& block = pages[shadow];

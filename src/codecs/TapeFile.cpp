@@ -55,9 +55,9 @@ void ReadTapeBlocks(std::span<const std::uint8_t> file, std::string_view path, c
     if (extension == ".TZX") return ReadTzxBlocks(file, path, take);
     if (extension == ".PZX") return ReadPzxBlocks(file, path, take);
     if (extension == ".CSW")
-        throw PictureError(PictureError::Kind::Invalid,
-                           "a .csw tape is a recording of the sound, which is not read: only .tap, .tzx and .pzx tapes are",
-                           path);
+        throw PictureError(
+            PictureError::Kind::Invalid,
+            "a .csw tape is a recording of the sound, which is not read: only .tap, .tzx and .pzx tapes are", path);
     throw PictureError(PictureError::Kind::Invalid, "not a tape (.tap, .tzx or .pzx)", path);
 }
 

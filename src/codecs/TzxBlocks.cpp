@@ -83,7 +83,8 @@ void ReadTzxBlocks(std::span<const std::uint8_t> file, std::string_view path, co
         ++at;
         if (!bytes.has(at, layout->fixed)) throw invalid("tape: a block is cut short");
         std::size_t count = 0;
-        for (std::size_t i = 0; i < layout->countBytes; ++i) count |= std::size_t{file[at + layout->countAt + i]} << 8 * i;
+        for (std::size_t i = 0; i < layout->countBytes; ++i)
+            count |= std::size_t{file[at + layout->countAt + i]} << 8 * i;
         const std::size_t body = at + layout->fixed;
         // No product overflows: count has at most 32 bits, an item at most 3 bytes.
         if (!bytes.has(body, count * layout->itemSize)) throw invalid("tape: a block runs past the end of the file");

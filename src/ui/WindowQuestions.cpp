@@ -44,6 +44,7 @@ bool WindowQuestions::askYesCancel(const std::string& question) {
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     return box.exec() == QMessageBox::Yes;
 }
 

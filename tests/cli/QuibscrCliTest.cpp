@@ -617,7 +617,8 @@ TEST_F(ScreenExportCli, HostileSnapshotsAndSoundTapesFailAloneAndTheBatchGoesOn)
     const ProcessRun run = Quibscr(root, {"--png", "screens/*", "out"});
     EXPECT_EQ(run.status, 1) << run.errors;
     for (const char* name : {"claims.szx", "bomb.szx"})
-        EXPECT_NE(run.errors.find(std::string(name) + ": error: the snapshot holds no screen memory"), std::string::npos)
+        EXPECT_NE(run.errors.find(std::string(name) + ": error: the snapshot holds no screen memory"),
+                  std::string::npos)
             << run.errors;
     EXPECT_NE(run.errors.find("sound.csw: error: a .csw tape is a recording of the sound, which is not read"),
               std::string::npos)
@@ -631,8 +632,7 @@ TEST_F(ScreenExportCli, HostileSnapshotsAndSoundTapesFailAloneAndTheBatchGoesOn)
 // each fails with a line of its own, none gives a screen of zeros, and the
 // others are exported.
 TEST_F(ScreenExportCli, FilesTruncatedWhileReadFailAloneAndTheBatchGoesOn) {
-    std::vector<TapeBlock> blocks =
-        ScreenTapeBlocks("show", {{"a", RandomScreen(3, false), Background::Black}});
+    std::vector<TapeBlock> blocks = ScreenTapeBlocks("show", {{"a", RandomScreen(3, false), Background::Black}});
     blocks.insert(blocks.end(), 20, TapeBlock(60000, 0x55));  // too large to be read at once: it is mapped
     test::WriteBytes(dir / "screens/victim.tap", EncodeTap(blocks));
     test::WriteBytes(dir / "screens/victim.sna",

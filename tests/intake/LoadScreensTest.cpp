@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenSource{"standard.tzx",
                      [] {
                          std::vector<Bytes> blocks = {{0x30, 3, 'h', 'i', '!'}, {0x12, 0x78, 0x08, 0x97, 0x0C}};
-                         for (const TapeBlock& block : ScreenBlocks({1, 2})) blocks.push_back(test::TzxData(0x10, block));
+                         for (const TapeBlock& block : ScreenBlocks({1, 2}))
+                             blocks.push_back(test::TzxData(0x10, block));
                          return test::TzxFile(blocks);
                      },
                      {1, 2}},
@@ -247,7 +248,8 @@ Bytes TzxBlockPastTheEnd() {
 }
 
 Bytes CswTape() {
-    Bytes csw = {'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd', ' ', 'S', 'q', 'u', 'a', 'r', 'e', ' ', 'W', 'a', 'v', 'e', 0x1A};
+    Bytes csw = {'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd', ' ', 'S',
+                 'q', 'u', 'a', 'r', 'e', ' ', 'W', 'a', 'v', 'e', 0x1A};
     csw.resize(64);
     return csw;
 }

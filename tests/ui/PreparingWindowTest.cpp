@@ -136,7 +136,7 @@ TEST_P(PreparationEnds, NothingIsWritten) {
 }
 
 const EndCase kEndCases[] = {
-    {"StopYes", [](PreparingWindow& t) { EXPECT_EQ(t.ClickAndAnswer("&Yes"), "Stop?"); }},
+    {"StopYes", [](PreparingWindow& t) { EXPECT_EQ(t.ClickAndAnswer("Yes"), "Stop?"); }},
     {"WindowClosed", [](PreparingWindow& t) { t.form.close(); }},
 };
 
