@@ -80,11 +80,13 @@ SpectrumScreen LoadScreen(const std::string& path) {
 MulticolourScreen LoadMulticolourScreen(const std::string& path) {
     const MappedFile file(path);
     RequireMapped(file, path);
-    if (std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file.bytes(), path)) return *std::move(screen);
-    throw PictureError(PictureError::Kind::Invalid,
-                       "not a multicolour screen: " + std::to_string(file.bytes().size()) +
-                           " bytes, where a .mlt has 12288, an .ifl 9216 and an .mc4 7680",
-                       path);
+    return ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        if (std::optional<MulticolourScreen> screen = DecodeMulticolourFile(bytes, path)) return *std::move(screen);
+        throw PictureError(PictureError::Kind::Invalid,
+                           "not a multicolour screen: " + std::to_string(bytes.size()) +
+                               " bytes, where a .mlt has 12288, an .ifl 9216 and an .mc4 7680",
+                           path);
+    });
 }
 
 std::vector<ScreenBytes> LoadScreens(const std::string& path) {
