@@ -815,7 +815,9 @@ TEST_F(QuibscrCli, ATapeOrSnapshotNameIsTheOutput) {
         // One line: the output is not read back as a second screen.
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.output << run.errors;
         EXPECT_EQ(LoadScreens(dir / c.output), screenA) << c.output;
-        if (std::string(c.output).ends_with(".scr")) EXPECT_EQ(Bytes(c.output).size(), 6912u) << c.output;
+        if (std::string(c.output).ends_with(".scr")) {
+            EXPECT_EQ(Bytes(c.output).size(), 6912u) << c.output;
+        }
     }
     // Several screens cannot go into one snapshot; a tape of them is a slideshow.
     ProcessRun run = Quibscr(root, {"--sna", "-o", "shot.scr", "shot.scr", "shot.sna"});
