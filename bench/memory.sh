@@ -6,8 +6,12 @@
 # and filled; small files that decode to huge pictures (bench/make-bomb.py:
 # a 32768 x 32768 run-length BMP, a 30000 x 30000 interlaced PNG) in every
 # fit, four such BMPs at once on four threads, and a batch of 20,000 small
-# pictures (hard links of one). Work files go to a temporary folder, never
-# the checkout.
+# pictures (hard links of one); tapes and snapshots just under the 16 MiB
+# cap: .tap, .tzx and .pzx tapes of millions of one-byte blocks, a .tap of
+# 2,400 screens, and .szx
+# snapshots whose compressed blocks would inflate to 16 GB. Goal: every one
+# under 64 MB resident. Work files go to a temporary folder, never the
+# checkout.
 # Usage: bench/memory.sh [path/to/quibscr] [corpus folder]
 set -euo pipefail
 binary=$(realpath "${1:-build/src/quibscr}")
@@ -112,3 +116,41 @@ seed=$(find "$corpus" -type f -name basn2c08.png -print -quit)
 for i in $(seq 20000); do ln "$seed" "$work/many/$i.png"; done
 read -r peak seconds < <(batch "$work/many/*.png" "$work/many-out/")
 echo "20,000 pictures of 32 x 32, $(ls "$work/many-out" | wc -l) written, default threads: peak $peak kB, $seconds s"
+
+# Tapes and snapshots just under the 16 MiB cap, each exported as pictures.
+# The tiny tapes hold one screen, then millions of one-byte blocks, and
+# screens.tap nothing but screens, 2,400 of them; the
+# snapshots' ROM block and screen page are zlib streams that would make
+# 16 GB (one flushed piece of a megabyte of zeros, repeated).
+python3 - "$work" <<'PY'
+import struct, sys, zlib
+work, cap = sys.argv[1], 16 << 20
+header = bytes([0, 3]) + b'screen    ' + struct.pack('<HHH', 6912, 16384, 32768)
+screen = [header + bytes([0]), bytes([0xFF]) + bytes(range(256)) * 27 + bytes([0])]
+def fill(path, start, piece):
+    with open(path, 'wb') as out:
+        out.write(start + piece * ((cap - len(start)) // len(piece)))
+fill(f'{work}/tiny.tap', b''.join(struct.pack('<H', len(b)) + b for b in screen), b'\x01\x00\xff')
+fill(f'{work}/screens.tap', b'', b''.join(struct.pack('<H', len(b)) + b for b in screen))
+tzx = b'ZXTape!\x1a\x01\x14' + b''.join(b'\x10\xe8\x03' + struct.pack('<H', len(b)) + b for b in screen)
+fill(f'{work}/tiny.tzx', tzx, b'\x10\xe8\x03\x01\x00\xff')
+def pzx(tag, body):
+    return tag + struct.pack('<I', len(body)) + body
+def pzx_data(block):
+    return pzx(b'DATA', struct.pack('<IHBB', len(block) * 8 | 1 << 31, 945, 2, 2) + struct.pack('<4H', 855, 855, 1710, 1710) + block)
+fill(f'{work}/tiny.pzx', pzx(b'PZXT', b'\x01\x00') + b''.join(pzx_data(b) for b in screen), pzx_data(b'\xff'))
+pack = zlib.compressobj(9)
+zeros = bytes(1 << 20)
+first = pack.compress(zeros) + pack.flush(zlib.Z_FULL_FLUSH)
+piece = pack.compress(zeros) + pack.flush(zlib.Z_FULL_FLUSH)
+bomb = first + piece * ((cap // 2 - 64 - len(first)) // len(piece))
+szx = b'ZXST\x01\x04\x01\x00' + pzx(b'ROM\x00', struct.pack('<HI', 1, 16384) + bomb)
+with open(f'{work}/bomb.szx', 'wb') as out:
+    out.write(szx + pzx(b'RAMP', struct.pack('<HB', 1, 5) + bomb))
+PY
+for file in tiny.tap screens.tap tiny.tzx tiny.pzx bomb.szx; do
+  /usr/bin/time -f '%M %e' -o "$work/time" "$binary" --console --png "$work/$file" "$work/out.png" >/dev/null 2>&1 || true
+  read -r peak seconds < <(tail -1 "$work/time")
+  echo "$file ($(stat -c %s "$work/$file") bytes): peak $peak kB, $seconds s"
+  rm -f "$work/$file" "$work"/out*.png
+done

@@ -1,5 +1,5 @@
 // The snapshot reader: one input is a .sna, .z80 or .szx file, its first
-// byte picking the name libspectrum sees (.sna has no signature).
+// byte picking the name the reader is given, which decides the kind.
 
 #include <cstddef>
 #include <cstdint>

@@ -49,18 +49,46 @@ for target in "${targets[@]}"; do
     done < <(find "$corpus" -type f -iname "*.$format" -size -"$max_len"c -print0)
   fi
   # Tapes and snapshots of the program's own making; the first byte of an
-  # input picks the kind of file its reader is told it is (0: .tap, .sna; 1: .z80).
+  # input picks the kind of file its reader is told it is (0: .tap, .sna;
+  # 1: .tzx, .z80; 2: .pzx, .szx).
   if { [ "$format" = tape ] || [ "$format" = snapshot ]; } &&
     cmake --build "$build" -j "$jobs" --target quibscr >/dev/null 2>&1; then
     made=$(mktemp -d)
     for kind in tap sna z80; do
       "$build/src/quibscr" --console --$kind -bo "$repo/samples/logo.png" "$made/seed.$kind" >/dev/null 2>&1 || true
     done
+    # The same blocks as a .tzx (kind 1) and a .pzx (kind 2), and the .sna's
+    # memory as a .szx (kind 2), its screen page compressed.
+    python3 - "$made" <<'PY'
+import struct, sys, zlib
+made = sys.argv[1]
+tap = open(f'{made}/seed.tap', 'rb').read()
+blocks, at = [], 0
+while at + 2 <= len(tap):
+    length = struct.unpack_from('<H', tap, at)[0]
+    blocks.append(tap[at + 2:at + 2 + length])
+    at += 2 + length
+def tagged(tag, body):
+    return tag + struct.pack('<I', len(body)) + body
+open(f'{made}/seed.tzx', 'wb').write(b'ZXTape!\x1a\x01\x14' + b''.join(
+    b'\x10\xe8\x03' + struct.pack('<H', len(b)) + b for b in blocks))
+open(f'{made}/seed.pzx', 'wb').write(tagged(b'PZXT', b'\x01\x00') + b''.join(
+    tagged(b'DATA', struct.pack('<IHBB4H', len(b) * 8 | 1 << 31, 945, 2, 2, 855, 855, 1710, 1710) + b)
+    for b in blocks))
+ram = open(f'{made}/seed.sna', 'rb').read()[27:]
+pages = [(5, ram[:16384], 1), (2, ram[16384:32768], 0), (0, ram[32768:], 0)]
+open(f'{made}/seed.szx', 'wb').write(b'ZXST\x01\x04\x01\x00' + tagged(b'SPCR', bytes(8)) + b''.join(
+    tagged(b'RAMP', struct.pack('<HB', packed, page) + (zlib.compress(data) if packed else data))
+    for page, data, packed in pages))
+PY
     if [ "$format" = tape ]; then
       printf '\0' | cat - "$made/seed.tap" >"$seeds/seed-program-tap"
+      printf '\1' | cat - "$made/seed.tzx" >"$seeds/seed-program-tzx"
+      printf '\2' | cat - "$made/seed.pzx" >"$seeds/seed-program-pzx"
     else
       printf '\0' | cat - "$made/seed.sna" >"$seeds/seed-program-sna"
       printf '\1' | cat - "$made/seed.z80" >"$seeds/seed-program-z80"
+      printf '\2' | cat - "$made/seed.szx" >"$seeds/seed-program-szx"
     fi
     rm -rf "$made"
   fi

@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/PictureError.h"
-
 namespace quib::libspectrum {
 namespace {
 
@@ -43,21 +41,6 @@ void Initialise() {
             throw std::runtime_error("libspectrum: " + TakeMessage("cannot initialise"));
     });
     lastMessage.clear();
-}
-
-void CheckRead(libspectrum_error error, std::string_view path) {
-    using Kind = PictureError::Kind;
-    switch (error) {
-        case LIBSPECTRUM_ERROR_NONE:
-        case LIBSPECTRUM_ERROR_WARNING: lastMessage.clear(); return;
-        case LIBSPECTRUM_ERROR_MEMORY: throw std::bad_alloc();
-        case LIBSPECTRUM_ERROR_CORRUPT:
-            throw PictureError(Kind::Invalid, "damaged tape or snapshot: " + TakeMessage("corrupt"), path);
-        case LIBSPECTRUM_ERROR_SIGNATURE:
-        case LIBSPECTRUM_ERROR_UNKNOWN:
-            throw PictureError(Kind::Invalid, "not a tape or snapshot: " + TakeMessage("unknown kind of file"), path);
-        default: throw PictureError(Kind::Invalid, "cannot read the tape or snapshot: " + TakeMessage("error"), path);
-    }
 }
 
 void CheckWrite(libspectrum_error error) {

@@ -1,8 +1,12 @@
 #pragma once
 
-// The program's one seam onto libspectrum, which reads and writes the tape
-// and snapshot formats. Only the codecs' own source files include this:
-// everything above them sees bytes and the program's error types.
+// The program's one seam onto libspectrum, which writes the tapes and
+// snapshots the program makes. It reads none: its readers are not safe on
+// hostile files (lengths trusted before they are checked against the file,
+// compressed blocks inflated without bound), so the program reads tapes and
+// snapshots with readers of its own. Only the codecs' own source files
+// include this: everything above them sees bytes and the program's error
+// types.
 
 #include <libspectrum.h>
 
@@ -17,9 +21,6 @@ namespace quib::libspectrum {
 // its complaints from being printed: each is kept for the error it explains.
 void Initialise();
 
-// Throws PictureError naming `path` for a failed read, with the library's
-// own explanation; returns for success and warnings.
-void CheckRead(libspectrum_error error, std::string_view path);
 // Throws for a failed write of bytes of our own making: only memory can run
 // out there. A snapshot format that cannot hold some of the machine's state
 // reports it as "minor information loss", which is no failure.

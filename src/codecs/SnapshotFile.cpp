@@ -7,6 +7,7 @@
 
 #include "codecs/ByteReader.h"
 #include "codecs/Libspectrum.h"
+#include "codecs/SzxScreen.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 
@@ -163,25 +164,8 @@ std::array<std::uint8_t, 6912> ReadSnapshotScreen(std::span<const std::uint8_t> 
         return screen;
     }
     if (extension == ".Z80") return ReadZ80Screen(file, path);
-    if (extension != ".SZX")
-        throw PictureError(PictureError::Kind::Invalid, "not a snapshot (.sna, .z80 or .szx)", path);
-    // The library takes a file for a compressed one by its content and can
-    // grow without end inflating a damaged one: only a signed .szx reaches it.
-    if (!std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).starts_with("ZXST"))
-        throw PictureError(PictureError::Kind::Invalid, "not a snapshot: its signature is wrong", path);
-    libspectrum::Initialise();
-    const libspectrum::SnapPointer snap(libspectrum_snap_alloc());
-    const std::string name(path);
-    // The kind the name says: the library never guesses it from the content.
-    libspectrum::CheckRead(
-        libspectrum_snap_read(snap.get(), file.data(), file.size(), LIBSPECTRUM_ID_SNAPSHOT_SZX, name.c_str()), path);
-    const int capabilities = libspectrum_machine_capabilities(libspectrum_snap_machine(snap.get()));
-    const bool shadowScreen = (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) &&
-                              (libspectrum_snap_out_128_memoryport(snap.get()) & kShadowScreenBit);
-    const libspectrum_byte* page = libspectrum_snap_pages(snap.get(), shadowScreen ? 7 : 5);
-    if (!page) throw PictureError(PictureError::Kind::NoImage, "the snapshot holds no screen memory", path);
-    std::copy_n(page, screen.size(), screen.begin());
-    return screen;
+    if (extension == ".SZX") return ReadSzxScreen(file, path);
+    throw PictureError(PictureError::Kind::Invalid, "not a snapshot (.sna, .z80 or .szx)", path);
 }
 
 }  // namespace quib

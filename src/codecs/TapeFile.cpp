@@ -4,6 +4,8 @@
 
 #include "codecs/ByteReader.h"
 #include "codecs/Libspectrum.h"
+#include "codecs/PzxBlocks.h"
+#include "codecs/TzxBlocks.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 
@@ -27,10 +29,8 @@ std::vector<std::uint8_t> EncodeTap(const std::vector<TapeBlock>& blocks) {
 
 namespace {
 
-// A .tap file is nothing but blocks behind their lengths, read here: the
-// library's own reader crashes on some damaged ones.
-std::vector<TapeBlock> ReadTapBlocks(std::span<const std::uint8_t> file, std::string_view path) {
-    std::vector<TapeBlock> blocks;
+// A .tap file is nothing but blocks behind their lengths.
+void ReadTapBlocks(std::span<const std::uint8_t> file, std::string_view path, const TapeBlockSink& take) {
     const ByteReader bytes(file, ByteOrder::LittleEndian);
     for (std::size_t at = 0; at < file.size();) {
         if (file.size() - at < 2)
@@ -39,63 +39,26 @@ std::vector<TapeBlock> ReadTapBlocks(std::span<const std::uint8_t> file, std::st
         at += 2;
         if (length > file.size() - at)
             throw PictureError(PictureError::Kind::Invalid, "tape: a block runs past the end of the file", path);
-        if (length > 0) blocks.emplace_back(file.begin() + at, file.begin() + at + length);
+        if (length > 0) take(file.subspan(at, length));
         at += length;
     }
-    return blocks;
-}
-
-// The kind a name says, so that the library never guesses it from the
-// content, and the signature such a file starts with: the library takes a
-// file for a compressed one by its content and can grow without end
-// inflating a damaged one, so only the kind named, signed as it should be,
-// reaches it.
-libspectrum_id_t TapeKindNamed(std::span<const std::uint8_t> file, std::string_view path, std::string_view extension) {
-    struct Kind {
-        std::string_view extension;
-        libspectrum_id_t id;
-        std::string_view signature;
-    };
-    static constexpr Kind kKinds[] = {
-        {".TZX", LIBSPECTRUM_ID_TAPE_TZX, "ZXTape!\x1A"},
-        {".PZX", LIBSPECTRUM_ID_TAPE_PZX, "PZXT"},
-        {".CSW", LIBSPECTRUM_ID_TAPE_CSW, "Compressed Square Wave\x1A"},
-    };
-    for (const Kind& kind : kKinds) {
-        if (kind.extension != extension) continue;
-        if (!std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).starts_with(kind.signature))
-            throw PictureError(PictureError::Kind::Invalid, "not a tape: its signature is missing", path);
-        return kind.id;
-    }
-    throw PictureError(PictureError::Kind::Invalid, "not a tape (.tap, .tzx, .pzx or .csw)", path);
 }
 
 }  // namespace
 
-std::vector<TapeBlock> ReadTapeBlocks(std::span<const std::uint8_t> file, std::string_view path) {
+// The readers are the program's own, not the library's: its readers trust
+// lengths they have not checked against the file, and hold every block as
+// an object of its own.
+void ReadTapeBlocks(std::span<const std::uint8_t> file, std::string_view path, const TapeBlockSink& take) {
     const std::string extension = UpperAscii(ExtensionOf(path));
-    if (extension == ".TAP") return ReadTapBlocks(file, path);
-    const libspectrum_id_t kind = TapeKindNamed(file, path, extension);
-    libspectrum::Initialise();
-    const libspectrum::TapePointer tape(libspectrum_tape_alloc());
-    const std::string name(path);
-    libspectrum::CheckRead(libspectrum_tape_read(tape.get(), file.data(), file.size(), kind, name.c_str()), path);
-    std::vector<TapeBlock> blocks;
-    libspectrum_tape_iterator position;
-    for (libspectrum_tape_block* block = libspectrum_tape_iterator_init(&position, tape.get()); block;
-         block = libspectrum_tape_iterator_next(&position)) {
-        switch (libspectrum_tape_block_type(block)) {
-            case LIBSPECTRUM_TAPE_BLOCK_ROM:
-            case LIBSPECTRUM_TAPE_BLOCK_TURBO:
-            case LIBSPECTRUM_TAPE_BLOCK_PURE_DATA: {
-                const libspectrum_byte* data = libspectrum_tape_block_data(block);
-                blocks.emplace_back(data, data + libspectrum_tape_block_data_length(block));
-                break;
-            }
-            default: break;
-        }
-    }
-    return blocks;
+    if (extension == ".TAP") return ReadTapBlocks(file, path, take);
+    if (extension == ".TZX") return ReadTzxBlocks(file, path, take);
+    if (extension == ".PZX") return ReadPzxBlocks(file, path, take);
+    if (extension == ".CSW")
+        throw PictureError(
+            PictureError::Kind::Invalid,
+            "a .csw tape is a recording of the sound, which is not read: only .tap, .tzx and .pzx tapes are", path);
+    throw PictureError(PictureError::Kind::Invalid, "not a tape (.tap, .tzx or .pzx)", path);
 }
 
 }  // namespace quib

@@ -3,6 +3,7 @@
 #include "codecs/PictureFormats.h"
 #include "intake/ProfileToSrgbSink.h"
 #include "intake/ScaleToScreenSink.h"
+#include "intake/UnchangedRead.h"
 #include "platform/Files.h"
 #include "platform/MappedFile.h"
 #include "platform/PictureError.h"
@@ -37,20 +38,11 @@ PictureLoad LoadPicture(const std::string& path, Fit fit, EmbeddedProfile profil
     // The decoder the name chose cannot read the file either.
     if (!opened) throw PictureError(PictureError::Kind::Unreadable, "Cannot open file: " + file.problem(), path);
 
-    LoadedPicture loaded;
-    // A file another program truncated or rewrote while it was decoded gave
-    // the decoder a mix of old bytes, new ones and zeros: whatever came of
-    // it, and whatever fault the decoder found in it, the file changed.
-    const auto requireUnchanged = [&] {
-        if (file.changed()) throw PictureError(PictureError::Kind::Unreadable, "File changed while it was read", path);
-    };
-    try {
-        DecodeOntoScreen(file.bytes(), path, format->decode, fit, profile, loaded.picture);
-    } catch (const PictureError&) {
-        requireUnchanged();
-        throw;
-    }
-    requireUnchanged();
+    LoadedPicture loaded = ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        LoadedPicture decoded;
+        DecodeOntoScreen(bytes, path, format->decode, fit, profile, decoded.picture);
+        return decoded;
+    });
     loaded.proposal = ProposeBackground(loaded.picture);
     ShowBackgroundAroundPicture(loaded.picture, loaded.proposal);
     return {std::move(loaded), {}};

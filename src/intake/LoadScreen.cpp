@@ -4,6 +4,7 @@
 
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
+#include "intake/UnchangedRead.h"
 #include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -31,13 +32,23 @@ std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
     if (file.bytes().size() > kMaxTapeOrSnapshotBytes)
         throw PictureError(PictureError::Kind::TooLarge,
                            "larger than " + std::to_string(kMaxTapeOrSnapshotBytes >> 20) + " MiB", path);
-    if (HasSnapshotExtension(path)) {
-        const auto memory = ReadSnapshotScreen(file.bytes(), path);
-        ScreenBytes screen;
-        std::copy(memory.begin(), memory.end(), screen.begin());
-        return {screen};
-    }
-    std::vector<ScreenBytes> screens = ScreensOnTape(ReadTapeBlocks(file.bytes(), path));
+    std::vector<ScreenBytes> screens = ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        if (HasSnapshotExtension(path)) {
+            const auto memory = ReadSnapshotScreen(bytes, path);
+            ScreenBytes screen;
+            std::copy(memory.begin(), memory.end(), screen.begin());
+            return std::vector<ScreenBytes>{screen};
+        }
+        // The screens are copied out as they are found: the pages of the
+        // file read past go back to the system, as a long tape is read.
+        TapeScreenFinder finder;
+        ReleaseBehind release(bytes);
+        ReadTapeBlocks(bytes, path, [&](TapeBlockView block) {
+            finder(block);
+            release.advance(static_cast<std::size_t>(block.data() + block.size() - bytes.data()));
+        });
+        return std::move(finder).screens();
+    });
     if (screens.empty())
         throw PictureError(PictureError::Kind::NoImage, "no screen on this tape (no 6912-byte CODE block at 16384)",
                            path);
@@ -49,15 +60,17 @@ std::vector<ScreenBytes> ScreensOfTapeOrSnapshot(const std::string& path) {
 ScreenBytes LoadScreenBytes(const std::string& path) {
     const MappedFile file(path);
     RequireMapped(file, path);
-    if (const auto bytes = ScreenBytesOf(file.bytes())) {
+    return ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        const auto screenBytes = ScreenBytesOf(bytes);
+        if (!screenBytes)
+            throw PictureError(PictureError::Kind::Invalid,
+                               "not a Spectrum screen: " + std::to_string(bytes.size()) +
+                                   " bytes, where a screen has 6912 (7040 with a +3DOS header)",
+                               path);
         ScreenBytes screen;
-        std::copy(bytes->begin(), bytes->end(), screen.begin());
+        std::copy(screenBytes->begin(), screenBytes->end(), screen.begin());
         return screen;
-    }
-    throw PictureError(PictureError::Kind::Invalid,
-                       "not a Spectrum screen: " + std::to_string(file.bytes().size()) +
-                           " bytes, where a screen has 6912 (7040 with a +3DOS header)",
-                       path);
+    });
 }
 
 SpectrumScreen LoadScreen(const std::string& path) {
@@ -67,11 +80,13 @@ SpectrumScreen LoadScreen(const std::string& path) {
 MulticolourScreen LoadMulticolourScreen(const std::string& path) {
     const MappedFile file(path);
     RequireMapped(file, path);
-    if (std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file.bytes(), path)) return *std::move(screen);
-    throw PictureError(PictureError::Kind::Invalid,
-                       "not a multicolour screen: " + std::to_string(file.bytes().size()) +
-                           " bytes, where a .mlt has 12288, an .ifl 9216 and an .mc4 7680",
-                       path);
+    return ReadUnchanged(file, path, [&](std::span<const std::uint8_t> bytes) {
+        if (std::optional<MulticolourScreen> screen = DecodeMulticolourFile(bytes, path)) return *std::move(screen);
+        throw PictureError(PictureError::Kind::Invalid,
+                           "not a multicolour screen: " + std::to_string(bytes.size()) +
+                               " bytes, where a .mlt has 12288, an .ifl 9216 and an .mc4 7680",
+                           path);
+    });
 }
 
 std::vector<ScreenBytes> LoadScreens(const std::string& path) {

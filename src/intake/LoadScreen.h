@@ -10,8 +10,7 @@
 namespace quib {
 
 // Tapes and snapshots larger than this are refused before they are read:
-// the largest real ones are a few megabytes, and the library that reads
-// them holds their blocks in memory.
+// the largest real ones are a few megabytes.
 inline constexpr std::size_t kMaxTapeOrSnapshotBytes = std::size_t{16} << 20;
 
 // The screen bytes of a .scr file: 6912 bytes, or 7040 with a +3DOS header.
@@ -27,9 +26,10 @@ SpectrumScreen LoadScreen(const std::string& path);
 MulticolourScreen LoadMulticolourScreen(const std::string& path);
 
 // Every screen a file holds, told by its extension: a .scr file's one; a
-// tape's (.tap, .tzx) 6912-byte CODE blocks loaded at 16384, in tape order;
+// tape's (.tap, .tzx, .pzx) 6912-byte CODE blocks loaded at 16384, in tape order;
 // a snapshot's (.sna, .z80, .szx) screen memory. A tape without such a
-// block is thrown as PictureError of kind NoImage.
+// block is thrown as PictureError of kind NoImage; a file changed while it
+// was read, as one of kind Unreadable.
 std::vector<ScreenBytes> LoadScreens(const std::string& path);
 
 }  // namespace quib

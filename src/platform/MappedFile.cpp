@@ -77,7 +77,7 @@ MappedFile::MappedFile(const std::string& path) {
         return;
     }
     if (info.st_size > 0 && info.st_size <= kReadRatherThanMap) {
-        if (!ReadAll(file.fd, static_cast<std::size_t>(info.st_size))) return;
+        if (!ReadAll(file.fd, info)) return;
         status_ = Status::Mapped;
         return;
     }
@@ -97,19 +97,30 @@ MappedFile::MappedFile(const std::string& path) {
     status_ = Status::Mapped;
 }
 
-bool MappedFile::changed() const {
-    if (!guard_) return false;
-    if (guard_->faulted()) return true;
+namespace {
+
+// Whether the file `fd` is no longer as `before` was: sized or written anew.
+bool ChangedSince(int fd, const struct stat& before) {
     struct stat now {};
-    if (descriptor_ < 0 || fstat(descriptor_, &now) != 0) return true;
+    if (fstat(fd, &now) != 0) return true;
     const auto same = [](const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
-    return now.st_size != mapped_.st_size || !same(now.st_mtim, mapped_.st_mtim);
+    return now.st_size != before.st_size || !same(now.st_mtim, before.st_mtim);
 }
 
-// Reads the file's `size` bytes; a file that turns out shorter gives what it has.
-bool MappedFile::ReadAll(int fd, std::size_t size) {
+}  // namespace
+
+bool MappedFile::changed() const {
+    if (!guard_) return changedWhileRead_;
+    if (guard_->faulted()) return true;
+    return descriptor_ < 0 || ChangedSince(descriptor_, mapped_);
+}
+
+// Reads the file's bytes; a file that turns out shorter gives what it has,
+// and like one written meanwhile, counts as changed.
+bool MappedFile::ReadAll(int fd, const struct stat& opened) {
+    const auto size = static_cast<std::size_t>(opened.st_size);
     copy_.resize(size);
     std::size_t done = 0;
     while (done < size) {
@@ -123,6 +134,7 @@ bool MappedFile::ReadAll(int fd, std::size_t size) {
         done += static_cast<std::size_t>(got);
     }
     copy_.resize(done);
+    changedWhileRead_ = done != size || ChangedSince(fd, opened);
     data_ = copy_.data();
     size_ = done;
     return true;

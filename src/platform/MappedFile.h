@@ -38,18 +38,19 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     // Whether the mapped file was truncated, grown or written since it was
     // mapped, as far as the reads so far, its size and its modification time
-    // tell; a small file, read whole at once, never changes.
+    // tell; whether a small file was while it was read.
     bool changed() const;
 
 private:
     static constexpr long kReadRatherThanMap = 1 << 20;
-    bool ReadAll(int fd, std::size_t size);
+    bool ReadAll(int fd, const struct stat& opened);
 
     Status status_ = Status::CannotOpen;
     std::string problem_;
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> copy_;  // of a small file, read
+    bool changedWhileRead_ = false;   // of a small file
     int descriptor_ = -1;             // of a mapped file, kept to look at it again
     struct stat mapped_ {};           // as it was when mapped
     std::unique_ptr<MappingFaultGuard> guard_;

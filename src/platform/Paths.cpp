@@ -37,7 +37,7 @@ bool HasScreenExtension(std::string_view path) {
 
 bool HasTapeExtension(std::string_view path) {
     const std::string extension = UpperAscii(ExtensionOf(path));
-    return extension == ".TAP" || extension == ".TZX";
+    return extension == ".TAP" || extension == ".TZX" || extension == ".PZX" || extension == ".CSW";
 }
 
 bool HasSnapshotExtension(std::string_view path) {

@@ -78,10 +78,10 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
                    QStringLiteral("export.scr")),
         // All that it opens first.
         OpenPicker(window, QStringLiteral("Open screen"), QFileDialog::ExistingFile,
-                   {QStringLiteral("Spectrum screens, tapes and snapshots (*.scr *.mlt *.ifl *.mc4 *.tap *.tzx *.sna "
-                                   "*.z80 *.szx)"),
+                   {QStringLiteral("Spectrum screens, tapes and snapshots (*.scr *.mlt *.ifl *.mc4 *.tap *.tzx *.pzx "
+                                   "*.sna *.z80 *.szx)"),
                     QStringLiteral("Spectrum screens (*.scr *.mlt *.ifl *.mc4)"),
-                    QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.sna *.z80 *.szx)"), allFiles}),
+                    QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.pzx *.sna *.z80 *.szx)"), allFiles}),
         SavePicker(window, QStringLiteral("Save view as PNG"), QStringLiteral("PNG pictures (*.png)"),
                    QStringLiteral("view.png")),
         SavePicker(window, QStringLiteral("Save as tape"), QStringLiteral("Spectrum tapes (*.tap)"),

@@ -42,11 +42,11 @@ TapeBlock Header(std::uint8_t type, std::string_view name, int length, int first
     return Block(kHeaderFlag, header);
 }
 
-int WordAt(const TapeBlock& block, std::size_t offset) {
+int WordAt(TapeBlockView block, std::size_t offset) {
     return block[offset] | block[offset + 1] << 8;
 }
 
-bool IsScreenHeader(const TapeBlock& block) {
+bool IsScreenHeader(TapeBlockView block) {
     return block.size() == kHeaderBlockSize && block[0] == kHeaderFlag && block[1] == kCodeType &&
            WordAt(block, 12) == kScrFileSize && WordAt(block, 14) == kScreenAddress;
 }
@@ -84,16 +84,10 @@ std::vector<TapeBlock> ScreenTapeBlocks(std::string_view programName, const std:
     return blocks;
 }
 
-std::vector<ScreenBytes> ScreensOnTape(const std::vector<TapeBlock>& blocks) {
-    std::vector<ScreenBytes> screens;
-    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
-        const TapeBlock& data = blocks[i + 1];
-        if (!IsScreenHeader(blocks[i]) || data.size() != kScrFileSize + 2 || data[0] != kDataFlag) continue;
-        ScreenBytes& screen = screens.emplace_back();
-        std::copy_n(data.begin() + 1, kScrFileSize, screen.begin());
-        ++i;
-    }
-    return screens;
+void TapeScreenFinder::operator()(TapeBlockView block) {
+    if (afterScreenHeader_ && block.size() == kScrFileSize + 2 && block[0] == kDataFlag)
+        std::copy_n(block.begin() + 1, kScrFileSize, screens_.emplace_back().begin());
+    afterScreenHeader_ = IsScreenHeader(block);
 }
 
 }  // namespace quib

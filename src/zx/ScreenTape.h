@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codecs/TapeFile.h"
@@ -40,9 +41,19 @@ std::array<std::uint8_t, 10> TapeName(std::string_view name);
 // after it, header and data.
 std::vector<TapeBlock> ScreenTapeBlocks(std::string_view programName, const std::vector<TapeScreen>& screens);
 
-// Every screen a tape holds, in tape order: the data of each 6912-byte CODE
-// block whose header puts it at 16384 (a data block that follows such a
-// header and is as long as it says).
-std::vector<ScreenBytes> ScreensOnTape(const std::vector<TapeBlock>& blocks);
+// Every screen a tape holds, in tape order, of its blocks handed over one
+// by one in tape order: the data of each 6912-byte CODE block whose header
+// puts it at 16384 (a data block that follows such a header and is as long
+// as it says).
+class TapeScreenFinder {
+public:
+    void operator()(TapeBlockView block);
+    const std::vector<ScreenBytes>& screens() const& { return screens_; }
+    std::vector<ScreenBytes> screens() && { return std::move(screens_); }
+
+private:
+    std::vector<ScreenBytes> screens_;
+    bool afterScreenHeader_ = false;
+};
 
 }  // namespace quib

@@ -20,17 +20,21 @@
 
 #include "codecs/GifDecoder.h"
 #include "codecs/PngDecoder.h"
+#include "codecs/TapeFile.h"
 #include "control/ExportScreens.h"
+#include "control/ScreenOutput.h"
 #include "intake/LoadPicture.h"
 #include "intake/LoadScreen.h"
 #include "support/LiteralScreenEncoder.h"
 #include "support/PictureFiles.h"
 #include "support/RowCollector.h"
+#include "support/SpectrumFiles.h"
 #include "support/TempDir.h"
 #include "zx/MulticolourFile.h"
 #include "zx/PictureMargin.h"
 #include "zx/ScreenConversion.h"
 #include "zx/ScreenRaster.h"
+#include "zx/ScreenTape.h"
 #include "zx/ScreenWriter.h"
 #include "zx/ZXColors.h"
 
@@ -224,7 +228,7 @@ TEST_F(QuibscrCli, APictureTruncatedWhileReadFailsAloneAndTheBatchGoesOn) {
         for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xFFFFFF);
     test::WriteBmp(dir / "pics/av-victim.bmp", noise);
     const ProcessRun run = Quibscr(root, {"-a", "pics/*", "out/"},
-                                   {"LD_PRELOAD=" TRUNCATE_WHEN_MAPPED,
+                                   {"LD_PRELOAD=" TRUNCATE_WHILE_READ,
                                     // The sanitizer's runtime wants to be loaded first; the shim only passes mmap on.
                                     SanitizerOptionsWith("verify_asan_link_order=0")});
     EXPECT_EQ(run.status, 1) << run.errors;
@@ -636,6 +640,62 @@ TEST_F(ScreenExportCli, DamagedScreensAndNothingToDo) {
     EXPECT_TRUE(std::filesystem::exists(dir / "screens/still.scr.gif"));
 }
 
+// Snapshots that took the snapshot library down (a block claiming 4 GB) or
+// made it inflate a gigabyte fail alone, as does a .csw tape, which is not
+// read, and the batch goes on.
+TEST_F(ScreenExportCli, HostileSnapshotsAndSoundTapesFailAloneAndTheBatchGoesOn) {
+    std::vector<std::uint8_t> rom = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    rom.resize(rom.size() + 300);
+    const std::vector<std::uint8_t> claiming = test::SzxFile(1, {test::SzxBlock("ROM", rom)});
+    ASSERT_EQ(claiming.size(), 322u);
+    test::WriteBytes(dir / "screens/claims.szx", claiming);
+    std::vector<std::uint8_t> bomb = {1, 0, 0x00, 0x40, 0x00, 0x00};
+    const std::vector<std::uint8_t> zeros = test::ZlibBomb(1024);
+    bomb.insert(bomb.end(), zeros.begin(), zeros.end());
+    test::WriteBytes(dir / "screens/bomb.szx", test::SzxFile(1, {test::SzxBlock("ROM", bomb)}));
+    const std::string csw = "Compressed Square Wave\x1A\x02\x00";
+    test::WriteBytes(dir / "screens/sound.csw", {csw.begin(), csw.end()});
+
+    const ProcessRun run = Quibscr(root, {"--png", "screens/*", "out"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    for (const char* name : {"claims.szx", "bomb.szx"})
+        EXPECT_NE(run.errors.find(std::string(name) + ": error: the snapshot holds no screen memory"),
+                  std::string::npos)
+            << run.errors;
+    EXPECT_NE(run.errors.find("sound.csw: error: a .csw tape is a recording of the sound, which is not read"),
+              std::string::npos)
+        << run.errors;
+    for (const char* written : {"out/flash.scr.png", "out/still.scr.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / written)) << written;
+}
+
+// Another program truncates a tape, a snapshot and a screen while the batch
+// reads them (a large file when it is mapped, a small one as it is read):
+// each fails with a line of its own, none gives a screen of zeros, and the
+// others are exported.
+TEST_F(ScreenExportCli, FilesTruncatedWhileReadFailAloneAndTheBatchGoesOn) {
+    std::vector<TapeBlock> blocks = ScreenTapeBlocks("show", {{"a", RandomScreen(3, false), Background::Black}});
+    blocks.insert(blocks.end(), 20, TapeBlock(60000, 0x55));  // too large to be read at once: it is mapped
+    test::WriteBytes(dir / "screens/victim.tap", EncodeTap(blocks));
+    test::WriteBytes(dir / "screens/victim.sna",
+                     OutputBytes(OutputKind::Sna, RandomScreen(4, false), Background::Black, "victim.png"));
+    const ScreenBytes screen = RandomScreen(5, false);
+    test::WriteBytes(dir / "screens/victim.scr", {screen.begin(), screen.end()});
+
+    const ProcessRun run = Quibscr(root, {"--png", "screens/*", "out"},
+                                   {"LD_PRELOAD=" TRUNCATE_WHILE_READ,
+                                    // The sanitizer's runtime wants to be loaded first; the shim only passes calls on.
+                                    SanitizerOptionsWith("verify_asan_link_order=0")});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    for (const char* name : {"victim.tap", "victim.sna", "victim.scr"})
+        EXPECT_NE(run.errors.find(std::string(name) + ": error: File changed while it was read"), std::string::npos)
+            << name << run.errors;
+    for (const char* written : {"out/flash.scr.png", "out/still.scr.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / written)) << written;
+    for (const char* never : {"out/victim-1.png", "out/victim.sna.png", "out/victim.scr.png"})
+        EXPECT_FALSE(std::filesystem::exists(dir / never)) << never;
+}
+
 // Exports never land on the pictures the screens were made from, and one
 // output file cannot hold two formats.
 TEST_F(ScreenExportCli, ExportsSpareTheSourcePictures) {
@@ -755,7 +815,9 @@ TEST_F(QuibscrCli, ATapeOrSnapshotNameIsTheOutput) {
         // One line: the output is not read back as a second screen.
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.output << run.errors;
         EXPECT_EQ(LoadScreens(dir / c.output), screenA) << c.output;
-        if (std::string(c.output).ends_with(".scr")) EXPECT_EQ(Bytes(c.output).size(), 6912u) << c.output;
+        if (std::string(c.output).ends_with(".scr")) {
+            EXPECT_EQ(Bytes(c.output).size(), 6912u) << c.output;
+        }
     }
     // Several screens cannot go into one snapshot; a tape of them is a slideshow.
     ProcessRun run = Quibscr(root, {"--sna", "-o", "shot.scr", "shot.scr", "shot.sna"});

@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 
 #include "support/DrawnScreens.h"
+#include "support/SpectrumFiles.h"
+#include "zx/ScreenTape.h"
 
 namespace quib {
 namespace {
@@ -41,6 +43,92 @@ TEST(LoadScreens, ReadsTheSnapshotsItsLibraryWrites) {
     test::WriteBytes(dir / "m.z80", EncodeSnapshot(machine, SnapshotFormat::Z80));
     EXPECT_EQ(LoadScreens(dir / "m.z80"), std::vector<ScreenBytes>{test::CountingScreen(9)});
 }
+
+// A 48K machine's memory from 16384 on or one 16K page: the screen
+// CountingScreen(seed), then zeros.
+Bytes MemoryShowing(std::uint8_t seed, std::size_t size = 16384) {
+    const ScreenBytes screen = test::CountingScreen(seed);
+    Bytes memory(size);
+    std::copy(screen.begin(), screen.end(), memory.begin());
+    return memory;
+}
+
+// The blocks of a tape holding the screens CountingScreen(seed) of `seeds`.
+std::vector<TapeBlock> ScreenBlocks(std::initializer_list<std::uint8_t> seeds) {
+    std::vector<TapeScreen> screens;
+    for (const std::uint8_t seed : seeds) screens.push_back({"s", test::CountingScreen(seed), Background::Black});
+    return ScreenTapeBlocks("show", screens);
+}
+
+struct ScreenSource {
+    const char* name;
+    Bytes (*bytes)();
+    std::vector<std::uint8_t> seeds;  // of the screens the file holds
+};
+
+class LoadScreensReads : public ::testing::TestWithParam<ScreenSource> {};
+
+TEST_P(LoadScreensReads, TheScreensOfKindsItDoesNotWrite) {
+    test::TempDir dir;
+    const std::string path = dir / GetParam().name;
+    test::WriteBytes(path, GetParam().bytes());
+    std::vector<ScreenBytes> expected;
+    for (const std::uint8_t seed : GetParam().seeds) expected.push_back(test::CountingScreen(seed));
+    EXPECT_EQ(LoadScreens(path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadScreensReads,
+    ::testing::Values(
+        // Standard speed blocks, with a text and a tone to pass over.
+        ScreenSource{"standard.tzx",
+                     [] {
+                         std::vector<Bytes> blocks = {{0x30, 3, 'h', 'i', '!'}, {0x12, 0x78, 0x08, 0x97, 0x0C}};
+                         for (const TapeBlock& block : ScreenBlocks({1, 2}))
+                             blocks.push_back(test::TzxData(0x10, block));
+                         return test::TzxFile(blocks);
+                     },
+                     {1, 2}},
+        ScreenSource{"turbo.tzx",
+                     [] {
+                         const std::vector<TapeBlock> blocks = ScreenBlocks({3});
+                         return test::TzxFile({test::TzxData(0x11, blocks[2]), test::TzxData(0x14, blocks[3])});
+                     },
+                     {3}},
+        ScreenSource{"show.pzx",
+                     [] {
+                         std::vector<Bytes> blocks = {test::PzxBlock("PULS", {0x7F, 0x8F, 0x78, 0x08})};
+                         for (const TapeBlock& block : ScreenBlocks({4, 5})) {
+                             blocks.push_back(test::PzxData(block));
+                             blocks.push_back(test::PzxBlock("PAUS", {0x00, 0x35, 0x0C, 0x00}));
+                         }
+                         return test::PzxFile(blocks);
+                     },
+                     {4, 5}},
+        // A 48K machine has no shadow screen, whatever its port says.
+        ScreenSource{"48k.szx",
+                     [] {
+                         return test::SzxFile(1, {test::SzxPorts(0x08), test::SzxPage(0, Bytes(16384), false),
+                                                  test::SzxPage(5, MemoryShowing(6), false)});
+                     },
+                     {6}},
+        ScreenSource{"shadow.szx",
+                     [] {
+                         return test::SzxFile(2, {test::SzxPage(5, MemoryShowing(7), true),
+                                                  test::SzxPage(7, MemoryShowing(8), true), test::SzxPorts(0x08)});
+                     },
+                     {8}},
+        ScreenSource{"normal.szx",
+                     [] {
+                         return test::SzxFile(2, {test::SzxPage(5, MemoryShowing(7), true),
+                                                  test::SzxPage(7, MemoryShowing(8), true), test::SzxPorts(0x17)});
+                     },
+                     {7}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
+    });
 
 PictureError::Kind RefusalOf(const std::string& path) {
     try {
@@ -106,6 +194,66 @@ Bytes Bzip2Start() {
     return {'B', 'Z', 'h'};
 }
 
+// A 322-byte .szx whose custom ROM block says it holds 4 GB.
+Bytes SzxRomClaimingFourGigabytes() {
+    Bytes rom = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    rom.resize(rom.size() + 300);
+    return test::SzxFile(1, {test::SzxBlock("ROM", rom)});
+}
+
+// A 1 MiB .szx whose compressed custom ROM would inflate to a gigabyte,
+// and which holds no memory.
+Bytes SzxRomBomb() {
+    Bytes rom = {1, 0, 0x00, 0x40, 0x00, 0x00};
+    const Bytes bomb = test::ZlibBomb(1024);
+    rom.insert(rom.end(), bomb.begin(), bomb.end());
+    return test::SzxFile(1, {test::SzxBlock("ROM", rom)});
+}
+
+// A .szx block whose length says 4 GB.
+Bytes SzxBlockClaimingFourGigabytes() {
+    Bytes szx = test::SzxFile(1, {test::SzxPage(5, MemoryShowing(1), false)});
+    szx[12] = szx[13] = szx[14] = szx[15] = 0xFF;
+    return szx;
+}
+
+Bytes SzxShortPage() {
+    return test::SzxFile(1, {test::SzxPage(5, MemoryShowing(1, 6912), false)});
+}
+
+Bytes SzxDamagedPage() {
+    Bytes page = test::SzxPage(5, MemoryShowing(1), true);
+    std::fill(page.begin() + 13, page.end(), 0xFF);
+    return test::SzxFile(1, {page});
+}
+
+// A PZX data block whose bit count says more than the block holds.
+Bytes PzxBitsPastTheBlock() {
+    Bytes data = test::PzxData(ScreenBlocks({1})[3]);
+    data[8 + 2] += 1;  // the bit count's third byte
+    return test::PzxFile({data});
+}
+
+// Screens whose bits are one pulse each: no ROM loader reads them.
+Bytes PzxOtherEncoding() {
+    std::vector<Bytes> blocks;
+    for (const TapeBlock& block : ScreenBlocks({1})) blocks.push_back(test::PzxData(block, 1));
+    return test::PzxFile(blocks);
+}
+
+Bytes TzxBlockPastTheEnd() {
+    Bytes block = test::TzxData(0x10, ScreenBlocks({1})[3]);
+    block.resize(block.size() - 1);
+    return test::TzxFile({block});
+}
+
+Bytes CswTape() {
+    Bytes csw = {'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd', ' ', 'S',
+                 'q', 'u', 'a', 'r', 'e', ' ', 'W', 'a', 'v', 'e', 0x1A};
+    csw.resize(64);
+    return csw;
+}
+
 class LoadScreensRefuses : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(LoadScreensRefuses, WithAClearError) {
@@ -130,7 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFile{"four.z80", FourBytes, PictureError::Kind::Invalid},
                       HostileFile{"bzip2.z80", Bzip2Start, PictureError::Kind::Invalid},
                       HostileFile{"bzip2.szx", Bzip2Start, PictureError::Kind::Invalid},
-                      HostileFile{"bzip2.tzx", Bzip2Start, PictureError::Kind::Invalid}),
+                      HostileFile{"bzip2.tzx", Bzip2Start, PictureError::Kind::Invalid},
+                      HostileFile{"rom.szx", SzxRomClaimingFourGigabytes, PictureError::Kind::NoImage},
+                      HostileFile{"bomb.szx", SzxRomBomb, PictureError::Kind::NoImage},
+                      HostileFile{"huge.szx", SzxBlockClaimingFourGigabytes, PictureError::Kind::Invalid},
+                      HostileFile{"short.szx", SzxShortPage, PictureError::Kind::Invalid},
+                      HostileFile{"damaged.szx", SzxDamagedPage, PictureError::Kind::Invalid},
+                      HostileFile{"bits.pzx", PzxBitsPastTheBlock, PictureError::Kind::Invalid},
+                      HostileFile{"pulses.pzx", PzxOtherEncoding, PictureError::Kind::NoImage},
+                      HostileFile{"cut.tzx", TzxBlockPastTheEnd, PictureError::Kind::Invalid},
+                      HostileFile{"sound.csw", CswTape, PictureError::Kind::Invalid}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '.', '_');

@@ -840,7 +840,7 @@ TEST_F(ScreenViews, TheScreenPickerListsScreensTapesAndSnapshots) {
         static_cast<QDialog*>(window)->reject();
     });
     test::ActionNamed(&form, "Open screen...")->trigger();
-    for (const char* pattern : {"*.scr", "*.tap", "*.tzx", "*.sna", "*.z80", "*.szx"})
+    for (const char* pattern : {"*.scr", "*.tap", "*.tzx", "*.pzx", "*.sna", "*.z80", "*.szx"})
         EXPECT_TRUE(filter.contains(pattern)) << pattern << " in " << filter.toStdString();
 }
 

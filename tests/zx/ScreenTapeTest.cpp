@@ -60,6 +60,12 @@ TEST(ScreenTapeBlocks, ProgramThenAHeaderAndDataPerScreen) {
     EXPECT_EQ(blocks[5].size(), 6914u);
 }
 
+std::vector<ScreenBytes> ScreensOnTape(const std::vector<TapeBlock>& blocks) {
+    TapeScreenFinder finder;
+    for (const TapeBlock& block : blocks) finder(block);
+    return finder.screens();
+}
+
 TEST(ScreensOnTape, FindsEveryScreenBlockInOrder) {
     const std::vector<TapeBlock> blocks = ScreenTapeBlocks(
         "show", {{"a", test::CountingScreen(1), Background::Black}, {"b", test::CountingScreen(2), Background::Black}});
