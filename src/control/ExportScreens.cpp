@@ -72,8 +72,7 @@ std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportForm
 }
 
 // A multicolour screen as a picture, or with its display program on a tape
-// or in a snapshot (the background from its bottom-right pixel: black
-// stays black); it has no .scr form.
+// or in a snapshot; it has no .scr form.
 std::vector<std::uint8_t> ExportMulticolourBytes(const MulticolourScreen& screen, ScreenExportFormat format,
                                                  const std::string& source, const std::string& outputPath,
                                                  const ConversionRequest& request) {
@@ -87,10 +86,7 @@ std::vector<std::uint8_t> ExportMulticolourBytes(const MulticolourScreen& screen
         case ScreenExportFormat::Scr: throw std::runtime_error("a multicolour screen has no .scr form");
         default: break;
     }
-    const bool blackCorner = MulticolourPaletteEntries(screen).back() % 8 == 0;
-    const Background background =
-        request.backgroundFor(blackCorner ? Background::Black : Background::White);
-    return MulticolourOutputBytes(KindOf(format), screen, background, source);
+    return MulticolourOutputBytes(KindOf(format), screen, ScreenBackground(screen, request.background), source);
 }
 
 ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
@@ -106,6 +102,13 @@ ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat forma
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
+}
+
+// The background the run settles for all, else black behind a black
+// bottom-right pixel and white behind any other.
+Background CornerBackground(bool blackCorner, BatchBackground batchBackground) {
+    return ConversionRequest{.background = batchBackground}.backgroundFor(blackCorner ? Background::Black
+                                                                                      : Background::White);
 }
 
 // The output of a tape's screen number `number`: NAME-number.EXT.
@@ -134,9 +137,11 @@ ScreenExportFormat ScreenExportFormatFor(OutputKind kind) {
 }
 
 Background ScreenBackground(const ScreenBytes& bytes, BatchBackground batchBackground) {
-    const bool blackCorner = ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0;
-    return ConversionRequest{.background = batchBackground}.backgroundFor(blackCorner ? Background::Black
-                                                                                      : Background::White);
+    return CornerBackground(ReadScreen(bytes).code(0, kScreenWidth - 1, kScreenHeight - 1) == 0, batchBackground);
+}
+
+Background ScreenBackground(const MulticolourScreen& screen, BatchBackground batchBackground) {
+    return CornerBackground(MulticolourPaletteEntries(screen).back() % 8 == 0, batchBackground);
 }
 
 bool NamesScreens(const std::vector<std::string>& arguments) {

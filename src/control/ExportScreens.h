@@ -6,6 +6,7 @@
 
 #include "codecs/IndexedFrames.h"
 #include "control/Session.h"
+#include "zx/MulticolourScreen.h"
 #include "zx/ScreenReader.h"
 
 namespace quib {
@@ -26,6 +27,7 @@ ScreenExportFormat ScreenExportFormatFor(OutputKind kind);
 // the one the run settles for all (b or w), else the one its bottom-right
 // pixel shows.
 Background ScreenBackground(const ScreenBytes& bytes, BatchBackground batchBackground);
+Background ScreenBackground(const MulticolourScreen& screen, BatchBackground batchBackground);
 
 // True when the first file the arguments name is a screen, a tape or a
 // snapshot rather than a picture.

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include "codecs/PictureFormats.h"
@@ -45,6 +46,7 @@
 #include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowQuestions.h"
+#include "zx/MulticolourFile.h"
 
 namespace quib {
 namespace {
@@ -239,7 +241,13 @@ void MainWindow::followBackground(Background background) {
 
 void MainWindow::showScreenFile(const std::string& path) {
     try {
-        fileScreens_ = LoadScreens(path);
+        if (HasMulticolourExtension(path)) {
+            multicolourScreen_ = LoadMulticolourScreen(path);
+            fileScreens_.clear();
+        } else {
+            fileScreens_ = LoadScreens(path);
+            multicolourScreen_.reset();
+        }
     } catch (const PictureError& error) {
         ShowErrorBox(this, ToQString(HeadlineOf(path, error)), ToQString(error.what()), ToQString(path));
         return;
@@ -254,7 +262,11 @@ void MainWindow::showScreenFile(const std::string& path) {
 
 void MainWindow::showFileScreen(std::size_t index) {
     fileScreen_ = index;
-    preview_->images().setScreen(ReadScreen(fileScreens_[index]), session_.request.conversion.palette);
+    const DisplayPalette& palette = session_.request.conversion.palette;
+    if (multicolourScreen_)
+        preview_->images().setMulticolourScreen(MulticolourRaster(*multicolourScreen_, palette));
+    else
+        preview_->images().setScreen(ReadScreen(fileScreens_[index]), palette);
     const std::string step = fileScreens_.size() > 1 ? " (screen " + std::to_string(index + 1) + " of " +
                                                            std::to_string(fileScreens_.size()) + ")"
                                                      : std::string();
@@ -301,10 +313,21 @@ void MainWindow::saveScreenAs(OutputKind kind) {
     const FilePickers::Picker picker = kind == OutputKind::Screen ? FilePickers::Picker::SaveScreenAs
                                        : kind == OutputKind::Tape ? FilePickers::Picker::SaveTape
                                                                   : FilePickers::Picker::SaveSnapshot;
-    const std::vector<std::string> chosen = pickers_.choose(picker, shownFileName(ExtensionFor(kind)));
+    const bool screenFile = images.showsScreenFile();
+    const std::optional<MulticolourScreen> multicolour = screenFile ? multicolourScreen_ : std::nullopt;
+    const int cellHeight = multicolour ? multicolour->cellHeight : kCellHeight;
+    const std::vector<std::string> chosen = pickers_.choose(picker, shownFileName(ExtensionFor(kind, cellHeight)));
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
-    const bool screenFile = images.showsScreenFile();
+    if (multicolour) {
+        writeOrSay(path, [&](const std::string& written) {
+            // Its own file is no .scr: the name must not say it is.
+            if (HasScreenExtension(written)) throw std::runtime_error("a multicolour screen has no .scr form");
+            return MulticolourOutputBytes(OutputKindFor(written, kind), *multicolour,
+                                          ScreenBackground(*multicolour, BatchBackground::AllAuto), written);
+        });
+        return;
+    }
     const ScreenBytes screen = screenFile ? fileScreens_.at(fileScreen_) : images.pictureScreen();
     const Background background = screenFile ? ScreenBackground(screen, BatchBackground::AllAuto) : images.background();
     // The tape's program is named after the file it is saved as.
@@ -388,6 +411,7 @@ void MainWindow::batchDone() {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
+    multicolourScreen_.reset();
     fileScreensName_.clear();
     converted_.reset();
     ++previewGeneration_;  // a preview under way is of another picture

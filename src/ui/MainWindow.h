@@ -12,6 +12,7 @@
 #include "control/ConversionView.h"
 #include "control/Session.h"
 #include "control/WriteOutput.h"
+#include "zx/MulticolourScreen.h"
 #include "ui/FilePickers.h"
 #include "ui/PreparationWorker.h"
 #include "ui/WindowChoices.h"
@@ -56,7 +57,8 @@ public:
     void chooseView(WindowView view);
     // Shows a screen pixel as zoom x zoom pixels, and remembers it.
     void chooseZoom(int zoom);
-    // Shows a .scr file in the Screen view; nothing is converted or written.
+    // Shows a screen file (a .scr, multicolour, tape or snapshot file) in
+    // the Screen view; nothing is converted or written.
     // A file that is no screen gets the error box.
     void showScreenFile(const std::string& path);
     void openScreen();
@@ -146,6 +148,7 @@ private:
     std::vector<ScreenBytes> fileScreens_;
     std::size_t fileScreen_ = 0;
     std::string fileScreensName_;
+    std::optional<MulticolourScreen> multicolourScreen_;  // of a multicolour file, in place of fileScreens_
     std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
 
     // The file of the picture on show, and the choices it was converted

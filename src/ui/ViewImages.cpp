@@ -10,6 +10,7 @@ namespace quib {
 void ViewImages::setPicture(const ScreenPicture& picture, Background background, const ConversionChoice& conversion) {
     hasContent_ = true;
     fromScreenFile_ = false;
+    multicolour_ = false;
     picture_ = picture;
     conversion_ = conversion;
     showBackground(background);
@@ -37,6 +38,7 @@ void ViewImages::setScreen(const SpectrumScreen& screen, const DisplayPalette& p
     hasContent_ = true;
     conversion_.palette = palette;
     fromScreenFile_ = true;
+    multicolour_ = false;
     screen_ = std::make_unique<SpectrumScreen>(screen);
     lostDetail_.reset();
     picture_ = ScreenPicture{ScreenRaster(screen, 0, conversion_.palette), ScreenRaster(screen, 1, conversion_.palette),
@@ -47,8 +49,17 @@ void ViewImages::setScreen(const SpectrumScreen& screen, const DisplayPalette& p
     pictureImages_[1] = screenImages_[1];
 }
 
+void ViewImages::setMulticolourScreen(const Raster& shown) {
+    hasContent_ = true;
+    fromScreenFile_ = true;
+    multicolour_ = true;
+    forgetScreen();
+    picture_ = ScreenPicture{shown, shown, 0, 0, false};
+    screenImages_[0] = screenImages_[1] = pictureImages_[0] = pictureImages_[1] = RasterImage(shown);
+}
+
 void ViewImages::makeScreen() {
-    if (!screen_) useScreen(ConvertToScreen(picture_, background_, conversion_));
+    if (!screen_ && !multicolour_) useScreen(ConvertToScreen(picture_, background_, conversion_));
 }
 
 void ViewImages::setScreenOfPicture(const ScreenBytes& screen, Background background) {
@@ -78,7 +89,8 @@ const LostDetail& ViewImages::lostDetail() {
         // measured from that.
         ScreenPicture shown = picture_;
         if (!fromScreenFile_) AdjustPicture(shown, conversion_.adjustments);
-        lostDetail_ = std::make_unique<LostDetail>(FindLostDetail(shown.frame, shown.width, shown.height, *screen_));
+        lostDetail_ = std::make_unique<LostDetail>(
+            multicolour_ ? NothingLost(shown.frame) : FindLostDetail(shown.frame, shown.width, shown.height, *screen_));
         lostDetailImage_ = RasterImage(lostDetail_->view);
     }
     return *lostDetail_;
@@ -91,7 +103,7 @@ void ViewImages::setLostDetailOverlay(bool overlay) {
 bool ViewImages::flashes(WindowView view) {
     switch (view) {
         case WindowView::Picture: return picture_.hasFlash;
-        case WindowView::Screen: makeScreen(); return screen_->hasFlash();
+        case WindowView::Screen: makeScreen(); return screen_ && screen_->hasFlash();
         case WindowView::LostDetail: return false;
         case WindowView::SideBySide:
             return flashes(WindowView::Picture) || (!lostDetailOverlay_ && flashes(WindowView::Screen));
@@ -117,7 +129,9 @@ Raster ViewImages::raster(WindowView view) {
 Raster ViewImages::phaseRaster(WindowView view, int phase) {
     switch (view) {
         case WindowView::Picture: return phase && picture_.hasFlash ? picture_.flashFrame : picture_.frame;
-        case WindowView::Screen: makeScreen(); return ScreenRaster(*screen_, phase, conversion_.palette);
+        case WindowView::Screen:
+            makeScreen();
+            return multicolour_ ? picture_.frame : ScreenRaster(*screen_, phase, conversion_.palette);
         case WindowView::LostDetail: return lostDetail().view;
         case WindowView::SideBySide: {
             Raster both(2 * kScreenWidth, kScreenHeight);

@@ -33,6 +33,10 @@ public:
     // A screen file, shown in `palette`: it is both the picture and the
     // screen, and loses nothing.
     void setScreen(const SpectrumScreen& screen, const DisplayPalette& palette);
+    // A multicolour screen file, `shown` as a Spectrum running its display
+    // program shows it: it is both the picture and the screen, and does not
+    // flash.
+    void setMulticolourScreen(const Raster& shown);
 
     // Side by side, the screen shows the pixels it cannot show marked.
     void setLostDetailOverlay(bool overlay);
@@ -63,6 +67,7 @@ private:
 
     bool hasContent_ = false;
     bool fromScreenFile_ = false;
+    bool multicolour_ = false;  // the screen is the picture's frame; screen_ stays null
     ScreenPicture picture_;
     Background background_ = Background::Black;
     ConversionChoice conversion_;

@@ -1,6 +1,7 @@
 #include "zx/LostDetail.h"
 
 #include <array>
+#include <utility>
 
 #include "zx/Attributes.h"
 #include "zx/ScreenRaster.h"
@@ -14,12 +15,17 @@ Rgb Dimmed(Rgb color) {
 
 }  // namespace
 
-LostDetail FindLostDetail(const Raster& surface, int width, int height, const SpectrumScreen& screen) {
-    LostDetail lost{ScreenRaster(screen, 0)};
-    for (int y = 0; y < kScreenHeight; ++y) {
+LostDetail NothingLost(Raster shown) {
+    LostDetail lost{std::move(shown)};
+    for (int y = 0; y < lost.view.height(); ++y) {
         Rgb* row = lost.view.row(y);
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = Dimmed(row[x]);
+        for (int x = 0; x < lost.view.width(); ++x) row[x] = Dimmed(row[x]);
     }
+    return lost;
+}
+
+LostDetail FindLostDetail(const Raster& surface, int width, int height, const SpectrumScreen& screen) {
+    LostDetail lost = NothingLost(ScreenRaster(screen, 0));
     std::array<bool, kCellColumns * kCellRows> cellLost{};
     ColorCode codes[kScreenWidth];
     for (int y = 0; y < height; ++y) {

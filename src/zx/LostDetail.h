@@ -17,6 +17,10 @@ struct LostDetail {
 // Orange is no Spectrum colour, so a marked pixel never looks like a dimmed one.
 inline constexpr Rgb kLostDetailColor = 0x0080FF;
 
+// The view of a screen shown as `shown` that lost nothing: dimmed, with
+// nothing marked.
+LostDetail NothingLost(Raster shown);
+
 // Compares the pixels the picture covers (x < width, y < height of the
 // surface) with the screen made from it.
 LostDetail FindLostDetail(const Raster& surface, int width, int height, const SpectrumScreen& screen);

@@ -44,6 +44,7 @@
 #include "zx/Attributes.h"
 #include "zx/DisplayColors.h"
 #include "zx/LostDetail.h"
+#include "zx/MulticolourFile.h"
 #include "zx/ScreenConversion.h"
 #include "zx/ScreenRaster.h"
 #include "zx/ScreenReader.h"
@@ -275,6 +276,84 @@ TEST_F(ScreenViews, AScreenPickedInThePictureFilePickerIsShownNotConverted) {
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - empty.scr");
     EXPECT_EQ(form.view(), WindowView::Screen);
+}
+
+// A multicolour screen shows as a Spectrum running its display program
+// shows it, the columns the program cannot reach in 8x8 cells, pixel for
+// pixel as --png writes it; saved, it goes with that program (on the white
+// of its bottom-right pixel), or into its own kind of file.
+TEST_F(ScreenViews, ADroppedMulticolourScreenShowsAsTheSpectrumShowsIt) {
+    QTemporaryDir dir;
+    MulticolourScreen screen(2);
+    screen.bitmap.fill(0xF0);
+    for (std::size_t band = 0; band < screen.attributes.size(); ++band)
+        screen.attributes[band] = static_cast<std::uint8_t>(band * 37 % 128);  // every band its own colours
+    const std::vector<std::uint8_t> bytes = EncodeMulticolourFile(screen);
+    QFile file(dir.filePath("bands.ifl"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    QString refused;
+    {
+        ModalAnswer answer([&](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) refused = box->text();
+            window->close();
+        });
+        Drop(file.fileName());
+    }
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(form.windowTitle(), "Quib.SCR - bands.ifl");
+    EXPECT_EQ(form.view(), WindowView::Screen);
+    const QImage shown = RasterImage(MulticolourRaster(screen));
+    EXPECT_EQ(test::Preview(form)->image(), shown);
+    EXPECT_NE(shown.pixel(100, 0), shown.pixel(100, 2));  // a fine column: two bands
+    EXPECT_EQ(shown.pixel(0, 0), shown.pixel(0, 2));      // an outer one: one 8x8 cell
+    form.chooseView(WindowView::LostDetail);
+    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: none (a screen file, not a picture)");
+
+    struct Case {
+        const char* action;
+        const char* proposed;
+        const char* name;
+        OutputKind kind;
+    };
+    for (const Case& c : {Case{"Save as snapshot...", "bands.sna", "shown.z80", OutputKind::Z80},
+                          Case{"Save screen as...", "bands.ifl", "copy.ifl", OutputKind::Screen}}) {
+        {
+            ModalAnswer answer([&](QWidget* window) {
+                EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), c.proposed);
+                test::AcceptFileDialog(window, c.name);
+            });
+            test::ActionNamed(&form, c.action)->trigger();
+            EXPECT_TRUE(answer.answered()) << c.name;
+        }
+        const QString path = dir.filePath(c.name);
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray written = saved.readAll();
+        const std::vector<std::uint8_t> expected =
+            MulticolourOutputBytes(c.kind, screen, Background::White, QFile::encodeName(path).toStdString());
+        EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected) << c.name;
+    }
+    // A .scr name would hold what no .scr holds.
+    QString said;
+    {
+        ModalAnswer answer(
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    said = box->informativeText();
+                    box->close();
+                    return;
+                }
+                window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("copy.scr"));
+                QMetaObject::invokeMethod(qobject_cast<QDialog*>(window), &QDialog::accept, Qt::QueuedConnection);
+            },
+            ModalAnswer::Windows::Every);
+        test::ActionNamed(&form, "Save screen as...")->trigger();
+    }
+    EXPECT_TRUE(said.startsWith("a multicolour screen has no .scr form")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("copy.scr")));
 }
 
 TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
