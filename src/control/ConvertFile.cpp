@@ -66,7 +66,7 @@ bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions
                 ConversionResult& result) {
     while (!output.open(outputPath)) {
         const int why = errno;
-        const auto chosen = questions.askSaveName();
+        const auto chosen = questions.askOtherPlace(outputPath, why);
         if (!chosen) {
             result = Skipped(CannotCreate(outputPath, why));
             return false;

@@ -86,9 +86,10 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
     }
 }
 
-std::vector<std::string> FilePickers::choose(Picker picker) {
+std::vector<std::string> FilePickers::choose(Picker picker, const std::string& proposed) {
     QFileDialog& chooser = dialog(picker);
     if (!lastFolder_.isEmpty()) chooser.setDirectory(lastFolder_);
+    if (!proposed.empty()) chooser.selectFile(QFile::decodeName(proposed.c_str()));
     CentreOver(chooser, window_);
     const bool accepted = chooser.exec() == QDialog::Accepted;
     HideCompletions(chooser);

@@ -22,8 +22,9 @@ public:
     explicit FilePickers(QWidget& window);
 
     // The files chosen (file system names), none when the picker is
-    // cancelled. A save picker offers the name chosen again the next time.
-    std::vector<std::string> choose(Picker picker);
+    // cancelled. A save picker offers the name chosen again the next time,
+    // or `proposed` (a path) when given.
+    std::vector<std::string> choose(Picker picker, const std::string& proposed = {});
     // The pickers start in this file's folder from now on.
     void rememberFolderOf(const std::string& path);
 
