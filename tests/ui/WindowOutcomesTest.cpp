@@ -152,6 +152,11 @@ TEST_F(WindowOutcomes, UnwritableOutputSaysWhyThenProposesItsOwnName) {
             }
             auto* picker = qobject_cast<QFileDialog*>(window);
             ASSERT_NE(picker, nullptr);
+            if (said.isEmpty()) {
+                ADD_FAILURE() << "the picker came without a reason";
+                picker->reject();
+                return;
+            }
             proposed = picker->findChild<QLineEdit*>("fileNameEdit")->text();
             proposedFolder = picker->directory().absolutePath();
             test::AcceptFileDialog(picker, dir.filePath("wizard.scr"));
