@@ -508,8 +508,8 @@ void MainWindow::sayWhatWasNotConverted() {
     QStringList plain, technical;
     for (const auto& [path, detail] : std::exchange(notPictures_, {})) {
         const QFileInfo file(QFile::decodeName(path.c_str()));
-        const QString why =
-            file.isFile() && file.size() == 0 ? QStringLiteral("empty file") : QStringLiteral("not a picture QuibSCR can read");
+        const QString why = file.isFile() && file.size() == 0 ? QStringLiteral("empty file")
+                                                              : QStringLiteral("not a picture QuibSCR can read");
         plain.append(file.fileName() + QStringLiteral(": ") + why);
         technical.append(file.filePath() + QStringLiteral(": ") + ToQString(detail));
     }

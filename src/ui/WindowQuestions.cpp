@@ -16,8 +16,8 @@
 namespace quib {
 
 WindowQuestions::WindowQuestions(QWidget& window, FilePickers& pickers, TakeScreens takeScreens)
-    : window_(window), pickers_(pickers), takeScreens_(std::move(takeScreens)), overwriteDialog_(new OverwriteDialog(&window)),
-      backgroundDialog_(new BackgroundDialog(&window)) {
+    : window_(window), pickers_(pickers), takeScreens_(std::move(takeScreens)),
+      overwriteDialog_(new OverwriteDialog(&window)), backgroundDialog_(new BackgroundDialog(&window)) {
 }
 
 BackgroundAnswer WindowQuestions::askBackground(Background& background, BatchBackground& batchBackground) {

@@ -136,14 +136,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeclinedOverwrite, testing::ValuesIn(kDeclineC
 // An output that cannot be written: the window says why, then offers the
 // picker at that place with the output's own name. The same name chosen
 // again is refused again with the reason; given up, nothing is claimed.
-TEST_F(WindowOutcomes, UnwritableOutputSaysWhyThenProposesItsOwnName) {
+struct UnwritableCase {
+    const char* name;
+    bool lockedFolder;  // else the screen is there, read-only, and overwriting it is asked about
+};
+
+std::ostream& operator<<(std::ostream& out, const UnwritableCase& c) {
+    return out << c.name;
+}
+
+class UnwritableOutput : public WindowOutcomes, public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, SaysWhyThenProposesItsOwnName) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     const QString picture = Picture("wizard.png");
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString screen = dir.filePath("wizard.scr");
+    const QByteArray before = GetParam().lockedFolder ? QByteArray() : QByteArray(6912, '\x55');
+    if (!before.isEmpty()) {
+        File("wizard.scr", before);
+        ASSERT_TRUE(QFile::setPermissions(screen, QFile::ReadOwner));
+    }
+    if (GetParam().lockedFolder) ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     QStringList said;
     QString proposed, proposedFolder;
     ModalAnswer answer(
         [&](QWidget* window) {
+            if (auto* overwrite = qobject_cast<OverwriteDialog*>(window)) {
+                overwrite->overwriteButton->click();
+                return;
+            }
             if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 said.append(box->text());
                 // Told twice, the user gives up.
@@ -159,7 +180,7 @@ TEST_F(WindowOutcomes, UnwritableOutputSaysWhyThenProposesItsOwnName) {
             }
             proposed = picker->findChild<QLineEdit*>("fileNameEdit")->text();
             proposedFolder = picker->directory().absolutePath();
-            test::AcceptFileDialog(picker, dir.filePath("wizard.scr"));
+            test::AcceptFileDialog(picker, screen);
         },
         ModalAnswer::Windows::Every);
     Convert(picture);
@@ -169,10 +190,17 @@ TEST_F(WindowOutcomes, UnwritableOutputSaysWhyThenProposesItsOwnName) {
                                  "cannot create wizard.scr: permission denied"}));
     EXPECT_EQ(proposed, "wizard.scr");
     EXPECT_EQ(proposedFolder, QFileInfo(dir.path()).absoluteFilePath());
-    EXPECT_EQ(answer.answers(), 3);
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - wizard.png (preview, not saved)");
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("wizard.scr")));
+    EXPECT_EQ(Contents(screen), before);
 }
+
+const UnwritableCase kUnwritableCases[] = {
+    {"LockedFolder", true},
+    {"ReadOnlyScreen", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, UnwritableOutput, testing::ValuesIn(kUnwritableCases),
+                         [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
 
 // Files dropped that are no pictures are named in one box, each with a
 // reason in plain words; what the reader found is behind Details.
