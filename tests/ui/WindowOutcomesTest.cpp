@@ -254,6 +254,24 @@ const NotPictureCase kNotPictureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, DroppedNotPictures, testing::ValuesIn(kNotPictureCases),
                          [](const testing::TestParamInfo<NotPictureCase>& info) { return info.param.name; });
 
+// A picture that cannot be decoded is named in plain words; what the
+// decoder found is behind Details.
+TEST_F(WindowOutcomes, ADamagedPictureKeepsTheDecodersWordsBehindDetails) {
+    const QString damaged = File("damaged.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x7f'));
+    QString shown, detailed;
+    ModalAnswer answer([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        shown = box->text() + '\n' + box->informativeText();
+        detailed = box->detailedText();
+        box->accept();
+    });
+    Drop({damaged});
+    ASSERT_TRUE(WaitFor([&] { return !form.batch().working() && answer.answered(); }));
+    EXPECT_EQ(shown, "damaged.png is damaged and cannot be read\n" + damaged);
+    EXPECT_TRUE(detailed.startsWith("PNG")) << detailed.toStdString();
+}
+
 // At zoom x1 a tape's long name is shortened in its middle, so that the
 // caption fits the window and which of its screens is shown can be read.
 TEST_F(WindowOutcomes, ANarrowWindowShortensTheNameNotTheStatus) {
