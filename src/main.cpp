@@ -83,19 +83,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     // An export never needs a window, display or not; nor does a slideshow
-    // tape, which is written once every picture is converted.
+    // tape, which is written once every picture is converted. A tape named
+    // last after several screens is a slideshow of them, never one more
+    // screen to read.
+    const bool picturesOfScreens = options.png || options.gif;
+    if (const auto tape = quib::SlideshowTapeNamed(arguments.program); tape && !picturesOfScreens)
+        return quib::WriteSlideshow(*tape, arguments.program, options, std::cerr);
     const quib::ConversionRequest request = options.requestOver({});
     const quib::OutputKind outputKind = request.outputKind;
     const bool screensOntoTapes = outputKind != quib::OutputKind::Screen && quib::NamesScreens(arguments.program);
-    if (options.png || options.gif || screensOntoTapes) {
+    if (picturesOfScreens || screensOntoTapes) {
         std::vector<quib::ScreenExportFormat> formats;
         if (options.png) formats.push_back(quib::ScreenExportFormat::Png);
         if (options.gif) formats.push_back(quib::ScreenExportFormat::Gif);
         if (screensOntoTapes) formats.push_back(quib::ScreenExportFormatFor(outputKind));
         return quib::ExportScreens(formats, arguments.program, request, std::cerr);
     }
-    if (const auto tape = quib::SlideshowTapeNamed(arguments.program))
-        return quib::WriteSlideshow(*tape, arguments.program, options, std::cerr);
     if (options.console) return quib::RunWithoutDisplay(arguments.program, std::cerr, options);
 
     // Nobody could answer a question on an invisible platform, so a batch

@@ -33,6 +33,7 @@ void BatchQueue::setRunning(bool running) {
 }
 
 void BatchQueue::StartBatch() {
+    session_.inputs = RunInputs(session_.queue);
     questions_.hideBackgroundCancelAll();
     if (session_.queue.size() == 1) {
         questions_.arrangeDialogs(false);
@@ -156,6 +157,7 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
     // A running batch takes the files at its end and converts them with its
     // own settings; nothing of it is dropped and nothing runs twice.
     if (running_) {
+        for (const std::string& path : files) session_.inputs.add(path);
         session_.queue.insert(session_.queue.end(), files.begin(), files.end());
         if (session_.queue.size() > 1) questions_.arrangeDialogs(true);
         return;
@@ -163,6 +165,7 @@ void BatchQueue::DropFiles(const std::vector<std::string>& paths) {
     // A lone file being prepared: the files dropped follow it as a batch.
     if (working()) {
         if (files.empty()) return;
+        for (const std::string& path : files) session_.inputs.add(path);
         session_.queue = std::move(files);
         questions_.arrangeDialogs(true);
         setRunning(true);

@@ -1,9 +1,11 @@
 #include "control/CommandLine.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "control/LongOptions.h"
+#include "control/ReportText.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -138,7 +140,10 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
 
     const std::string target = TakeNext(entries);
     std::string next = TakeNext(entries);
-    if (next.empty() && !inputs.accepts(target)) {
+    const auto namesOutput = [&inputs](const std::string& argument) {
+        return !inputs.output.empty() && UpperAscii(ExtensionOf(argument)) == UpperAscii(inputs.output);
+    };
+    if (next.empty() && (!inputs.accepts(target) || namesOutput(target))) {
         if (const auto refused = SetOutputTarget(target, session)) {
             complain(*refused);
             // Nothing is written at all, rather than some outputs elsewhere.
@@ -152,6 +157,11 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, Session& session
     session.outputName.clear();
     session.queue.push_back(target);
     for (; !next.empty(); next = TakeNext(entries)) {
+        if (namesOutput(next) && std::ranges::all_of(entries, &std::string::empty)) {
+            complain("several screens cannot all be written into the one file " + next + ": nothing written");
+            session.queue.clear();
+            return true;
+        }
         if (IsExistingFile(next))
             session.queue.push_back(next);
         else
@@ -164,7 +174,7 @@ void ProcessCommandLine(const std::vector<std::string>& arguments, Session& sess
                         BatchDriver& driver, std::ostream& report) {
     std::vector<std::string> complaints;
     if (!ReadCommandLine(arguments, session, kPictureFiles, &complaints)) return;
-    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
+    for (const std::string& line : complaints) report << "quibscr: " << ReportedText(line) << '\n';
     if (!complaints.empty()) batch.noteCommandLineFault();
     if (session.queue.empty()) driver.endProgram();
     session.commandLineMode = true;

@@ -29,14 +29,17 @@ std::vector<std::string> FileArguments(const std::vector<std::string>& arguments
 bool NamesFiles(const std::vector<std::string>& arguments);
 
 // Which files a mask queues, and which second argument makes the list form,
-// and how the complaint about a mask that matches none names them.
+// and how the complaint about a mask that matches none names them. A last
+// argument with the extension `output` (when set) names the output and is
+// never read, as a .scr name is for a conversion.
 struct InputKind {
     bool (*accepts)(std::string_view path);
     std::string (*described)();
+    std::string output{};
 };
-inline constexpr InputKind kPictureFiles{HasPictureExtension, [] { return FormatNames(" or ") + " picture"; }};
-inline constexpr InputKind kScreenFiles{HasScreenSourceExtension,
-                                        [] { return std::string(".scr screen, tape or snapshot"); }};
+inline const InputKind kPictureFiles{HasPictureExtension, [] { return FormatNames(" or ") + " picture"; }};
+inline const InputKind kScreenFiles{HasScreenSourceExtension,
+                                    [] { return std::string(".scr screen, tape or snapshot"); }};
 
 // Applies the options and output target to the session and queues the
 // pictures (or the files of `inputs`) the arguments name. True when a

@@ -1,13 +1,9 @@
 #include "control/ConvertFile.h"
-#include "codecs/PictureFormats.h"
-
-#include <cerrno>
-#include <cstring>
 
 #include "codecs/PictureFormats.h"
+#include "control/WriteOutput.h"
 #include "intake/LoadPicture.h"
 #include "platform/Files.h"
-#include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "zx/PictureMargin.h"
 
@@ -15,10 +11,6 @@ namespace quib {
 namespace {
 
 using Outcome = ConversionResult::Outcome;
-
-ConversionResult Skipped(std::string why) {
-    return {Outcome::Skipped, {}, std::move(why)};
-}
 
 // Settles the background of the current picture; false when the picture is
 // not to be converted (the result says why).
@@ -28,61 +20,13 @@ bool SettleBackground(Session& session, ConversionQuestions& questions, Conversi
             case BackgroundAnswer::CancelAll: result = {Outcome::Cancelled, {}, "cancelled"}; return false;
             case BackgroundAnswer::Closed:
                 if (questions.backgroundOffersBatchChoices()) questions.revealBackgroundCancelAll();
-                result = Skipped("no background chosen");
+                result = {Outcome::Skipped, {}, "no background chosen"};
                 return false;
             case BackgroundAnswer::Go: break;
         }
     }
     session.background = session.request.backgroundFor(session.background);
     return true;
-}
-
-// Asks while the output exists, unless every output may be overwritten.
-// False when nothing is to be written (the result says why).
-bool SettleOverwrite(std::string& outputPath, Session& session, ConversionQuestions& questions, ConversionView& view,
-                     ConversionResult& result) {
-    if (session.overwriteAll) return true;
-    while (IsExistingFile(outputPath)) {
-        switch (questions.askOverwrite(outputPath)) {
-            case OverwriteAnswer::Overwrite: return true;
-            case OverwriteAnswer::OverwriteAll: session.overwriteAll = true; return true;
-            case OverwriteAnswer::Cancel: result = Skipped(outputPath + " exists"); return false;
-            case OverwriteAnswer::CancelAll: result = {Outcome::Cancelled, {}, "cancelled"}; return false;
-            case OverwriteAnswer::SetNew:
-                if (const auto chosen = questions.askSaveName()) {
-                    outputPath = *chosen;
-                    break;
-                }
-                result = Skipped(outputPath + " exists");
-                return false;
-        }
-        view.repaint();
-    }
-    return true;
-}
-
-// Opens the output, asking for another name as long as it cannot be opened.
-bool OpenOutput(std::string& outputPath, OutputFile& output, ConversionQuestions& questions, ConversionView& view,
-                ConversionResult& result) {
-    while (!output.open(outputPath)) {
-        const int why = errno;
-        const auto chosen = questions.askOtherPlace(outputPath, why);
-        if (!chosen) {
-            result = Skipped(CannotCreate(outputPath, why));
-            return false;
-        }
-        outputPath = *chosen;
-        view.repaint();
-    }
-    return true;
-}
-
-// A screen written over the picture it is made from would destroy it (a
-// PNG named x.scr, an output reached through a link); false with the reason.
-bool OutputIsNotThePicture(const std::string& path, const std::string& outputPath, ConversionResult& result) {
-    if (!IsSameFile(path, outputPath)) return true;
-    result = {Outcome::Failed, {}, "the output " + outputPath + " is the picture itself: not written"};
-    return false;
 }
 
 // What is said of a file that gave no picture.
@@ -96,10 +40,6 @@ std::string WhyNotLoaded(const std::string& path, NotLoaded reason) {
 }
 
 }  // namespace
-
-std::string CannotCreate(const std::string& outputPath, int error) {
-    return "cannot create " + outputPath + ": " + std::strerror(error);
-}
 
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,
                           const std::string& extension) {
@@ -117,8 +57,9 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
         const std::string outputPath =
             OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.request.outputKind));
         if (batch.overwriteAll || !IsExistingFile(outputPath))
-            prepared.staged = StagedOutput::Stage(
-                outputPath, OutputBytes(batch.request.outputKind, prepared.screen, prepared.background, path));
+            prepared.staged =
+                StagedOutput::Stage(outputPath, OutputBytes(OutputKindFor(outputPath, batch.request.outputKind),
+                                                            prepared.screen, prepared.background, path));
     } catch (...) {
         prepared.failure = std::current_exception();
         prepared.load = {};
@@ -154,33 +95,31 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     view.setCaption(CaptionOf(FileNamePart(path)));
     view.clearStartScreen();
 
-    std::string outputPath =
+    const std::string outputPath =
         OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.request.outputKind));
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.background;
     ShowBackgroundAroundPicture(picture, background);
     const bool preparedFits = prepared && prepared->background == background;
-    if (!OutputIsNotThePicture(path, outputPath, result)) return result;
-    if (!SettleOverwrite(outputPath, session, questions, view, result)) return result;
 
-    OutputFile output;
-    if (!OpenOutput(outputPath, output, questions, view, result)) return result;
-    // The save dialog may have named the picture itself.
-    if (!OutputIsNotThePicture(path, outputPath, result)) return result;
-    const ScreenBytes screen = preparedFits ? prepared->screen
-                                            : ConvertToScreen(picture, background, session.request.conversion,
-                                                              [&view](int slot) { view.showProgress(slot); });
-    view.showScreen(screen, background);
+    session.inputs.add(path);
+    const auto bytes = [&](const std::string& written) {
+        const ScreenBytes screen = preparedFits ? prepared->screen
+                                                : ConvertToScreen(picture, background, session.request.conversion,
+                                                                  [&view](int slot) { view.showProgress(slot); });
+        view.showScreen(screen, background);
+        return OutputBytes(OutputKindFor(written, session.request.outputKind), screen, background, path);
+    };
     try {
-        output.write(OutputBytes(session.request.outputKind, screen, background, path),
-                     preparedFits ? &prepared->staged : nullptr);
+        result = WriteOutput({outputPath, path, "picture", session.inputs, session.overwriteAll}, bytes,
+                             OutputAsking{questions, view}, preparedFits ? &prepared->staged : nullptr);
     } catch (...) {
         view.hideProgress();
         throw;
     }
     view.hideProgress();
-    return {Outcome::Written, outputPath, {}};
+    return result;
 }
 
 }  // namespace quib

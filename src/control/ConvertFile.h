@@ -14,10 +14,6 @@
 
 namespace quib {
 
-// What is said of an output that cannot be opened; `error` is the errno
-// value that says why.
-std::string CannotCreate(const std::string& outputPath, int error);
-
 // Where the output of `inputPath` goes: its extension replaced by
 // `extension`, moved into outputDir when set, or named outputName when set.
 std::string OutputPathFor(const std::string& inputPath, const std::string& outputDir, const std::string& outputName,

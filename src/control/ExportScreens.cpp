@@ -1,7 +1,6 @@
 #include "control/ExportScreens.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "codecs/GifEncoder.h"
 #include "codecs/PngEncoder.h"
@@ -9,10 +8,10 @@
 #include "control/ConsoleHost.h"
 #include "control/ConsoleRun.h"
 #include "control/ConvertFile.h"
+#include "control/ReportText.h"
 #include "control/ScreenOutput.h"
+#include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
-#include "platform/Files.h"
-#include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "zx/ScreenRaster.h"
 
@@ -56,6 +55,7 @@ std::string ExportPathFor(const std::string& source, const Session& session, Scr
     return OutputPathFor(named, session.outputDir, session.outputName, extension);
 }
 
+// The bytes of a screen exported in `format` as the file `outputPath`.
 std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
                                       const std::string& outputPath, const ConversionRequest& request) {
     switch (format) {
@@ -63,21 +63,18 @@ std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportForm
             return EncodePng(ScreenRaster(ReadScreen(bytes), 0, request.conversion.palette), outputPath);
         case ScreenExportFormat::Gif:
             return EncodeGif(FlashPairFrames(ReadScreen(bytes)), kFlashFrameDelay, outputPath);
-        default: return OutputBytes(KindOf(format), bytes, ScreenBackground(bytes, request.background), source);
+        default:
+            return OutputBytes(OutputKindFor(outputPath, KindOf(format)), bytes,
+                               ScreenBackground(bytes, request.background), source);
     }
 }
 
 ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
-                              const std::string& outputPath, const Session& session) {
+                              const std::string& outputPath, Session& session) {
     try {
-        if (IsSameFile(source, outputPath))
-            return {Outcome::Failed, {}, "the output " + outputPath + " is the screen itself: not written"};
-        if (!session.overwriteAll && IsExistingFile(outputPath)) return {Outcome::Skipped, {}, outputPath + " exists"};
-        const std::vector<std::uint8_t> output = ExportBytes(bytes, format, source, outputPath, session.request);
-        OutputFile file;
-        if (!file.open(outputPath)) return {Outcome::Skipped, {}, CannotCreate(outputPath, errno)};
-        file.write(output);
-        return {Outcome::Written, outputPath, {}};
+        return WriteOutput(
+            {outputPath, source, "screen", session.inputs, session.overwriteAll},
+            [&](const std::string& written) { return ExportBytes(bytes, format, source, written, session.request); });
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
@@ -128,14 +125,18 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     Session session;
     session.request = request;
     std::vector<std::string> complaints;
-    ReadCommandLine(arguments, session, kScreenFiles, &complaints);
+    InputKind inputs = kScreenFiles;
+    if (formats.size() == 1 && KindOf(formats.front()) != OutputKind::Screen)
+        inputs.output = ExtensionFor(KindOf(formats.front()));
+    ReadCommandLine(arguments, session, inputs, &complaints);
+    session.inputs = RunInputs(session.queue);
     if (formats.size() > 1 && !session.outputName.empty()) {
-        report << "quibscr: two formats cannot both be written into the one file " << session.outputDir
-               << session.outputName << "\n"
+        report << "quibscr: two formats cannot both be written into the one file "
+               << ReportedName(session.outputDir + session.outputName) << "\n"
                << Usage();
         return 2;
     }
-    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
+    for (const std::string& line : complaints) report << "quibscr: " << ReportedText(line) << '\n';
     ConsoleHost host(report);
     for (const std::string& path : session.queue) {
         std::vector<ScreenBytes> screens;

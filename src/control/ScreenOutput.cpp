@@ -17,6 +17,13 @@ std::string ExtensionFor(OutputKind kind) {
     return ".scr";
 }
 
+OutputKind OutputKindFor(std::string_view path, OutputKind asked) {
+    const std::string extension = UpperAscii(ExtensionOf(FileNamePart(path)));
+    for (const OutputKind kind : {OutputKind::Screen, OutputKind::Tape, OutputKind::Sna, OutputKind::Z80})
+        if (UpperAscii(ExtensionFor(kind)) == extension) return kind;
+    return asked;
+}
+
 std::string TapeNameOf(std::string_view picturePath) {
     const std::string name = FileNamePart(picturePath);
     return name.substr(0, name.size() - ExtensionOf(name).size());

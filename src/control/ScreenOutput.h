@@ -18,6 +18,11 @@ enum class OutputKind { Screen, Tape, Sna, Z80 };
 // ".scr", ".tap", ".sna" or ".z80".
 std::string ExtensionFor(OutputKind kind);
 
+// What a file named `path` holds: the kind its extension names (any case),
+// so that a file's contents always match its extension; `asked` for a name
+// with any other extension or none.
+OutputKind OutputKindFor(std::string_view path, OutputKind asked);
+
 // The name a picture's screen goes by on a tape: its file name without
 // the folder and the extension.
 std::string TapeNameOf(std::string_view picturePath);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/ConversionRequest.h"
+#include "control/RunInputs.h"
 
 namespace quib {
 
@@ -21,6 +22,7 @@ struct Session {
 
     std::deque<std::string> queue;  // pending input paths, head first
     std::string loneFilePath;       // the path a lone picked or dropped file is converted from
+    RunInputs inputs;               // the batch's pictures, which no output replaces
 };
 
 }  // namespace quib

@@ -1,17 +1,17 @@
 #include "control/Slideshow.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "codecs/PictureFormats.h"
 #include "control/CommandLine.h"
 #include "control/ConsoleHost.h"
 #include "control/ConvertFile.h"
 #include "control/ExportScreens.h"
+#include "control/ReportText.h"
 #include "control/ScreenOutput.h"
+#include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Files.h"
-#include "platform/OutputFile.h"
 #include "platform/Paths.h"
 
 namespace quib {
@@ -54,13 +54,11 @@ std::optional<TapeScreen> ScreenFor(const std::string& path, const UnaskedBatch&
     }
 }
 
-ConversionResult WriteTape(const std::string& tapePath, const std::vector<TapeScreen>& screens, bool overwrite) {
+ConversionResult WriteTape(const std::string& tapePath, const std::vector<TapeScreen>& screens, Session& session) {
     try {
-        if (!overwrite && IsExistingFile(tapePath)) return {Outcome::Skipped, {}, tapePath + " exists"};
-        OutputFile output;
-        if (!output.open(tapePath)) return {Outcome::Skipped, {}, CannotCreate(tapePath, errno)};
-        output.write(SlideshowTape(tapePath, screens));
-        return {Outcome::Written, tapePath, {}};
+        // Made from every picture of the run: a refusal names the one it leads to.
+        return WriteOutput({tapePath, {}, "picture", session.inputs, session.overwriteAll},
+                           [&](const std::string& written) { return SlideshowTape(written, screens); });
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
@@ -82,7 +80,8 @@ int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& 
     Session session;
     std::vector<std::string> complaints;
     ReadCommandLine(WithoutTape(arguments, tapePath), session, kSlides, &complaints);
-    for (const std::string& line : complaints) report << "quibscr: " << line << '\n';
+    for (const std::string& line : complaints) report << "quibscr: " << ReportedText(line) << '\n';
+    session.inputs = RunInputs(session.queue);
     UnaskedBatch batch{options.requestOver(session.request), session.overwriteAll, {}, {}};
     batch.request.outputKind = OutputKind::Tape;
     ConsoleHost host(report);
@@ -98,7 +97,7 @@ int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& 
         }
     }
     if (!screens.empty()) {
-        const ConversionResult written = WriteTape(tapePath, screens, session.overwriteAll);
+        const ConversionResult written = WriteTape(tapePath, screens, session);
         for (const std::string& path : onTape) host.conversionFinished(path, written);
     }
     return host.everyFileWritten() && complaints.empty() && !screens.empty() ? 0 : 1;

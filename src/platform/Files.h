@@ -1,5 +1,7 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +11,17 @@ namespace quib {
 bool IsExistingFile(const std::string& path);  // exists and is not a directory
 bool IsExistingDirectory(const std::string& path);
 std::string AbsolutePath(const std::string& path);  // relative to the current directory
-// Both paths name the same existing file (links followed), however written.
-bool IsSameFile(const std::string& a, const std::string& b);
+
+// Which file a name leads to: every name of a file (hard links, and the
+// links that lead to it) gives the same identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+// The identity of the file `path` leads to (links followed); none when
+// there is no such file.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Names of the entries of `directory` that match `mask` (with * and ?) and
 // are not directories, in the order the system lists them.

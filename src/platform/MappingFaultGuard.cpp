@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace quib {
@@ -38,8 +39,12 @@ struct sigaction previousAction {};
 // safe calls. mmap over part of our own mapping is a plain system call.
 void OnBusError(int, siginfo_t* info, void*) {
     const int savedErrno = errno;
+    // Only a fault the kernel raised for a read carries an address; a
+    // SIGBUS sent by a process (kill, sigqueue) carries none and is never
+    // one of ours.
+    const bool readFault = info->si_code == BUS_ADRERR || info->si_code == BUS_OBJERR;
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    for (Slot& slot : slots) {
+    for (Slot& slot : readFault ? std::span<Slot>(slots) : std::span<Slot>()) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         const std::uintptr_t end = slot.end.load(std::memory_order_acquire);
         // Read again: another thread may have given the slot back meanwhile.
@@ -58,9 +63,11 @@ void OnBusError(int, siginfo_t* info, void*) {
         }
         break;
     }
-    // Not a file of ours: the fault repeats on return and gets the action
-    // that was there before, normally the end of the process.
+    // Not ours: the signal gets the action that was there before, normally
+    // the end of the process. A fault would repeat on return, a signal sent
+    // would not: it is raised again, and is delivered once this returns.
     sigaction(SIGBUS, &previousAction, nullptr);
+    raise(SIGBUS);
     errno = savedErrno;
 }
 

@@ -168,6 +168,7 @@ bool OutputFile::openTarget() {
     close(found);
     errno = why;
     if (!ready) return false;
+    if (!madeHere) existing_ = FileIdentity{file.st_dev, file.st_ino};
     if (!S_ISREG(file.st_mode)) return openThrough(file);
 
     if (madeHere && file.st_size == 0) {
@@ -176,7 +177,8 @@ bool OutputFile::openTarget() {
         mode_ = kNewFileMode;
         return openTemporary();
     }
-    if (faccessat(folder_, name_.c_str(), W_OK, 0) != 0) return false;
+    if (!openAsShellDoes(file)) return false;
+    close(std::exchange(descriptor_, -1));
     mode_ = file.st_mode & 07777 & ~(S_ISUID | S_ISGID);
     keepsOwner_ = true;
     owner_ = file.st_uid;
@@ -223,16 +225,24 @@ bool OutputFile::openNew(const std::string& place) {
     return openTemporary();
 }
 
-// Opened as it is, without creating anything; a FIFO without a reader would
-// block for ever and is refused instead.
-bool OutputFile::openThrough(const struct stat& file) {
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens the existing `file` for writing as a shell's `>` does, with
+// O_CREAT, which is what the kernel's rules for sticky folders look at; no
+// O_TRUNC: nothing of it changes yet. A FIFO without a reader would block
+// for ever and is refused instead.
+bool OutputFile::openAsShellDoes(const struct stat& file) {
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
     if (descriptor_ < 0) return false;
     struct stat opened {};
     if (fstat(descriptor_, &opened) != 0 || !SameFile(opened, file)) {
         errno = EAGAIN;  // replaced meanwhile
         return false;
     }
+    return true;
+}
+
+// Written as it is, never replaced.
+bool OutputFile::openThrough(const struct stat& file) {
+    if (!openAsShellDoes(file)) return false;
     fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
     way_ = Way::Through;
     return true;
@@ -387,6 +397,7 @@ void OutputFile::discard() {
     temporary_.remove();
     if (folder_ >= 0) close(std::exchange(folder_, -1));
     keepsOwner_ = false;
+    existing_.reset();
 }
 
 }  // namespace quib

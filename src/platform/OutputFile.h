@@ -4,10 +4,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/TemporaryFileGuard.h"
 
 namespace quib {
@@ -56,6 +58,9 @@ private:
 // A symbolic link is followed as the kernel follows it, by all its rules
 // (fs.protected_symlinks refuses links planted in sticky folders): the file
 // it leads to is replaced and the link stays.
+// An existing file is opened as a shell's `>` opens it (to create, not
+// exclusively), so the kernel's rules for files in sticky folders
+// (fs.protected_fifos, fs.protected_regular) refuse what they refuse there.
 // A device or FIFO is written through, never replaced.
 // A file with other names (hard links), or a writable file in a folder we
 // may not write, is rewritten in place.
@@ -87,6 +92,9 @@ public:
     // a missing folder, a folder of that name, a file or folder we may not
     // write, a link the kernel will not follow, a FIFO that nobody reads.
     bool open(const std::string& path);
+    // The file open() found there and writes over (a link's target); none
+    // when the output is a new file.
+    const std::optional<FileIdentity>& existing() const { return existing_; }
     // Writes the bytes and puts the file in place; throws OutputError on
     // failure. A replacement takes `staged` instead of writing the bytes
     // again when it holds these bytes in the target's folder.
@@ -99,6 +107,7 @@ private:
     bool openFolder(const std::string& folder);
     bool locate(int found, const struct stat& file);
     bool openNew(const std::string& place);
+    bool openAsShellDoes(const struct stat& file);
     bool openThrough(const struct stat& file);
     bool openInPlace();
     bool openTemporary();
@@ -123,6 +132,7 @@ private:
     uid_t owner_ = 0;
     gid_t group_ = 0;
     int descriptor_ = -1;
+    std::optional<FileIdentity> existing_;
 };
 
 }  // namespace quib

@@ -32,10 +32,10 @@
 #include "control/ExportScreens.h"
 #include "control/FailureWords.h"
 #include "control/ScreenOutput.h"
+#include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Files.h"
 #include "platform/OutputError.h"
-#include "platform/OutputFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
 #include "ui/AdjustmentsPanel.h"
@@ -282,6 +282,7 @@ void MainWindow::showScreenFile(const std::string& path) {
         return;
     }
     fileScreensName_ = FileNamePart(path);
+    session_.inputs.add(path);
     converted_.reset();
     showFileScreen(0);
 }
@@ -303,11 +304,17 @@ void MainWindow::openScreen() {
     if (!chosen.empty()) showScreenFile(chosen.front());
 }
 
-void MainWindow::writeOrSay(const std::string& path, const std::function<std::vector<std::uint8_t>()>& bytes) {
+// The picker has asked whether to replace an existing file; the rest of the
+// rules hold as for every output: the pictures of the last batch and the
+// screen file shown are never written over.
+void MainWindow::writeOrSay(const std::string& path, const OutputBytesFor& bytes) {
     try {
-        OutputFile output;
-        if (!output.open(path)) throw OutputError(errno, path);
-        output.write(bytes());
+        bool replace = true;
+        const ConversionResult result = WriteOutput({path, {}, "picture", session_.inputs, replace}, bytes);
+        if (result.outcome == ConversionResult::Outcome::Written) return;
+        const std::string headline =
+            result.headline.empty() ? FileNamePart(path) + " was not written" : result.headline;
+        ShowErrorBox(this, ToQString(headline), ToQString(result.detail), ToQString(path));
     } catch (const std::exception& error) {
         ShowErrorBox(this, ToQString(HeadlineOf(path, error)), ToQString(error.what()), ToQString(path));
     }
@@ -318,7 +325,9 @@ void MainWindow::saveViewAsPng() {
     const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveView);
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
-    writeOrSay(path, [&] { return EncodePng(preview_->images().raster(preview_->view()), path); });
+    writeOrSay(path, [&](const std::string& written) {
+        return EncodePng(preview_->images().raster(preview_->view()), written);
+    });
 }
 
 void MainWindow::saveScreenAs(OutputKind kind) {
@@ -328,12 +337,13 @@ void MainWindow::saveScreenAs(OutputKind kind) {
         pickers_.choose(kind == OutputKind::Tape ? FilePickers::Picker::SaveTape : FilePickers::Picker::SaveSnapshot);
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
-    if (kind != OutputKind::Tape) kind = UpperAscii(ExtensionOf(path)) == ".Z80" ? OutputKind::Z80 : OutputKind::Sna;
     const bool screenFile = images.showsScreenFile();
     const ScreenBytes screen = screenFile ? fileScreens_.at(fileScreen_) : images.pictureScreen();
     const Background background = screenFile ? ScreenBackground(screen, BatchBackground::AllAuto) : images.background();
     // The tape's program is named after the file it is saved as.
-    writeOrSay(path, [&] { return OutputBytes(kind, screen, background, path); });
+    writeOrSay(path, [&](const std::string& written) {
+        return OutputBytes(OutputKindFor(written, kind), screen, background, written);
+    });
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

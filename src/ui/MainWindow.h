@@ -13,6 +13,7 @@
 #include "control/BatchQueue.h"
 #include "control/ConversionView.h"
 #include "control/Session.h"
+#include "control/WriteOutput.h"
 #include "ui/FilePickers.h"
 #include "ui/PreparationWorker.h"
 #include "ui/WindowChoices.h"
@@ -128,7 +129,7 @@ private:
     bool takeScreens(const std::vector<std::string>& paths);
     void previewChoice();
     // Writes `bytes` to `path`, or says in an error box why it could not.
-    void writeOrSay(const std::string& path, const std::function<std::vector<std::uint8_t>()>& bytes);
+    void writeOrSay(const std::string& path, const OutputBytesFor& bytes);
 
     Session& session_;
     WindowChoices choices_ = SavedWindowChoices();

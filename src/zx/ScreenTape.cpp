@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "zx/AsciiLetters.h"
 #include "zx/BasicLoader.h"
 
 namespace quib {
@@ -55,10 +56,8 @@ bool IsScreenHeader(const TapeBlock& block) {
 std::array<std::uint8_t, 10> TapeName(std::string_view name) {
     std::array<std::uint8_t, 10> padded;
     padded.fill(' ');
-    for (std::size_t i = 0; i < padded.size() && i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        padded[i] = c >= 0x20 && c < 0x7F ? c : '?';
-    }
+    const std::string letters = AsciiLetters(name);
+    std::copy_n(letters.begin(), std::min(letters.size(), padded.size()), padded.begin());
     return padded;
 }
 

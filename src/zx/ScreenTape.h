@@ -19,8 +19,8 @@ struct TapeScreen {
     Background background = Background::Black;
 };
 
-// A name as a tape header holds it: 10 characters, padded with spaces;
-// anything but printable ASCII becomes '?'.
+// A name as a tape header holds it: 10 characters, padded with spaces, in
+// printable ASCII (AsciiLetters).
 std::array<std::uint8_t, 10> TapeName(std::string_view name);
 
 // The blocks of a tape that shows `screens` in turn on a 48K Spectrum: a

@@ -650,6 +650,90 @@ TEST_F(QuibscrCli, AnOutputIsNeverItsOwnPicture) {
     EXPECT_EQ(Bytes("pics/a.png"), a);
 }
 
+// No output of a run replaces a file the run reads, whatever link or hard
+// link leads there: a batch's screen, a slideshow's tape.
+TEST_F(QuibscrCli, AnOutputIsNeverAnInputOfTheRun) {
+    const std::vector<std::uint8_t> a = Bytes("pics/a.png"), b = Bytes("pics/b.png");
+    using Link = void (*)(const std::filesystem::path&, const std::filesystem::path&);
+    const Link symbolic = [](const auto& to, const auto& link) {
+        std::filesystem::create_symlink(to.filename(), link);
+    };
+    const Link hard = [](const auto& to, const auto& link) { std::filesystem::create_hard_link(to, link); };
+    const struct {
+        const char* name;
+        Link link;
+        const char* output;
+        std::vector<std::string> arguments;
+        const char* reported;
+    } cases[] = {
+        {"screen over another picture of the batch",
+         symbolic,
+         "pics/a.scr",
+         {"-ao", "pics/a.png", "pics/b.png"},
+         "pics/a.scr is pics/b.png, which this run reads: not written\n"},
+        {"slideshow tape linked to its picture",
+         symbolic,
+         "pics/show.tap",
+         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"},
+         ": error: the output pics/show.tap is "},
+        {"slideshow tape hard linked to its picture",
+         hard,
+         "pics/show.tap",
+         {"-o", "pics/a.png", "pics/b.png", "pics/show.tap"},
+         ": error: the output pics/show.tap is "},
+    };
+    for (const auto& c : cases) {
+        c.link(dir / "pics/b.png", dir / c.output);
+        const ProcessRun run = Quibscr(root, c.arguments);
+        EXPECT_EQ(run.status, 1) << c.name << run.errors;
+        EXPECT_EQ(Bytes("pics/a.png"), a) << c.name;
+        EXPECT_EQ(Bytes("pics/b.png"), b) << c.name;
+        EXPECT_NE(run.errors.find(c.reported), std::string::npos) << c.name << run.errors;
+        std::filesystem::remove(dir / c.output);
+    }
+}
+
+// A tape or snapshot named last is the output, never one more screen to
+// read; a file's contents match its extension whatever the options say.
+TEST_F(QuibscrCli, ATapeOrSnapshotNameIsTheOutput) {
+    ASSERT_EQ(Quibscr(root, {"-b", "pics/a.png", "shot.scr"}).status, 0);
+    test::WriteBytes(dir / "shot.sna", {1, 2, 3});
+    const std::vector<ScreenBytes> screenA = {LoadScreenBytes(dir / "shot.scr")};
+    const struct {
+        std::vector<std::string> arguments;
+        const char* output;
+    } cases[] = {
+        {{"--sna", "-o", "shot.scr", "shot.sna"}, "shot.sna"}, {{"--tap", "shot.scr", "shot.tap"}, "shot.tap"},
+        {{"-b", "pics/a.png", "one.sna"}, "one.sna"},          {{"-b", "pics/a.png", "one.z80"}, "one.z80"},
+        {{"-b", "pics/a*.png", "one.tap"}, "one.tap"},         {{"-b", "--tap", "pics/a.png", "one.scr"}, "one.scr"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun run = Quibscr(root, c.arguments);
+        EXPECT_EQ(run.status, 0) << c.output << run.errors;
+        // One line: the output is not read back as a second screen.
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.output << run.errors;
+        EXPECT_EQ(LoadScreens(dir / c.output), screenA) << c.output;
+        if (std::string(c.output).ends_with(".scr")) EXPECT_EQ(Bytes(c.output).size(), 6912u) << c.output;
+    }
+    // Several screens cannot go into one snapshot; a tape of them is a slideshow.
+    ProcessRun run = Quibscr(root, {"--sna", "-o", "shot.scr", "shot.scr", "shot.sna"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("several screens cannot all be written into the one file shot.sna"), std::string::npos)
+        << run.errors;
+    run = Quibscr(root, {"--tap", "-o", "shot.scr", "shot.scr", "show.tap"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(LoadScreens(dir / "show.tap").size(), 2u);
+}
+
+// A name with a newline or other control characters stays on its report
+// line, quoted as ls quotes it.
+TEST_F(QuibscrCli, ReportsQuoteControlCharacters) {
+    std::filesystem::copy_file(dir / "pics/a.png", dir / "pics/new\nline.png");
+    const ProcessRun run = Quibscr(root, {"-b", "pics/new\nline.png"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "'" + root + "/pics/new'$'\\n''line.png' -> '" + root + "/pics/new'$'\\n''line.scr'\n");
+}
+
 // A mistyped output folder is an error: writing into the current folder
 // instead would replace a file there.
 TEST_F(QuibscrCli, AMissingOutputFolderWritesNothing) {

@@ -230,6 +230,28 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedAsksForAnotherName) {
     EXPECT_EQ(Convert().outcome, Outcome::Skipped);
 }
 
+// A name the save dialog gives is held to the same rules: it never leads to
+// a picture of the batch (here through a hard link), and what it is written
+// as follows its extension.
+TEST_F(ConvertFileTest, ANameChosenLaterKeepsTheRules) {
+    session.request.background = BatchBackground::AllAuto;
+    session.outputDir = dir / "missing/";
+    test::WriteBytes(dir / "other.png", {7});
+    session.inputs.add(dir / "other.png");
+    std::filesystem::create_hard_link(dir / "other.png", dir / "other.scr");
+    host.saveReplies = {dir / "other.scr"};
+    ConversionResult result = Convert();
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.detail,
+              "the output " + dir / "other.scr" + " is " + dir / "other.png" + ", which this run reads: not written");
+    EXPECT_EQ(test::ReadBytes(dir / "other.png"), std::vector<std::uint8_t>{7});
+
+    host.saveReplies = {dir / "chosen.sna"};
+    result = Convert();
+    EXPECT_EQ(result.outcome, Outcome::Written);
+    EXPECT_EQ(test::ReadBytes(dir / "chosen.sna").size(), 49179u);
+}
+
 TEST_F(ConvertFileTest, AFolderNamedLikeTheOutputIsNoFileToOverwrite) {
     session.request.background = BatchBackground::AllAuto;
     std::filesystem::create_directory(output);

@@ -1,7 +1,11 @@
 #include "platform/MappedFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <random>
@@ -125,6 +129,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, MappedFileChange,
                          ::testing::Combine(::testing::ValuesIn(kFormats),
                                             ::testing::Values(Change::None, Change::Truncate, Change::Grow)),
                          CaseName);
+
+// A SIGBUS that no read of a mapping raised (sent with kill, or a fault
+// elsewhere) is not the mapping's: it ends the process as SIGBUS does,
+// mapping or not.
+TEST(MappedFileGuard, ASigbusSentIsNotTakenForAFault) {
+    const test::TempDir dir;
+    const std::string path = dir / "large.bmp";
+    WriteNoiseBmp(path);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const MappedFile file(path);
+        if (file.status() != MappedFile::Status::Mapped || file.bytes().size() <= (std::size_t{1} << 20)) _exit(3);
+        kill(getpid(), SIGBUS);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the picture was not mapped";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << "status " << status;
+}
 
 }  // namespace
 }  // namespace quib

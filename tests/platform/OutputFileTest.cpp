@@ -336,27 +336,27 @@ TEST(OutputFile, OpeningLeavesTheUmaskAlone) {
     EXPECT_EQ(said, "0");
 }
 
-// fs.protected_symlinks on (Debian's default) while the object lives; the
-// setting found is put back.
-class ProtectedSymlinks {
+// A setting of the kernel's file rules (a file of /proc/sys/fs) at `value`
+// while the object lives; the value found is put back.
+class KernelSetting {
 public:
-    ProtectedSymlinks() : previous_(Read()) {
-        if (previous_ != "1") Write("1");
+    KernelSetting(const char* name, std::string value)
+        : file_(std::string("/proc/sys/fs/") + name), value_(std::move(value)), previous_(Read()) {
+        if (previous_ != value_) Write(value_);
     }
-    ~ProtectedSymlinks() {
-        if (!previous_.empty() && previous_ != "1") Write(previous_);
+    ~KernelSetting() {
+        if (!previous_.empty() && previous_ != value_) Write(previous_);
     }
-    bool on() const { return Read() == "1"; }
+    bool on() const { return Read() == value_; }
 
 private:
-    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
-    static std::string Read() {
+    std::string Read() const {
         std::string value;
-        std::ifstream(kSetting) >> value;
+        std::ifstream(file_) >> value;
         return value;
     }
-    static void Write(const std::string& value) { std::ofstream(kSetting) << value << '\n'; }
-    std::string previous_;
+    void Write(const std::string& value) const { std::ofstream(file_) << value << '\n'; }
+    std::string file_, value_, previous_;
 };
 
 constexpr uid_t kNobody = 65534;
@@ -366,7 +366,7 @@ constexpr uid_t kNobody = 65534;
 // says: `echo > link` is refused there, and so is an output through it.
 TEST(OutputFileAsRoot, APlantedLinkIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "the rule protects a user from another's links: run as root";
-    ProtectedSymlinks protection;
+    const KernelSetting protection("protected_symlinks", "1");  // Debian's default
     if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be switched on here";
     test::TempDir dir;
     test::WriteBytes(dir / "root.scr", {9});
@@ -384,6 +384,43 @@ TEST(OutputFileAsRoot, APlantedLinkIsNotFollowed) {
     EXPECT_EQ(test::ReadBytes(dir / "root.scr"), std::vector<std::uint8_t>{9});
     ExpectOnly(dir.path(), {"root.scr", "shared"});
     ExpectOnly(dir / "shared", {"dangling.scr", "planted.scr"});
+}
+
+// Another user's FIFO or file in a sticky folder that others may write (as
+// in /tmp) is opened by root only as a shell's `>` may open it there: with
+// fs.protected_fifos and fs.protected_regular at 2, neither is, and both
+// keep what they hold.
+TEST(OutputFileAsRoot, AnotherUsersFileInAStickyFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "the rules protect root from other users' files: run as root";
+    const KernelSetting fifos("protected_fifos", "2"), regular("protected_regular", "2");
+    if (!fifos.on() || !regular.on())
+        GTEST_SKIP() << "fs.protected_fifos and fs.protected_regular cannot be set to 2 here";
+    for (const Staging staging : kStagings) {
+        test::TempDir dir;
+        fs::create_directory(dir / "shared");
+        chmod((dir / "shared").c_str(), 01777);
+        ASSERT_EQ(mkfifo((dir / "shared/pipe.scr").c_str(), 0666), 0);
+        test::WriteBytes(dir / "shared/file.scr", {9});
+        for (const char* name : {"shared/pipe.scr", "shared/file.scr"}) {
+            ASSERT_EQ(chown((dir / name).c_str(), kNobody, kNobody), 0);
+            chmod((dir / name).c_str(), 0666);
+        }
+        // Read, so that only the rules can refuse it.
+        const int reader = ::open((dir / "shared/pipe.scr").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        for (const char* name : {"shared/pipe.scr", "shared/file.scr"}) {
+            OutputFile output(staging);
+            const bool opened = output.open(dir / name);
+            EXPECT_FALSE(opened) << name;
+            EXPECT_EQ(errno, EACCES) << name;
+            if (opened) output.write(kBytes);
+        }
+        std::uint8_t received[16];
+        EXPECT_LE(::read(reader, received, sizeof received), 0);
+        close(reader);
+        EXPECT_EQ(test::ReadBytes(dir / "shared/file.scr"), std::vector<std::uint8_t>{9});
+        ExpectOnly(dir / "shared", {"file.scr", "pipe.scr"});
+    }
 }
 
 // Root replacing a user's file gives the new one that user and group, and

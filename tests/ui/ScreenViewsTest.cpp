@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColorSpace>
@@ -314,7 +315,7 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
 }
 
 // The screen on show goes onto a tape with its loader, or into a snapshot,
-// exactly as the command line writes them.
+// exactly as the command line writes them, as the name's extension says.
 TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     QTemporaryDir dir;
     ScreenBytes bytes{};
@@ -333,7 +334,9 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     };
     for (const Case& c : {Case{test::ActionNamed(&form, "Save as tape..."), "title.tap", OutputKind::Tape},
                           Case{test::ActionNamed(&form, "Save as snapshot..."), "title.sna", OutputKind::Sna},
-                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80}}) {
+                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80},
+                          // What is written follows the name's extension.
+                          Case{test::ActionNamed(&form, "Save as tape..."), "named.sna", OutputKind::Sna}}) {
         const QString path = dir.filePath(c.name);
         {
             ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
@@ -347,6 +350,41 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
             OutputBytes(c.kind, bytes, Background::Black, QFile::encodeName(path).toStdString());
         EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected) << c.name;
     }
+}
+
+// A save never replaces the screen file on show, whatever link leads there
+// (here a symbolic one):
+// the window says why and the file keeps its screen.
+TEST_F(ScreenViews, ASaveNeverReplacesTheScreenFileOnShow) {
+    QTemporaryDir dir;
+    const QByteArray screen(kScrFileSize, '\0');
+    QFile file(dir.filePath("shown.scr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(screen);
+    file.close();
+    ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath("linked.sna")));
+    form.showScreenFile(QFile::encodeName(file.fileName()).toStdString());
+    QString said;
+    {
+        ModalAnswer answer(
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    said += box->text() + "\n";
+                    QAbstractButton* yes = box->button(QMessageBox::Yes);
+                    (yes ? yes : box->button(QMessageBox::Ok))->click();
+                    return;
+                }
+                // Accepted once this answer returns: the picker asks about
+                // the existing name in a box of its own.
+                window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("linked.sna"));
+                QMetaObject::invokeMethod(qobject_cast<QDialog*>(window), &QDialog::accept, Qt::QueuedConnection);
+            },
+            ModalAnswer::Windows::Every);
+        test::ActionNamed(&form, "Save as snapshot...")->trigger();
+    }
+    EXPECT_TRUE(said.contains("linked.sna")) << said.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), screen);
 }
 
 TEST_F(ScreenViews, TheRightButtonMenu) {

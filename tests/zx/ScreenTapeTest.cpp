@@ -20,7 +20,21 @@ TEST(TapeName, PaddedOrCutToTenPrintableCharacters) {
     };
     expect("title", "title     ");
     expect("a-very-long-name", "a-very-lon");
-    expect("caf\xC3\xA9", "caf??     ");
+    // Latin letters by their base letters, in UTF-8; what has none, or is
+    // no UTF-8, one '?' each.
+    expect("caf\xC3\xA9", "cafe      ");
+    expect(
+        "Stra\xC3\x9F"
+        "e",
+        "Strasse   ");
+    expect(
+        "\xC3\x86r\xC3\xB8 \xC5\x81\xC3\xB3"
+        "d\xC5\xBA",
+        "AEro Lodz ");
+    expect("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "eeeeeeeeee");
+    expect("\xE6\x97\xA5\xE6\x9C\xAC-\xF0\x9F\x8E\xA8", "??-?      ");
+    expect("bad\xFF\xC3(\xE2\x82", "bad??(??  ");
+    expect("tab\there", "tab?here  ");
 }
 
 TEST(ScreenTapeBlocks, ProgramThenAHeaderAndDataPerScreen) {
