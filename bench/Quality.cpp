@@ -1,6 +1,7 @@
 // Converts a folder of photographs with each conversion and setting and
-// prints, per setting, the mean and worst of three scores and the time a
-// conversion takes. The photographs should be 256 x 192 already (see
+// prints, per setting, the mean and worst of three scores, the time a
+// conversion takes and the cell faults of CountCells (shares over all the
+// pictures' cells or pairs together). The photographs should be 256 x 192 already (see
 // make-photos.sh); larger ones are cut to their middle as the program does.
 //
 // Usage: quality FOLDER [--each]   (--each: one line per picture as well)
@@ -107,7 +108,15 @@ ScreenBytes Quality(const LoadedPicture& loaded, Dithering dithering) {
 struct Scores {
     double psnr, ciede2000, ssim, milliseconds, oppositePercent;
     double srgbPsnr, srgbCiede2000;  // blurred as stored sRGB values, as measured before
+    CellCounts cells;
 };
+
+// Per cell, row by row, whether its attribute has BRIGHT.
+std::vector<bool> BrightCells(const AttrMap& attributes) {
+    std::vector<bool> bright;
+    for (std::uint8_t a : attributes) bright.push_back(a & kBrightFlag);
+    return bright;
+}
 
 // Processor time of this thread, so that other work on the machine counts
 // as little as it can.
@@ -157,28 +166,43 @@ int Run(const std::string& folder, bool each) {
         }
         const Raster& source = loaded->picture.frame;
         for (std::size_t s = 0; s < settings.size(); ++s) {
-            const Raster screen =
-                settings[s].convert ? ScreenRaster(ReadScreen(settings[s].convert(*loaded)), 0) : Ceiling(source);
+            std::vector<bool> bright;  // the ceiling has no attributes
+            Raster screen = Ceiling(source);
+            if (settings[s].convert) {
+                const SpectrumScreen spectrum = ReadScreen(settings[s].convert(*loaded));
+                screen = ScreenRaster(spectrum, 0);
+                bright = BrightCells(spectrum.attributes);
+            }
             const double ms = settings[s].convert ? MillisecondsPerConversion(settings[s], *loaded) : 0;
-            scores[s].push_back({BlurredPsnr(source, screen), BlurredCiede2000(source, screen),
-                                 LumaSsim(source, screen), ms, OppositeColorShare(screen),
-                                 BlurredPsnr(source, screen, BlurSpace::Srgb),
-                                 BlurredCiede2000(source, screen, BlurSpace::Srgb)});
+            scores[s].push_back(
+                {BlurredPsnr(source, screen), BlurredCiede2000(source, screen), LumaSsim(source, screen), ms,
+                 OppositeColorShare(screen), BlurredPsnr(source, screen, BlurSpace::Srgb),
+                 BlurredCiede2000(source, screen, BlurSpace::Srgb), CountCells(source, screen, bright)});
             const Scores& one = scores[s].back();
+            const CellCounts& c = one.cells;
             if (each)
-                std::printf("%-24s %-24s %7.2f dB %6.2f %7.4f %7.2f ms %5.1f %% opposite | sRGB blur %6.2f dB %6.2f\n",
-                            file.filename().c_str(), settings[s].name.c_str(), one.psnr, one.ciede2000, one.ssim, ms,
-                            one.oppositePercent, one.srgbPsnr, one.srgbCiede2000);
+                std::printf(
+                    "%-24s %-24s %7.2f dB %6.2f %7.4f %7.2f ms %5.1f %% opposite %5.1f %% patchwork %5.2f %% "
+                    "isolated BRIGHT %5.1f %% colour in B&W | sRGB blur %6.2f dB %6.2f\n",
+                    file.filename().c_str(), settings[s].name.c_str(), one.psnr, one.ciede2000, one.ssim, ms,
+                    one.oppositePercent, Percent(c.patchworkPairs, c.smoothPairs), Percent(c.isolatedBright, c.cells),
+                    Percent(c.colouredInBlackAndWhite, c.colouredCells), one.srgbPsnr, one.srgbCiede2000);
         }
     }
     std::printf("%zu photographs; blurred in linear light (the old figures, blurred as sRGB values, at the end)\n",
                 files.size());
-    std::printf("%-24s %15s %15s %15s %7s %9s %9s | %-9s %15s\n", "setting", "PSNR mean/worst", "CIEDE mean/worst",
-                "SSIM mean/worst", "ms/pic", "> exact", "opposite", "sRGB blur", "PSNR / CIEDE");
+    std::printf(
+        "SSIM: of Rec. 601 luma of the stored values, 7 x 7 uniform windows; patchwork: of alike smooth\n"
+        "neighbouring cells, those showing other colours; isolated: BRIGHT unlike all neighbours';\n"
+        "B&W: of cells coloured in the source (C* above 20), those shown in black and white only\n");
+    std::printf("%-24s %15s %15s %15s %7s %9s %9s %9s %8s %8s %7s | %-9s %15s\n", "setting", "PSNR mean/worst",
+                "CIEDE mean/worst", "SSIM mean/worst", "ms/pic", "> exact", "opposite", "patchwork", "isolated",
+                "BRIGHT", "B&W", "sRGB blur", "PSNR / CIEDE");
     for (std::size_t s = 0; s < settings.size(); ++s) {
         const auto& list = scores[s];
         double psnr = 0, ciede = 0, ssim = 0, ms = 0, worstPsnr = 1e30, worstCiede = 0, worstSsim = 1e30;
         double opposite = 0, srgbPsnr = 0, srgbCiede = 0;
+        CellCounts cells;
         int above = 0;  // pictures where this setting's PSNR beats the exact conversion's
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Scores& one = list[i];
@@ -186,6 +210,7 @@ int Run(const std::string& folder, bool each) {
             worstPsnr = std::min(worstPsnr, one.psnr), worstCiede = std::max(worstCiede, one.ciede2000);
             worstSsim = std::min(worstSsim, one.ssim);
             opposite += one.oppositePercent, srgbPsnr += one.srgbPsnr, srgbCiede += one.srgbCiede2000;
+            cells += one.cells;
             above += one.psnr > scores[0][i].psnr;
         }
         const double n = static_cast<double>(list.size());
@@ -195,6 +220,13 @@ int Run(const std::string& folder, bool each) {
             std::printf(" %7.2f %6d/%-2zu %7.2f %%", ms, above, list.size(), opposite / n);
         else
             std::printf(" %7s %6d/%-2zu %9s", "-", above, list.size(), "-");
+        std::printf(" %7.2f %%", Percent(cells.patchworkPairs, cells.smoothPairs));
+        if (settings[s].convert)
+            std::printf(" %6.2f %% %6.2f %%", Percent(cells.isolatedBright, cells.cells),
+                        Percent(cells.brightCells, cells.cells));
+        else
+            std::printf(" %8s %8s", "-", "-");
+        std::printf(" %5.2f %%", Percent(cells.colouredInBlackAndWhite, cells.colouredCells));
         std::printf(" | %-9s %6.2f / %6.2f\n", "", srgbPsnr / n, srgbCiede / n);
     }
     return 0;

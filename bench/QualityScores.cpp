@@ -2,6 +2,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -113,7 +114,102 @@ private:
     cmsCIEXYZ white_;
 };
 
+const LabConverter& Lab() {
+    static const LabConverter lab;
+    return lab;
+}
+
+double LumaOf(Rgb c) {
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+}
+
+// What CountCells needs of one cell.
+struct CellSummary {
+    bool smooth = false;
+    cmsCIELab mean{};
+    std::vector<Rgb> shown;  // the distinct colours, sorted
+    bool blackAndWhite = false;
+};
+
+CellSummary Summarize(const Raster& source, const Raster& screen, int cx, int cy) {
+    constexpr int kPixels = kCellSide * kCellSide;
+    CellSummary cell;
+    double light[3] = {}, luma = 0, lumaSquares = 0;
+    for (int y = cy * kCellSide; y < (cy + 1) * kCellSide; ++y)
+        for (int x = cx * kCellSide; x < (cx + 1) * kCellSide; ++x) {
+            const Rgb c = source.pixel(x, y);
+            for (int k = 0; k < 3; ++k) light[k] += LinearOfSrgb(((c >> (8 * k)) & 0xFF) / 255.0);
+            const double v = LumaOf(c);
+            luma += v, lumaSquares += v * v;
+            cell.shown.push_back(screen.pixel(x, y));
+        }
+    const double meanLuma = luma / kPixels;
+    cell.smooth = std::sqrt(std::max(0.0, lumaSquares / kPixels - meanLuma * meanLuma)) < 6;
+    cell.mean =
+        Lab()(SrgbOfLinear(light[0] / kPixels), SrgbOfLinear(light[1] / kPixels), SrgbOfLinear(light[2] / kPixels));
+    std::sort(cell.shown.begin(), cell.shown.end());
+    cell.shown.erase(std::unique(cell.shown.begin(), cell.shown.end()), cell.shown.end());
+    // Black, and white at either brightness: the greys a screen shows.
+    cell.blackAndWhite = std::all_of(cell.shown.begin(), cell.shown.end(), [](Rgb c) {
+        const Rgb red = c & 0xFF;
+        return c == red * 0x010101;
+    });
+    return cell;
+}
+
 }  // namespace
+
+CellCounts& CellCounts::operator+=(const CellCounts& more) {
+    smoothPairs += more.smoothPairs, patchworkPairs += more.patchworkPairs;
+    cells += more.cells, brightCells += more.brightCells, isolatedBright += more.isolatedBright;
+    colouredCells += more.colouredCells, colouredInBlackAndWhite += more.colouredInBlackAndWhite;
+    return *this;
+}
+
+CellCounts CountCells(const Raster& source, const Raster& screen, const std::vector<bool>& bright) {
+    CheckSameSize(source, screen);
+    const int columns = source.width() / kCellSide, rows = source.height() / kCellSide;
+    if (!bright.empty() && bright.size() != static_cast<std::size_t>(columns) * rows)
+        throw std::invalid_argument("one BRIGHT per cell");
+    std::vector<CellSummary> cells;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) cells.push_back(Summarize(source, screen, cx, cy));
+    auto brightAt = [&](int cx, int cy) { return !bright.empty() && bright[cy * columns + cx]; };
+
+    CellCounts counts;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            const CellSummary& cell = cells[cy * columns + cx];
+            ++counts.cells;
+            counts.brightCells += brightAt(cx, cy);
+            bool differsFromAll = true;
+            int neighbours = 0;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
+                ++neighbours;
+                differsFromAll &= brightAt(nx, ny) != brightAt(cx, cy);
+            }
+            counts.isolatedBright += neighbours > 0 && differsFromAll;
+            if (std::hypot(cell.mean.a, cell.mean.b) > 20) {
+                ++counts.colouredCells;
+                counts.colouredInBlackAndWhite += cell.blackAndWhite;
+            }
+            // Each pair once: with the neighbour to the right and below.
+            for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                if (cx + dx >= columns || cy + dy >= rows) continue;
+                const CellSummary& other = cells[(cy + dy) * columns + cx + dx];
+                if (!cell.smooth || !other.smooth || cmsCIE2000DeltaE(&cell.mean, &other.mean, 1, 1, 1) >= 3) continue;
+                ++counts.smoothPairs;
+                counts.patchworkPairs += cell.shown != other.shown;
+            }
+        }
+    return counts;
+}
+
+double Percent(int part, int whole) {
+    return whole ? 100.0 * part / whole : 0;
+}
 
 double LinearOfSrgb(double value) {
     return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -138,7 +234,7 @@ double BlurredPsnr(const Raster& source, const Raster& screen, BlurSpace space) 
 
 double BlurredCiede2000(const Raster& source, const Raster& screen, BlurSpace space) {
     CheckSameSize(source, screen);
-    static const LabConverter lab;
+    const LabConverter& lab = Lab();
     const Planes a = BlurredIn(space, source), b = BlurredIn(space, screen);
     double sum = 0;
     for (std::size_t i = 0; i < a.channel[0].size(); ++i) {
@@ -160,9 +256,7 @@ double LumaSsim(const Raster& source, const Raster& screen) {
         std::vector<double> y(static_cast<std::size_t>(picture.width()) * picture.height());
         for (int row = 0; row < picture.height(); ++row)
             for (int x = 0; x < picture.width(); ++x) {
-                const Rgb c = picture.pixel(x, row);
-                y[static_cast<std::size_t>(row) * picture.width() + x] =
-                    0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+                y[static_cast<std::size_t>(row) * picture.width() + x] = LumaOf(picture.pixel(x, row));
             }
         return y;
     };

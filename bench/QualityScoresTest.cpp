@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "QualityScores.h"
 
@@ -82,6 +83,51 @@ TEST(QualityScores, ABlackAndWhitePatternLooksLikeTheGreyOfHalfTheLight) {
     EXPECT_GT(BlurredPsnr(Flat(32, 32, 188), checkerboard), 40);
     EXPECT_LT(BlurredPsnr(Flat(32, 32, 128), checkerboard), 15);
     EXPECT_LT(BlurredCiede2000(Flat(32, 32, 188), checkerboard), 1);
+}
+
+// Cells (8 x 8) of the given colours, row by row.
+Raster Cells(int columns, int rows, const std::vector<Rgb>& colours) {
+    Raster picture(8 * columns, 8 * rows);
+    for (int y = 0; y < 8 * rows; ++y)
+        for (int x = 0; x < 8 * columns; ++x) picture.setPixel(x, y, colours[(y / 8) * columns + x / 8]);
+    return picture;
+}
+
+TEST(CellCounts, PatchworkCountsAlikeSmoothNeighboursShowingOtherColours) {
+    // Three cells of one flat grey and a fourth of another grey far off.
+    const Raster source = Cells(2, 2, {0x808080, 0x808080, 0x808080, 0xF0F0F0});
+    Raster screen = Cells(2, 2, {0xCDCDCD, 0xCDCDCD, 0xCDCDCD, 0xCDCDCD});
+    screen.setPixel(9, 0, 0);  // the top right cell now shows black and white
+    const CellCounts counts = CountCells(source, screen, {});
+    // Top left with top right and with bottom left: the pairs with the far grey do not count.
+    EXPECT_EQ(counts.smoothPairs, 2);
+    EXPECT_EQ(counts.patchworkPairs, 1);
+}
+
+TEST(CellCounts, TexturedCellsMakeNoPatchwork) {
+    Raster source = Cells(2, 1, {0x808080, 0x808080});
+    for (int x = 0; x < 16; x += 2) source.setPixel(x, 3, 0x202020);  // luma deviation about 12
+    EXPECT_EQ(CountCells(source, Cells(2, 1, {0, 0xFFFFFF}), {}).smoothPairs, 0);
+}
+
+TEST(CellCounts, IsolatedBrightDiffersFromEveryNeighbour) {
+    const Raster grey = Cells(3, 3, std::vector<Rgb>(9, 0x808080));
+    // Bright in the middle, or in a corner (two neighbours): isolated, and no other cell is.
+    const CellCounts middle = CountCells(grey, grey, {0, 0, 0, 0, 1, 0, 0, 0, 0});
+    EXPECT_EQ(middle.brightCells, 1);
+    EXPECT_EQ(middle.isolatedBright, 1);
+    EXPECT_EQ(CountCells(grey, grey, {1, 0, 0, 0, 0, 0, 0, 0, 0}).isolatedBright, 1);
+    // A bright column: each bright cell has a bright neighbour, each other cell a normal one.
+    EXPECT_EQ(CountCells(grey, grey, {0, 1, 0, 0, 1, 0, 0, 1, 0}).isolatedBright, 0);
+}
+
+TEST(CellCounts, ColouredCellsShownInBlackAndWhiteOnly) {
+    // A strong red, a muted brown (C* about 13) and a strong blue.
+    const Raster source = Cells(3, 1, {0xCD2020, 0x607080, 0x3030CD});
+    const Raster screen = Cells(3, 1, {0xFFFFFF, 0x000000, 0xCD0000});
+    const CellCounts counts = CountCells(source, screen, {});
+    EXPECT_EQ(counts.colouredCells, 2);
+    EXPECT_EQ(counts.colouredInBlackAndWhite, 1);
 }
 
 TEST(QualityScores, SrgbDecodingAndEncodingAreTheStandardsAndInverse) {

@@ -7,13 +7,15 @@
 #
 #   scripts/screenshots.sh [path/to/quibscr]      (default: build/src/quibscr)
 #
+# The X server is :87, or the display number in QUIB_SCREENSHOT_DISPLAY.
+#
 # Needs Xvfb, xdotool and ImageMagick (import, /usr/bin/convert).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${1:-$root/build/src/quibscr}")"
 docs="$root/docs"
-display=":87"
+display="${QUIB_SCREENSHOT_DISPLAY:-:87}"
 # Room for the Side by side view at the usual zoom (x2): the window shrinks
 # its zoom to fit a smaller screen, and widens to the right from its centred
 # place.
@@ -68,25 +70,31 @@ wait_for_window "Quib.SCR - plasma.png" >/dev/null
 xdotool windowfocus --sync "$window" key ctrl+4
 shoot "$window" "$docs/side-by-side.png"
 
-# Back to the Screen view, then Conversion > Adjustments...: from the menu's
-# first entry, Up wraps to "Convert again" (a picture file is shown), and
-# once more to "Adjustments...".
+# Back to the Screen view, then Conversion > Adjustments... by their
+# mnemonics, as a keyboard user opens it.
 xdotool windowfocus --sync "$window" key ctrl+2
 sleep 0.5
 xdotool key alt+c
 sleep 0.5
-xdotool key Up Up Return
+xdotool key j
 panel=$(wait_for_window "Adjustments")
-# It opens over the window, where a user would move it aside.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool windowmove --sync "$panel" $((X + WIDTH + 12)) "$Y"
-# The focus is on its first slider, Brightness: one page step up.
-xdotool windowfocus --sync "$panel" key Page_Up
+# It opens beside the window with the keyboard on its first slider,
+# Brightness: one page step up.
+sleep 0.5
+xdotool key Page_Up
 sleep 0.5
 import -window "$window" "$work/window.png"
 import -window "$panel" "$work/panel.png"
-# Set side by side, tops aligned, on white rather than the bare screen.
-/usr/bin/convert "$work/window.png" \( "$work/panel.png" -background white -gravity west -splice 12x0 \) \
-    -background white -gravity north +append "$docs/adjustments.png"
+# The two where they stand on the screen, on white rather than the bare
+# screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+px=$X py=$Y pw=$WIDTH ph=$HEIGHT
+left=$((wx < px ? wx : px)) top=$((wy < py ? wy : py))
+right=$((wx + ww > px + pw ? wx + ww : px + pw)) bottom=$((wy + wh > py + ph ? wy + wh : py + ph))
+/usr/bin/convert -size "$((right - left))x$((bottom - top))" xc:white \
+    "$work/window.png" -geometry "+$((wx - left))+$((wy - top))" -composite \
+    "$work/panel.png" -geometry "+$((px - left))+$((py - top))" -composite "$docs/adjustments.png"
 echo "wrote $docs/adjustments.png ($(identify -format '%wx%h' "$docs/adjustments.png"))"
 stop_program

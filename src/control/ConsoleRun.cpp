@@ -22,7 +22,7 @@ const char* const kSynopsis =
     "CHOICES: [--console] [--threads=N] [--window-choices] [--tap | --sna | --z80]\n"
     "         [--quality | --dither=none|ordered|diffusion] [--fit=crop|scale|fill]\n"
     "         [--bright=both|normal|bright] [--palette=NAME|FILE] [--brightness=N]\n"
-    "         [--contrast=N] [--saturation=N] [--gamma=G]\n";
+    "         [--contrast=N] [--saturation=N] [--gamma=G] [--mode=MODE]\n";
 
 const char* const kArgumentsAndOptions =
     "\n"
@@ -62,6 +62,11 @@ const char* const kArgumentsAndOptions =
     "  --bright=both|normal|bright\n"
     "             the brightness levels the photo quality conversion may give a\n"
     "             cell: both (the default), normal only, or BRIGHT only\n"
+    "  --mode=48k|multicolour-8x4|multicolour-8x2|multicolour-8x1\n"
+    "             the screen written: 48k (the default, the .scr), or colour cells\n"
+    "             8 pixels wide and 4, 2 or 1 lines high as an .mc4, .ifl or .mlt\n"
+    "             file, or on a tape or in a snapshot with a display program for\n"
+    "             a 48K Spectrum\n"
     "  --palette=NAME|FILE\n"
     "             the colours a screen is shown in, which the photo quality\n"
     "             conversion matches and --png and the window show: default\n"

@@ -5,6 +5,7 @@
 #include "intake/LoadPicture.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "zx/MulticolourConversion.h"
 #include "zx/PictureMargin.h"
 
 namespace quib {
@@ -56,6 +57,8 @@ PreparedConversion PrepareConversion(const std::string& path, const UnaskedBatch
         // An output that is there now is most likely skipped at its turn.
         const std::string outputPath =
             OutputPathFor(path, batch.outputDir, batch.outputName, ExtensionFor(batch.request.outputKind));
+        // A multicolour screen is converted when it is written.
+        if (batch.request.conversion.cellHeight != kCellHeight) return prepared;
         if (batch.overwriteAll || !IsExistingFile(outputPath))
             prepared.staged =
                 StagedOutput::Stage(outputPath, OutputBytes(OutputKindFor(outputPath, batch.request.outputKind),
@@ -95,21 +98,29 @@ ConversionResult ConvertFile(const std::string& path, Session& session, Conversi
     view.setCaption(CaptionOf(FileNamePart(path)));
     view.clearStartScreen();
 
-    const std::string outputPath =
-        OutputPathFor(path, session.outputDir, session.outputName, ExtensionFor(session.request.outputKind));
+    const int cellHeight = session.request.conversion.cellHeight;
+    const std::string outputPath = OutputPathFor(path, session.outputDir, session.outputName,
+                                                 ExtensionFor(session.request.outputKind, cellHeight));
     ConversionResult result;
     if (!SettleBackground(session, questions, result)) return result;
     const Background background = session.background;
     ShowBackgroundAroundPicture(picture, background);
     const bool preparedFits = prepared && prepared->background == background;
 
+    if (cellHeight != kCellHeight && session.request.conversion.quality)
+        return {Outcome::Failed, {}, "the photo quality conversion makes 8x8 cells only: --mode=48k"};
     session.inputs.add(path);
     const auto bytes = [&](const std::string& written) {
+        const OutputKind kind = OutputKindFor(written, session.request.outputKind);
+        if (cellHeight != kCellHeight)
+            return MulticolourOutputBytes(
+                kind, ConvertToMulticolour(picture, background, session.request.conversion, cellHeight), background,
+                path);
         const ScreenBytes screen = preparedFits ? prepared->screen
                                                 : ConvertToScreen(picture, background, session.request.conversion,
                                                                   [&view](int slot) { view.showProgress(slot); });
         view.showScreen(screen, background);
-        return OutputBytes(OutputKindFor(written, session.request.outputKind), screen, background, path);
+        return OutputBytes(kind, screen, background, path);
     };
     try {
         result = WriteOutput({outputPath, path, "picture", session.inputs, session.overwriteAll}, bytes,

@@ -1,6 +1,7 @@
 #include "control/ExportScreens.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "codecs/GifEncoder.h"
 #include "codecs/PngEncoder.h"
@@ -13,6 +14,7 @@
 #include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
 #include "platform/Paths.h"
+#include "zx/MulticolourFile.h"
 #include "zx/ScreenRaster.h"
 
 namespace quib {
@@ -69,12 +71,38 @@ std::vector<std::uint8_t> ExportBytes(const ScreenBytes& bytes, ScreenExportForm
     }
 }
 
+// A multicolour screen as a picture, or with its display program on a tape
+// or in a snapshot (the background from its bottom-right pixel: black
+// stays black); it has no .scr form.
+std::vector<std::uint8_t> ExportMulticolourBytes(const MulticolourScreen& screen, ScreenExportFormat format,
+                                                 const std::string& source, const std::string& outputPath,
+                                                 const ConversionRequest& request) {
+    switch (format) {
+        case ScreenExportFormat::Png:
+            return EncodePng(MulticolourRaster(screen, request.conversion.palette), outputPath);
+        case ScreenExportFormat::Gif:
+            return EncodeGif({kScreenWidth, kScreenHeight, {ZXPalette.begin(), ZXPalette.end()},
+                              {MulticolourPaletteEntries(screen)}},
+                             kFlashFrameDelay, outputPath);
+        case ScreenExportFormat::Scr: throw std::runtime_error("a multicolour screen has no .scr form");
+        default: break;
+    }
+    const bool blackCorner = MulticolourPaletteEntries(screen).back() % 8 == 0;
+    const Background background =
+        request.backgroundFor(blackCorner ? Background::Black : Background::White);
+    return MulticolourOutputBytes(KindOf(format), screen, background, source);
+}
+
 ConversionResult ExportScreen(const ScreenBytes& bytes, ScreenExportFormat format, const std::string& source,
                               const std::string& outputPath, Session& session) {
     try {
-        return WriteOutput(
-            {outputPath, source, "screen", session.inputs, session.overwriteAll},
-            [&](const std::string& written) { return ExportBytes(bytes, format, source, written, session.request); });
+        return WriteOutput({outputPath, source, "screen", session.inputs, session.overwriteAll},
+                           [&](const std::string& written) {
+                               return HasMulticolourExtension(source)
+                                          ? ExportMulticolourBytes(LoadMulticolourScreen(source), format, source,
+                                                                   written, session.request)
+                                          : ExportBytes(bytes, format, source, written, session.request);
+                           });
     } catch (const std::exception& error) {
         return {Outcome::Failed, {}, error.what()};
     }
@@ -141,7 +169,8 @@ int ExportScreens(const std::vector<ScreenExportFormat>& formats, const std::vec
     for (const std::string& path : session.queue) {
         std::vector<ScreenBytes> screens;
         try {
-            screens = LoadScreens(path);
+            // A multicolour screen is read again as each format is written.
+            screens = HasMulticolourExtension(path) ? std::vector<ScreenBytes>(1) : LoadScreens(path);
         } catch (const std::exception& error) {
             host.conversionFinished(path, {Outcome::Failed, {}, error.what()});
             continue;

@@ -4,6 +4,7 @@
 
 #include "control/CommandLine.h"
 #include "control/PaletteFile.h"
+#include "zx/MulticolourConversion.h"
 #include "zx/NamedPalettes.h"
 
 namespace quib {
@@ -45,6 +46,11 @@ bool ReadFit(ProgramOptions& options, std::string_view value) {
 bool ReadBright(ProgramOptions& options, std::string_view value) {
     const std::optional<BrightLevels> levels = BrightLevelsNamed(value);
     return levels && Changes(options, [l = *levels](ConversionRequest& r) { r.conversion.brightLevels = l; });
+}
+
+bool ReadMode(ProgramOptions& options, std::string_view value) {
+    const std::optional<int> cellHeight = CellHeightNamed(value);
+    return cellHeight && Changes(options, [h = *cellHeight](ConversionRequest& r) { r.conversion.cellHeight = h; });
 }
 
 template <OutputKind kind>
@@ -89,6 +95,7 @@ const std::vector<LongOption> kLongOptions = {
     {"fit", true, ReadFit},
     {"bright", true, ReadBright},
     {"palette", true, ReadPalette},
+    {"mode", true, ReadMode},
     {"brightness", true, ReadAdjustment<&PictureAdjustments::brightness>},
     {"contrast", true, ReadAdjustment<&PictureAdjustments::contrast>},
     {"saturation", true, ReadAdjustment<&PictureAdjustments::saturation>},

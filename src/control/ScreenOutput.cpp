@@ -3,18 +3,21 @@
 #include "codecs/SnapshotFile.h"
 #include "codecs/TapeFile.h"
 #include "platform/Paths.h"
+#include "zx/MulticolourFile.h"
+#include "zx/MulticolourProgram.h"
+#include "zx/MulticolourTape.h"
 #include "zx/ScreenSnapshot.h"
 
 namespace quib {
 
-std::string ExtensionFor(OutputKind kind) {
+std::string ExtensionFor(OutputKind kind, int cellHeight) {
     switch (kind) {
         case OutputKind::Tape: return ".tap";
         case OutputKind::Sna: return ".sna";
         case OutputKind::Z80: return ".z80";
         case OutputKind::Screen: break;
     }
-    return ".scr";
+    return cellHeight == kCellHeight ? ".scr" : MulticolourExtension(cellHeight);
 }
 
 OutputKind OutputKindFor(std::string_view path, OutputKind asked) {
@@ -39,6 +42,18 @@ std::vector<std::uint8_t> OutputBytes(OutputKind kind, const ScreenBytes& screen
         case OutputKind::Screen: break;
     }
     return {screen.begin(), screen.end()};
+}
+
+std::vector<std::uint8_t> MulticolourOutputBytes(OutputKind kind, const MulticolourScreen& screen, Background background,
+                                                 std::string_view picturePath) {
+    switch (kind) {
+        case OutputKind::Tape:
+            return EncodeTap(MulticolourTapeBlocks(TapeNameOf(picturePath), screen, background));
+        case OutputKind::Sna: return EncodeSnapshot(MulticolourMachine(screen, background), SnapshotFormat::Sna);
+        case OutputKind::Z80: return EncodeSnapshot(MulticolourMachine(screen, background), SnapshotFormat::Z80);
+        case OutputKind::Screen: break;
+    }
+    return EncodeMulticolourFile(screen);
 }
 
 std::vector<std::uint8_t> SlideshowTape(std::string_view tapePath, const std::vector<TapeScreen>& screens) {

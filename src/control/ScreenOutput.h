@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zx/Attributes.h"
+#include "zx/MulticolourScreen.h"
 #include "zx/ScreenTape.h"
 #include "zx/ScreenWriter.h"
 
@@ -15,8 +16,9 @@ namespace quib {
 // shows it on a 48K Spectrum, or a 48K snapshot that shows it at once.
 enum class OutputKind { Screen, Tape, Sna, Z80 };
 
-// ".scr", ".tap", ".sna" or ".z80".
-std::string ExtensionFor(OutputKind kind);
+// ".scr", ".tap", ".sna" or ".z80"; a multicolour screen file's own
+// extension for colour cells of `cellHeight` lines.
+std::string ExtensionFor(OutputKind kind, int cellHeight = kCellHeight);
 
 // What a file named `path` holds: the kind its extension names (any case),
 // so that a file's contents always match its extension; `asked` for a name
@@ -31,6 +33,11 @@ std::string TapeNameOf(std::string_view picturePath);
 // a tape or snapshot); a tape's blocks are named after `picturePath`.
 std::vector<std::uint8_t> OutputBytes(OutputKind kind, const ScreenBytes& screen, Background background,
                                       std::string_view picturePath);
+
+// The file of `kind` holding the multicolour `screen`: its own file, or a
+// tape or snapshot with the display program that shows it.
+std::vector<std::uint8_t> MulticolourOutputBytes(OutputKind kind, const MulticolourScreen& screen, Background background,
+                                                 std::string_view picturePath);
 
 // A tape that shows `screens` one after the other, a key press between
 // them; its program is named after the tape file `tapePath`.

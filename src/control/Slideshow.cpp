@@ -84,6 +84,10 @@ int WriteSlideshow(const std::string& tapePath, const std::vector<std::string>& 
     session.inputs = RunInputs(session.queue);
     UnaskedBatch batch{options.requestOver(session.request), session.overwriteAll, {}, {}};
     batch.request.outputKind = OutputKind::Tape;
+    if (batch.request.conversion.cellHeight != kCellHeight) {
+        report << "quibscr: a slideshow tape shows 48K screens only (--mode=48k)\n";
+        return 1;
+    }
     ConsoleHost host(report);
     std::vector<TapeScreen> screens;
     std::vector<std::string> onTape;

@@ -7,6 +7,7 @@
 #include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
+#include "zx/MulticolourFile.h"
 #include "zx/ScreenTape.h"
 
 namespace quib {
@@ -61,6 +62,16 @@ ScreenBytes LoadScreenBytes(const std::string& path) {
 
 SpectrumScreen LoadScreen(const std::string& path) {
     return ReadScreen(LoadScreenBytes(path));
+}
+
+MulticolourScreen LoadMulticolourScreen(const std::string& path) {
+    const MappedFile file(path);
+    RequireMapped(file, path);
+    if (std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file.bytes(), path)) return *std::move(screen);
+    throw PictureError(PictureError::Kind::Invalid,
+                       "not a multicolour screen: " + std::to_string(file.bytes().size()) +
+                           " bytes, where a .mlt has 12288, an .ifl 9216 and an .mc4 7680",
+                       path);
 }
 
 std::vector<ScreenBytes> LoadScreens(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "zx/MulticolourScreen.h"
 #include "zx/ScreenReader.h"
 #include "zx/ScreenWriter.h"
 
@@ -19,6 +20,11 @@ inline constexpr std::size_t kMaxTapeOrSnapshotBytes = std::size_t{16} << 20;
 ScreenBytes LoadScreenBytes(const std::string& path);
 // The same, read as a Spectrum shows it.
 SpectrumScreen LoadScreen(const std::string& path);
+
+// The multicolour screen of a .mlt, .ifl or .mc4 file, told by its
+// extension and size together; any other file, or one that cannot be read,
+// is thrown as PictureError naming it.
+MulticolourScreen LoadMulticolourScreen(const std::string& path);
 
 // Every screen a file holds, told by its extension: a .scr file's one; a
 // tape's (.tap, .tzx) 6912-byte CODE blocks loaded at 16384, in tape order;

@@ -45,8 +45,14 @@ bool HasSnapshotExtension(std::string_view path) {
     return extension == ".SNA" || extension == ".Z80" || extension == ".SZX";
 }
 
+bool HasMulticolourExtension(std::string_view path) {
+    const std::string extension = UpperAscii(ExtensionOf(path));
+    return extension == ".MLT" || extension == ".IFL" || extension == ".MC4";
+}
+
 bool HasScreenSourceExtension(std::string_view path) {
-    return HasScreenExtension(path) || HasTapeExtension(path) || HasSnapshotExtension(path);
+    return HasScreenExtension(path) || HasTapeExtension(path) || HasSnapshotExtension(path) ||
+           HasMulticolourExtension(path);
 }
 
 }  // namespace quib

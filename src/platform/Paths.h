@@ -18,6 +18,8 @@ bool HasScreenExtension(std::string_view path);
 bool HasTapeExtension(std::string_view path);
 bool HasSnapshotExtension(std::string_view path);
 // A file that holds screens: a .scr, a tape or a snapshot.
+// .mlt, .ifl or .mc4: a multicolour screen.
+bool HasMulticolourExtension(std::string_view path);
 bool HasScreenSourceExtension(std::string_view path);
 
 }  // namespace quib

@@ -6,14 +6,14 @@
 
 class QComboBox;
 class QFormLayout;
-class QLabel;
 class QSlider;
 
 namespace quib {
 
 // A panel that stays open beside the window: the picture adjustments, the
 // display palette and the brightness levels of the conversion. Every change
-// is told at once, so the window shows what the next conversion writes.
+// is told at once, so the window shows what the next conversion writes;
+// each slider shows its value in a box beside it, where it can be typed too.
 class AdjustmentsPanel : public QDialog {
     Q_OBJECT
 public:
@@ -21,12 +21,19 @@ public:
 
     // Shows these choices without telling them back.
     void showChoice(const ConversionChoice& conversion);
+    // Shows the panel with the keyboard in it: the first time beside the
+    // window it adjusts, later where the user put it last.
+    void present();
 
 signals:
     void conversionChosen(const ConversionChoice& conversion);
 
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
 private:
-    QSlider* addSlider(const QString& label, int minimum, int maximum);
+    // A slider whose value is shown divided by `scale`.
+    QSlider* addSlider(const QString& label, int minimum, int maximum, int scale = 1);
     void tellChoice();
     void reset();
 
@@ -36,7 +43,6 @@ private:
     QSlider* contrast_;
     QSlider* saturation_;
     QSlider* gamma_;  // hundredths
-    QLabel* gammaValue_;
     QComboBox* palette_;
     QComboBox* levels_;
     QFormLayout* form_;

@@ -33,17 +33,17 @@ BackgroundDialog::BackgroundDialog(QWidget* parent) : ToolDialog(parent, kSevera
     swatch->setGeometry(72, 10, 65, 41);
     swatchLabel = new MnemonicLabel(QStringLiteral("&Click to change:"), this);
     swatchLabel->setGeometry(8, 18, 65, 26);
-    okButton = addButton(this, QStringLiteral("OK"), {200, 20, 81, 25});
-    allBlackButton = addButton(this, QStringLiteral("  All Black"), {8, 96, 89, 25});
-    allWhiteButton = addButton(this, QStringLiteral("  All White"), {104, 96, 89, 25});
-    allAutoButton = addButton(this, QStringLiteral("All Auto"), {200, 96, 81, 25});
+    okButton = addButton(this, QStringLiteral("&OK"), {200, 20, 81, 25});
+    allBlackButton = addButton(this, QStringLiteral("  All &Black"), {8, 96, 89, 25});
+    allWhiteButton = addButton(this, QStringLiteral("  All &White"), {104, 96, 89, 25});
+    allAutoButton = addButton(this, QStringLiteral("All &Auto"), {200, 96, 81, 25});
     forAllLabel = new QLabel(QStringLiteral("For all pictures:"), this);
     forAllLabel->move(8, 74);
     forAllLabel->adjustSize();
     separator = new QFrame(this);
     separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     separator->setGeometry(8, 66, 140, 2);
-    cancelAllButton = addButton(this, QStringLiteral("Cancel All"), {200, 52, 81, 25});
+    cancelAllButton = addButton(this, QStringLiteral("Cance&l All"), {200, 52, 81, 25});
 
     SetGlyph(allBlackButton, ButtonGlyph(qRgb(112, 112, 112), qRgb(0, 0, 0), qRgb(255, 255, 255)));
     SetGlyph(allWhiteButton, ButtonGlyph(qRgb(85, 85, 85), qRgb(255, 255, 255), qRgb(0, 0, 0)));

@@ -1,5 +1,6 @@
 #include "ui/ErrorBoundaryApplication.h"
 
+#include <QIcon>
 #include <exception>
 
 #include "ui/ErrorBox.h"
@@ -7,6 +8,12 @@
 namespace quib {
 
 ErrorBoundaryApplication::ErrorBoundaryApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The sizes drawn for the desktop, built into the program: a window
+    // needs no installed theme to show it.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quibscr-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 bool ErrorBoundaryApplication::notify(QObject* receiver, QEvent* event) {

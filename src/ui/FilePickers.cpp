@@ -47,6 +47,16 @@ QFileDialog* SavePicker(QWidget& window, const QString& title, const QString& fi
     return dialog;
 }
 
+// Offers `name` in a save picker. Qt's own dialog also selects a file of
+// that name in its list, and a selection outweighs any name typed over it
+// afterwards: the name stays, the selection goes.
+void OfferName(QFileDialog& dialog, const QString& name) {
+    dialog.selectFile(name);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->selectionModel()->clearSelection();
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
+}
+
 // Enter in Qt's own dialog accepts it with the name's completions still
 // listed; the list would stay over the window.
 void HideCompletions(QFileDialog& dialog) {
@@ -66,8 +76,10 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
              QStringLiteral("Spectrum screens (*.scr)"), allFiles}),
         SavePicker(window, QStringLiteral("Save .SCR"), QStringLiteral("ZX Spectrum Screen (.SCR) (*.scr)"),
                    QStringLiteral("export.scr")),
+        // All that it opens first.
         OpenPicker(window, QStringLiteral("Open screen"), QFileDialog::ExistingFile,
-                   {QStringLiteral("Spectrum screens (*.scr)"),
+                   {QStringLiteral("Spectrum screens, tapes and snapshots (*.scr *.tap *.tzx *.sna *.z80 *.szx)"),
+                    QStringLiteral("Spectrum screens (*.scr)"),
                     QStringLiteral("Spectrum tapes and snapshots (*.tap *.tzx *.sna *.z80 *.szx)"), allFiles}),
         SavePicker(window, QStringLiteral("Save view as PNG"), QStringLiteral("PNG pictures (*.png)"),
                    QStringLiteral("view.png")),
@@ -75,28 +87,31 @@ FilePickers::FilePickers(QWidget& window) : window_(window) {
                    QStringLiteral("screen.tap")),
         SavePicker(window, QStringLiteral("Save as snapshot"), QStringLiteral("Spectrum snapshots (*.sna *.z80)"),
                    QStringLiteral("screen.sna")),
+        SavePicker(window, QStringLiteral("Save screen as"), QStringLiteral("Spectrum screens (*.scr)"),
+                   QStringLiteral("screen.scr")),
     };
     // The batch asks about an existing file itself.
     dialog(Picker::SaveScreen).setOption(QFileDialog::DontConfirmOverwrite);
     const char* const names[] = {"openPicturesPicker", "saveScreenPicker", "openScreenPicker",
-                                 "saveViewPicker",     "saveTapePicker",   "saveSnapshotPicker"};
+                                 "saveViewPicker",     "saveTapePicker",   "saveSnapshotPicker",
+                                 "saveScreenAsPicker"};
     for (std::size_t i = 0; i < dialogs_.size(); ++i) {
         dialogs_[i]->setObjectName(QLatin1String(names[i]));
         ShowColumnsWhole(*dialogs_[i]);
     }
 }
 
-std::vector<std::string> FilePickers::choose(Picker picker, const std::string& proposed) {
+std::vector<std::string> FilePickers::choose(Picker picker, const std::string& proposedName) {
     QFileDialog& chooser = dialog(picker);
     if (!lastFolder_.isEmpty()) chooser.setDirectory(lastFolder_);
-    if (!proposed.empty()) chooser.selectFile(QFile::decodeName(proposed.c_str()));
+    if (!proposedName.empty()) OfferName(chooser, QFile::decodeName(proposedName.c_str()));
     CentreOver(chooser, window_);
     const bool accepted = chooser.exec() == QDialog::Accepted;
     HideCompletions(chooser);
     const QStringList chosen = accepted ? chooser.selectedFiles() : QStringList();
     if (chosen.isEmpty()) return {};
     lastFolder_ = QFileInfo(chosen.front()).absolutePath();
-    if (chooser.acceptMode() == QFileDialog::AcceptSave) chooser.selectFile(chosen.front());
+    if (chooser.acceptMode() == QFileDialog::AcceptSave) OfferName(chooser, QFileInfo(chosen.front()).fileName());
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(QFile::encodeName(path).toStdString());
     return paths;

@@ -16,15 +16,17 @@ namespace quib {
 // elsewhere.
 class FilePickers {
 public:
-    enum class Picker { OpenPictures, SaveScreen, OpenScreen, SaveView, SaveTape, SaveSnapshot };
+    // SaveScreen names the batch's output when its own cannot be written;
+    // SaveScreenAs saves the screen on show.
+    enum class Picker { OpenPictures, SaveScreen, OpenScreen, SaveView, SaveTape, SaveSnapshot, SaveScreenAs };
 
     // The pickers are the window's children, centred over it.
     explicit FilePickers(QWidget& window);
 
     // The files chosen (file system names), none when the picker is
-    // cancelled. A save picker offers the name chosen again the next time,
-    // or `proposed` (a path) when given.
-    std::vector<std::string> choose(Picker picker, const std::string& proposed = {});
+    // cancelled. A save picker offers `proposedName` (a file name), or else
+    // the name chosen in it last.
+    std::vector<std::string> choose(Picker picker, const std::string& proposedName = {});
     // The pickers start in this file's folder from now on.
     void rememberFolderOf(const std::string& path);
 
@@ -32,7 +34,7 @@ private:
     QFileDialog& dialog(Picker picker) const { return *dialogs_[static_cast<std::size_t>(picker)]; }
 
     QWidget& window_;
-    std::array<QFileDialog*, 6> dialogs_{};
+    std::array<QFileDialog*, 7> dialogs_{};
     QString lastFolder_;
 };
 

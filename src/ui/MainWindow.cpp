@@ -147,13 +147,15 @@ void MainWindow::connectActions() {
         setView(preview_->view());
     });
     connect(actions_, &WindowActions::zoomChosen, this, &MainWindow::chooseZoom);
+    connect(actions_, &WindowActions::screenStepped, this, [this](int step) {
+        // Back from the first, it wraps to no screen at all.
+        const std::size_t next = fileScreen_ + static_cast<std::size_t>(step);
+        if (next < fileScreens_.size()) showFileScreen(next);
+    });
     connect(actions_, &WindowActions::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::fitChosen, this, &MainWindow::chooseFit);
     connect(actions_, &WindowActions::convertAgain, this, &MainWindow::convertAgain);
-    connect(actions_, &WindowActions::adjustmentsWanted, this, [this] {
-        adjustments_->show();
-        adjustments_->raise();
-    });
+    connect(actions_, &WindowActions::adjustmentsWanted, adjustments_, &AdjustmentsPanel::present);
     connect(adjustments_, &AdjustmentsPanel::conversionChosen, this, &MainWindow::chooseConversion);
     connect(actions_, &WindowActions::manualWanted, this, &MainWindow::showManual);
     connect(actions_, &WindowActions::aboutWanted, this, &MainWindow::showAbout);
@@ -181,6 +183,8 @@ void MainWindow::chooseConversion(const ConversionChoice& conversion) {
 
 void MainWindow::updateAvailability() {
     actions_->showAvailability(!batch_.working(), !preview_->images().empty(), converted_.has_value());
+    const bool stepping = preview_->images().showsScreenFile() && !fileScreens_.empty();
+    actions_->showScreenStep(stepping && fileScreen_ > 0, stepping && fileScreen_ + 1 < fileScreens_.size());
 }
 
 void MainWindow::showConversion() {
@@ -284,6 +288,8 @@ void MainWindow::showScreenFile(const std::string& path) {
     fileScreensName_ = FileNamePart(path);
     session_.inputs.add(path);
     converted_.reset();
+    // The pickers start where the file was.
+    pickers_.rememberFolderOf(path);
     showFileScreen(0);
 }
 
@@ -322,7 +328,7 @@ void MainWindow::writeOrSay(const std::string& path, const OutputBytesFor& bytes
 
 void MainWindow::saveViewAsPng() {
     if (batch_.working() || preview_->images().empty()) return;
-    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveView);
+    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveView, shownFileName(".png"));
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
     writeOrSay(path, [&](const std::string& written) {
@@ -333,8 +339,10 @@ void MainWindow::saveViewAsPng() {
 void MainWindow::saveScreenAs(OutputKind kind) {
     ViewImages& images = preview_->images();
     if (batch_.working() || images.empty()) return;
-    const std::vector<std::string> chosen =
-        pickers_.choose(kind == OutputKind::Tape ? FilePickers::Picker::SaveTape : FilePickers::Picker::SaveSnapshot);
+    const FilePickers::Picker picker = kind == OutputKind::Screen ? FilePickers::Picker::SaveScreenAs
+                                       : kind == OutputKind::Tape ? FilePickers::Picker::SaveTape
+                                                                  : FilePickers::Picker::SaveSnapshot;
+    const std::vector<std::string> chosen = pickers_.choose(picker, shownFileName(ExtensionFor(kind)));
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
     const bool screenFile = images.showsScreenFile();
@@ -346,6 +354,12 @@ void MainWindow::saveScreenAs(OutputKind kind) {
     });
 }
 
+std::string MainWindow::shownFileName(const std::string& extension) const {
+    std::string name = converted_ ? FileNamePart(converted_->path) : fileScreensName_;
+    if (name.empty()) return {};
+    return name.substr(0, name.size() - ExtensionOf(name).size()) + extension;
+}
+
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     showContextMenu(event->globalPos());
 }
@@ -355,10 +369,7 @@ void MainWindow::showContextMenu(const QPoint& globalPosition) {
 }
 
 void MainWindow::showManual() {
-    // The desktop's help viewer shows manual pages; without one, the page
-    // as text.
-    if (QDesktopServices::openUrl(QUrl(QStringLiteral("man:quibscr(1)")))) return;
-    ShowManualText(this);
+    OpenManual(this);
 }
 
 void MainWindow::showAbout() {
@@ -377,10 +388,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         const QWidget* shown = preview_->widget();
         showContextMenu(shown->mapToGlobal(shown->rect().center()));
     }
-    // A tape's screens, one after the other.
-    if (event->key() == Qt::Key_PageDown && fileScreen_ + 1 < fileScreens_.size()) showFileScreen(fileScreen_ + 1);
-    if (event->key() == Qt::Key_PageUp && fileScreen_ > 0 && fileScreen_ < fileScreens_.size())
-        showFileScreen(fileScreen_ - 1);
     QWidget::keyPressEvent(event);
 }
 
@@ -426,6 +433,7 @@ void MainWindow::batchDone() {
 
 void MainWindow::showPicture(const ScreenPicture& picture) {
     fileScreens_.clear();
+    fileScreensName_.clear();
     converted_.reset();
     ++previewGeneration_;  // a preview under way is of another picture
     preview_->images().setPicture(picture, session_.background, session_.request.conversion);

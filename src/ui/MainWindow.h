@@ -63,7 +63,7 @@ public:
     void showScreenFile(const std::string& path);
     void openScreen();
     void saveViewAsPng();
-    // Writes the screen on show as a tape with its loader, or as a
+    // Writes the screen on show as a .scr file, as a tape with its loader, or as a
     // snapshot (.z80 when the name chosen ends so, else .sna), the border in
     // its background.
     void saveScreenAs(OutputKind kind);
@@ -128,6 +128,9 @@ private:
     // files: there is nothing to convert.
     bool takeScreens(const std::vector<std::string>& paths);
     void previewChoice();
+    // The name of the picture or file on show with `extension` in place of
+    // its own, as the save pickers propose it; empty when there is none.
+    std::string shownFileName(const std::string& extension) const;
     // Writes `bytes` to `path`, or says in an error box why it could not.
     void writeOrSay(const std::string& path, const OutputBytesFor& bytes);
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "ui/QtText.h"
@@ -30,6 +31,33 @@ QString OutputOf(const QString& program, const QStringList& arguments) {
 }
 
 }  // namespace
+
+void OpenManual(QWidget* parent) {
+    // xdg-open says by its exit status whether a viewer took the page (it
+    // exits 3 where no handler of man: is set up); a viewer that stays open
+    // keeps it running. The launch outlives the window: it lets itself go
+    // when it ends.
+    auto* launch = new QProcess;
+    launch->setProgram(QStringLiteral("xdg-open"));
+    launch->setArguments({QStringLiteral("man:quibscr(1)")});
+    launch->setStandardInputFile(QProcess::nullDevice());
+    launch->setStandardOutputFile(QProcess::nullDevice());
+    launch->setStandardErrorFile(QProcess::nullDevice());
+    const QPointer<QWidget> window(parent);
+    auto fallBack = [window] {
+        if (window) ShowManualText(window);
+    };
+    QObject::connect(launch, &QProcess::finished, launch, [launch, fallBack](int exitCode, QProcess::ExitStatus status) {
+        launch->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0) fallBack();
+    });
+    QObject::connect(launch, &QProcess::errorOccurred, launch, [launch, fallBack](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;  // a crash ends in finished()
+        launch->deleteLater();
+        fallBack();
+    });
+    launch->start();
+}
 
 void ShowManualText(QWidget* parent) {
     QString text = OutputOf(QStringLiteral("man"), {QStringLiteral("quibscr")});

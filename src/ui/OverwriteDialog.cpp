@@ -11,14 +11,14 @@ OverwriteDialog::OverwriteDialog(QWidget* parent) : ToolDialog(parent, kSeveralF
     setWindowTitle(QStringLiteral("_"));
     buttonPanel = new QWidget(this);
     buttonPanel->setGeometry(0, 0, kClientWidth, kSeveralFilesHeight);
-    overwriteButton = addButton(buttonPanel, QStringLiteral("Overwrite"), {16, 32, 81, 25});
-    setNewButton = addButton(buttonPanel, QStringLiteral("Set New..."), {104, 32, 81, 25});
-    cancelButton = addButton(buttonPanel, QStringLiteral("Cancel"), {192, 32, 81, 25});
+    overwriteButton = addButton(buttonPanel, QStringLiteral("&Overwrite"), {16, 32, 81, 25});
+    setNewButton = addButton(buttonPanel, QStringLiteral("&Set New..."), {104, 32, 81, 25});
+    cancelButton = addButton(buttonPanel, QStringLiteral("&Cancel"), {192, 32, 81, 25});
     fileLabel = new QLabel(QStringLiteral("_"), buttonPanel);
     fileLabel->move(24, 8);
     fileLabel->adjustSize();
-    overwriteAllButton = addButton(buttonPanel, QStringLiteral("Overwrite All"), {16, 64, 121, 25});
-    cancelAllButton = addButton(buttonPanel, QStringLiteral("Cancel All"), {152, 64, 121, 25});
+    overwriteAllButton = addButton(buttonPanel, QStringLiteral("Overwrite &All"), {16, 64, 121, 25});
+    cancelAllButton = addButton(buttonPanel, QStringLiteral("Cance&l All"), {152, 64, 121, 25});
 
     const std::pair<QPushButton*, OverwriteAnswer> answers[] = {{overwriteButton, OverwriteAnswer::Overwrite},
                                                                 {setNewButton, OverwriteAnswer::SetNew},

@@ -72,7 +72,7 @@ void PreviewPane::showView() {
     const bool showsLostDetail =
         view_ == WindowView::LostDetail || (view_ == WindowView::SideBySide && images_.lostDetailOverlay());
     if (showsLostDetail && images_.showsScreenFile()) {
-        note = QStringLiteral("Lost detail: no picture: a screen file");
+        note = QStringLiteral("Lost detail: none (a screen file, not a picture)");
     } else if (showsLostDetail) {
         const LostDetail& lost = images_.lostDetail();
         note = QStringLiteral("Lost detail: %1 %2, %3 %4")

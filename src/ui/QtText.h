@@ -17,4 +17,11 @@ inline QString ProgramTitle() {
     return ToQString(kProgramTitle);
 }
 
+// A palette's name as a menu shows it: "fuse" is "Fuse".
+inline QString PaletteTitle(std::string_view name) {
+    QString title = ToQString(name);
+    if (!title.isEmpty()) title[0] = title[0].toUpper();
+    return title;
+}
+
 }  // namespace quib

@@ -4,7 +4,9 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/QtText.h"
 #include "ui/WindowChoices.h"
@@ -13,17 +15,19 @@
 namespace quib {
 
 WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window) {
-    openPictures_ = add(QStringLiteral("Open pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    openPictures_ = add(QStringLiteral("&Open pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(openPictures_, &QAction::triggered, this, &WindowActions::openPictures);
-    openScreen_ = add(QStringLiteral("Open screen..."));
+    openScreen_ = add(QStringLiteral("Open scr&een..."));
     connect(openScreen_, &QAction::triggered, this, &WindowActions::openScreen);
-    saveView_ = add(QStringLiteral("Save view as PNG..."));
+    saveScreen_ = add(QStringLiteral("&Save screen as..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveScreen_, &QAction::triggered, this, [this] { emit saveScreenAs(OutputKind::Screen); });
+    saveView_ = add(QStringLiteral("Save &view as PNG..."));
     connect(saveView_, &QAction::triggered, this, &WindowActions::saveView);
-    saveTape_ = add(QStringLiteral("Save as tape..."));
+    saveTape_ = add(QStringLiteral("Save as &tape..."));
     connect(saveTape_, &QAction::triggered, this, [this] { emit saveScreenAs(OutputKind::Tape); });
-    saveSnapshot_ = add(QStringLiteral("Save as snapshot..."));
+    saveSnapshot_ = add(QStringLiteral("Save as s&napshot..."));
     connect(saveSnapshot_, &QAction::triggered, this, [this] { emit saveScreenAs(OutputKind::Sna); });
-    quit_ = add(QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit_ = add(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit_, &QAction::triggered, this, &WindowActions::quit);
 
     auto* views = new QActionGroup(this);
@@ -32,29 +36,46 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
         connect(action, &QAction::triggered, this, [this, view] { emit viewChosen(view); });
         return action;
     };
-    pictureView_ = addView(QStringLiteral("Picture"), Qt::Key_1, WindowView::Picture);
-    screenView_ = addView(QStringLiteral("Screen"), Qt::Key_2, WindowView::Screen);
-    lostDetailView_ = addView(QStringLiteral("Lost detail"), Qt::Key_3, WindowView::LostDetail);
-    sideBySideView_ = addView(QStringLiteral("Side by side"), Qt::Key_4, WindowView::SideBySide);
-    lostDetailOverlay_ = addChoice(nullptr, QStringLiteral("Lost detail over the screen"));
+    pictureView_ = addView(QStringLiteral("&Picture"), Qt::Key_1, WindowView::Picture);
+    screenView_ = addView(QStringLiteral("Sc&reen"), Qt::Key_2, WindowView::Screen);
+    lostDetailView_ = addView(QStringLiteral("&Lost detail"), Qt::Key_3, WindowView::LostDetail);
+    sideBySideView_ = addView(QStringLiteral("Side &by side"), Qt::Key_4, WindowView::SideBySide);
+    lostDetailOverlay_ = addChoice(nullptr, QStringLiteral("Lost detail &over the screen"));
     connect(lostDetailOverlay_, &QAction::triggered, this, &WindowActions::lostDetailOverlayChosen);
     auto* zooms = new QActionGroup(this);
     for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
-        QAction* action = addChoice(zooms, QStringLiteral("Zoom x%1").arg(zoom));
+        QAction* action = addChoice(zooms, QStringLiteral("Zoom x&%1").arg(zoom));
         connect(action, &QAction::triggered, this, [this, zoom] { emit zoomChosen(zoom); });
         zooms_ << action;
     }
+    zoomIn_ = add(QStringLiteral("Zoom &in"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl+= too: the same key as + without Shift on many keyboards.
+    zoomIn_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn_, &QAction::triggered, this, [this] { stepZoom(1); });
+    zoomOut_ = add(QStringLiteral("Zoom o&ut"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut_, &QAction::triggered, this, [this] { stepZoom(-1); });
+    zoomReset_ = add(QStringLiteral("&Normal size"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(zoomReset_, &QAction::triggered, this, [this] { emit zoomChosen(WindowChoices().zoom); });
+    window_->installEventFilter(this);
+
+    nextScreen_ = add(QStringLiteral("Ne&xt screen"), QKeySequence(Qt::Key_PageDown));
+    connect(nextScreen_, &QAction::triggered, this, [this] { emit screenStepped(1); });
+    previousScreen_ = add(QStringLiteral("Pre&vious screen"), QKeySequence(Qt::Key_PageUp));
+    connect(previousScreen_, &QAction::triggered, this, [this] { emit screenStepped(-1); });
+    showScreenStep(false, false);  // until a file of screens is shown
 
     auto* methods = new QActionGroup(this);
-    exact_ = addChoice(methods, QStringLiteral("Exact"));
+    exact_ = addChoice(methods, QStringLiteral("&Exact"));
     connect(exact_, &QAction::triggered, this,
             [this] { chooseConversion([](ConversionChoice& c) { c.quality = false; }); });
-    quality_ = addChoice(methods, QStringLiteral("Photo quality"));
+    quality_ = addChoice(methods, QStringLiteral("&Photo quality"));
     connect(quality_, &QAction::triggered, this,
             [this] { chooseConversion([](ConversionChoice& c) { c.quality = true; }); });
-    // Not a group: under the exact conversion none of them is ticked.
+    // One of three, shown as such; under the exact conversion none of them
+    // is ticked (the window unticks them, which an exclusive group allows).
+    auto* ditherings = new QActionGroup(this);
     auto addDithering = [&](const QString& text, Dithering dithering) {
-        QAction* action = addChoice(nullptr, text);
+        QAction* action = addChoice(ditherings, text);
         connect(action, &QAction::triggered, this, [this, dithering] {
             ConversionChoice conversion = conversion_;
             conversion.dithering = dithering;
@@ -62,9 +83,9 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
         });
         return action;
     };
-    noDithering_ = addDithering(QStringLiteral("No dithering"), Dithering::None);
-    orderedDithering_ = addDithering(QStringLiteral("Ordered dithering"), Dithering::Ordered);
-    diffusion_ = addDithering(QStringLiteral("Error diffusion"), Dithering::Diffusion);
+    noDithering_ = addDithering(QStringLiteral("&No dithering"), Dithering::None);
+    orderedDithering_ = addDithering(QStringLiteral("&Ordered dithering"), Dithering::Ordered);
+    diffusion_ = addDithering(QStringLiteral("Error &diffusion"), Dithering::Diffusion);
 
     auto* fits = new QActionGroup(this);
     auto addFit = [&](const QString& text, Fit fit) {
@@ -72,14 +93,14 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
         connect(action, &QAction::triggered, this, [this, fit] { emit fitChosen(fit); });
         return action;
     };
-    crop_ = addFit(QStringLiteral("Crop to the screen"), Fit::Crop);
-    scale_ = addFit(QStringLiteral("Scale to fit"), Fit::Scale);
-    fill_ = addFit(QStringLiteral("Scale to fill"), Fit::Fill);
+    crop_ = addFit(QStringLiteral("&Crop to the screen"), Fit::Crop);
+    scale_ = addFit(QStringLiteral("Scale to &fit"), Fit::Scale);
+    fill_ = addFit(QStringLiteral("Scale to fi&ll"), Fit::Fill);
 
     // A palette read from a file ticks none of them.
     auto* palettes = new QActionGroup(this);
     for (const NamedPalette& named : NamedPalettes()) {
-        QAction* action = addChoice(palettes, ToQString(named.name));
+        QAction* action = addChoice(palettes, QLatin1Char('&') + PaletteTitle(named.name));
         connect(action, &QAction::triggered, this, [this, palette = named.palette] {
             ConversionChoice conversion = conversion_;
             conversion.palette = palette;
@@ -88,15 +109,15 @@ WindowActions::WindowActions(QWidget* window) : QObject(window), window_(window)
         palettes_.push_back({action, named.palette});
     }
 
-    convertAgain_ = add(QStringLiteral("Convert again"), QKeySequence(Qt::Key_F5));
+    convertAgain_ = add(QStringLiteral("Convert a&gain"), QKeySequence(Qt::Key_F5));
     connect(convertAgain_, &QAction::triggered, this, &WindowActions::convertAgain);
 
-    adjustments_ = add(QStringLiteral("Adjustments..."));
+    adjustments_ = add(QStringLiteral("Ad&justments..."));
     connect(adjustments_, &QAction::triggered, this, &WindowActions::adjustmentsWanted);
 
-    manual_ = add(QStringLiteral("Manual"), QKeySequence(Qt::Key_F1));
+    manual_ = add(QStringLiteral("&Manual"), QKeySequence(Qt::Key_F1));
     connect(manual_, &QAction::triggered, this, &WindowActions::manualWanted);
-    about_ = add(QStringLiteral("About ") + ProgramTitle());
+    about_ = add(QStringLiteral("&About ") + ProgramTitle());
     connect(about_, &QAction::triggered, this, &WindowActions::aboutWanted);
 }
 
@@ -116,6 +137,24 @@ QAction* WindowActions::addChoice(QActionGroup* group, const QString& text, cons
     return action;
 }
 
+void WindowActions::stepZoom(int step) {
+    emit zoomChosen(std::clamp(zoom_ + step, 1, kMaxZoom));
+}
+
+bool WindowActions::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl with the mouse wheel zooms, one step a notch; a touchpad's small
+    // moves add up to notches.
+    if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!wheel->modifiers().testFlag(Qt::ControlModifier)) return false;
+    constexpr int kNotch = 120;
+    wheelTurn_ += wheel->angleDelta().y();
+    const int notches = wheelTurn_ / kNotch;
+    wheelTurn_ -= notches * kNotch;
+    if (notches != 0) stepZoom(notches);
+    return true;
+}
+
 void WindowActions::chooseConversion(void (*change)(ConversionChoice&)) {
     ConversionChoice conversion = conversion_;
     change(conversion);
@@ -132,6 +171,9 @@ QMenuBar* WindowActions::buildMenuBar(QWidget* parent) {
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     fillViewChoices(view);
     view->addSeparator();
+    view->addActions({previousScreen_, nextScreen_});
+    view->addSeparator();
+    view->addActions({zoomIn_, zoomOut_, zoomReset_});
     view->addActions(zooms_);
     fillConversionMenu(bar->addMenu(QStringLiteral("&Conversion")));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -148,7 +190,7 @@ QMenu* WindowActions::buildContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     fillViewChoices(menu);
     menu->addSeparator();
-    fillConversionMenu(menu->addMenu(QStringLiteral("Conversion")));
+    fillConversionMenu(menu->addMenu(QStringLiteral("&Conversion")));
     menu->addSeparator();
     fillScreenFiles(menu);
     connect(menu, &QMenu::aboutToShow, this, &WindowActions::menuOpening);
@@ -166,14 +208,14 @@ void WindowActions::fillConversionMenu(QMenu* menu) {
     menu->addSeparator();
     menu->addActions({crop_, scale_, fill_});
     menu->addSeparator();
-    QMenu* palettes = menu->addMenu(QStringLiteral("Palette"));
+    QMenu* palettes = menu->addMenu(QStringLiteral("P&alette"));
     for (const auto& [action, palette] : palettes_) palettes->addAction(action);
     menu->addAction(adjustments_);
     menu->addAction(convertAgain_);
 }
 
 void WindowActions::fillScreenFiles(QMenu* menu) {
-    menu->addActions({openScreen_, saveView_, saveTape_, saveSnapshot_});
+    menu->addActions({openScreen_, saveScreen_, saveView_, saveTape_, saveSnapshot_});
 }
 
 void WindowActions::showView(WindowView view, bool lostDetailOverlay, int zoom) {
@@ -183,6 +225,7 @@ void WindowActions::showView(WindowView view, bool lostDetailOverlay, int zoom) 
     sideBySideView_->setChecked(view == WindowView::SideBySide);
     lostDetailOverlay_->setEnabled(view == WindowView::SideBySide);
     lostDetailOverlay_->setChecked(lostDetailOverlay);
+    zoom_ = zoom;
     for (int index = 0; index < zooms_.size(); ++index) zooms_[index]->setChecked(index + 1 == zoom);
 }
 
@@ -205,7 +248,12 @@ void WindowActions::showConversion(const ConversionChoice& conversion, Fit fit) 
 void WindowActions::showAvailability(bool idle, bool somethingShown, bool pictureFileShown) {
     openScreen_->setEnabled(idle);
     convertAgain_->setEnabled(idle && pictureFileShown);
-    for (QAction* save : {saveView_, saveTape_, saveSnapshot_}) save->setEnabled(idle && somethingShown);
+    for (QAction* save : {saveScreen_, saveView_, saveTape_, saveSnapshot_}) save->setEnabled(idle && somethingShown);
+}
+
+void WindowActions::showScreenStep(bool previous, bool next) {
+    previousScreen_->setEnabled(previous);
+    nextScreen_->setEnabled(next);
 }
 
 }  // namespace quib

@@ -40,6 +40,8 @@ public:
     // Opening and saving wait until a running batch is over; saving needs
     // something on show, converting again a picture from a file.
     void showAvailability(bool idle, bool somethingShown, bool pictureFileShown);
+    // Whether the file on show holds a screen before or after the one shown.
+    void showScreenStep(bool previous, bool next);
 
 signals:
     void openPictures();
@@ -50,6 +52,8 @@ signals:
     void viewChosen(WindowView view);
     void lostDetailOverlayChosen(bool overlay);
     void zoomChosen(int zoom);
+    // The next (1) or the previous (-1) screen of a tape or snapshot.
+    void screenStepped(int step);
     void conversionChosen(const ConversionChoice& conversion);
     void fitChosen(Fit fit);
     void convertAgain();
@@ -59,7 +63,11 @@ signals:
     // A menu is about to open: the window tells what is available now.
     void menuOpening();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void stepZoom(int step);
     QAction* add(const QString& text, const QKeySequence& shortcut = {});
     QAction* addChoice(QActionGroup* group, const QString& text, const QKeySequence& shortcut = {});
     void chooseConversion(void (*change)(ConversionChoice&));
@@ -69,9 +77,12 @@ private:
 
     QWidget* window_;
     ConversionChoice conversion_;
+    int zoom_ = 1;
+    int wheelTurn_ = 0;  // eighths of a degree not yet zoomed by
 
     QAction* openPictures_;
     QAction* openScreen_;
+    QAction* saveScreen_;
     QAction* saveView_;
     QAction* saveTape_;
     QAction* saveSnapshot_;
@@ -81,7 +92,12 @@ private:
     QAction* lostDetailView_;
     QAction* sideBySideView_;
     QAction* lostDetailOverlay_;
+    QAction* zoomIn_;
+    QAction* zoomOut_;
+    QAction* zoomReset_;
     QList<QAction*> zooms_;  // x1 first
+    QAction* nextScreen_;
+    QAction* previousScreen_;
     QAction* exact_;
     QAction* quality_;
     QAction* noDithering_;

@@ -21,6 +21,7 @@ constexpr const char* kBrightnessKey = "adjustments/brightness";
 constexpr const char* kContrastKey = "adjustments/contrast";
 constexpr const char* kSaturationKey = "adjustments/saturation";
 constexpr const char* kGammaKey = "adjustments/gamma";
+constexpr const char* kPanelPositionKey = "adjustments/panel-position";
 
 QSettings Settings() {
     return QSettings(QStringLiteral("QuibSCR"), QStringLiteral("QuibSCR"));
@@ -80,6 +81,16 @@ void SaveWindowChoices(const WindowChoices& choices) {
     settings.setValue(kGammaKey, conversion.adjustments.gamma);
 
     SetName(settings, kFitKey, NameOf(choices.fit));
+}
+
+std::optional<QPoint> SavedPanelPosition() {
+    const QVariant position = Settings().value(kPanelPositionKey);
+    if (!position.canConvert<QPoint>()) return std::nullopt;
+    return position.toPoint();
+}
+
+void SavePanelPosition(QPoint position) {
+    Settings().setValue(kPanelPositionKey, position);
 }
 
 }  // namespace quib

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 #include "intake/PictureFit.h"
 #include "ui/WindowView.h"
 #include "zx/ScreenConversion.h"
@@ -22,5 +25,9 @@ struct WindowChoices {
 // that field's default.
 WindowChoices SavedWindowChoices();
 void SaveWindowChoices(const WindowChoices& choices);
+
+// Where the adjustments panel was put last; none before it was first shown.
+std::optional<QPoint> SavedPanelPosition();
+void SavePanelPosition(QPoint position);
 
 }  // namespace quib

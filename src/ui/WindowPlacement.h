@@ -9,4 +9,9 @@ namespace quib {
 // place on every showing, whether or not its frame is known yet.
 void CentreOver(QWidget& window, const QWidget& over);
 
+// Puts `window` beside `beside`, top edges level: on its right where the
+// screen has room, else on its left, else against the screen's edge on the
+// side with more room.
+void PlaceBeside(QWidget& window, const QWidget& beside);
+
 }  // namespace quib

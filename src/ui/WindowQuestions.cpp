@@ -45,7 +45,8 @@ std::optional<std::string> WindowQuestions::askOtherPlace(const std::string& out
     box.setInformativeText(QStringLiteral("Choose another place for it."));
     box.setDefaultButton(QMessageBox::Ok);
     if (box.exec() != QMessageBox::Ok) return std::nullopt;
-    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveScreen, outputPath);
+    pickers_.rememberFolderOf(outputPath);
+    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveScreen, FileNamePart(outputPath));
     if (chosen.empty()) return std::nullopt;
     return chosen.front();
 }
@@ -64,6 +65,7 @@ bool WindowQuestions::askYesCancel(const std::string& question) {
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -19,11 +19,12 @@ std::uint8_t UniformCell(int color, Background background) {
     return color <= 4 ? Attribute(color, 0) : Attribute(0, color);
 }
 
-// The first colour in the cell, in reading order, that differs from its
-// top-left pixel; the top-left colour itself when there is none.
-Rgb SecondColor(const Raster& surface, int left, int top) {
+// The first colour in the cell of `height` lines, in reading order, that
+// differs from its top-left pixel; the top-left colour itself when there is
+// none.
+Rgb SecondColor(const Raster& surface, int left, int top, int height) {
     const Rgb first = surface.pixel(left, top);
-    for (int y = top; y < top + 8; ++y) {
+    for (int y = top; y < top + height; ++y) {
         const Rgb* row = surface.row(y) + left;
         for (int x = 0; x < 8; ++x)
             if (row[x] != first) return row[x];
@@ -32,6 +33,10 @@ Rgb SecondColor(const Raster& surface, int left, int top) {
 }
 
 }  // namespace
+
+std::uint8_t CellAttributeAt(const Raster& surface, int left, int top, int height, Background background) {
+    return CellAttribute(surface.pixel(left, top), SecondColor(surface, left, top, height), background);
+}
 
 std::uint8_t CellAttribute(Rgb first, Rgb second, Background background) {
     return CellAttributeOfCodes(NearestZXColor(first, true), NearestZXColor(second, true), background);
@@ -53,9 +58,7 @@ AttrMap BuildAttributes(const ScreenPicture& picture, Background background) {
     const int columns = picture.width / 8;
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
-            const Rgb first = picture.frame.pixel(8 * cx, 8 * cy);
-            attributes[kCellColumns * cy + cx] =
-                CellAttribute(first, SecondColor(picture.frame, 8 * cx, 8 * cy), background);
+            attributes[kCellColumns * cy + cx] = CellAttributeAt(picture.frame, 8 * cx, 8 * cy, 8, background);
         }
     }
     if (picture.hasFlash) MarkFlashCells(attributes, picture);

@@ -18,6 +18,10 @@ inline constexpr std::uint8_t kFlashBit = 0x80;
 // it that differs (or the same colour again), FLASH clear.
 std::uint8_t CellAttribute(Rgb first, Rgb second, Background background);
 
+// The attribute of the cell 8 pixels wide and `height` lines high whose
+// top-left pixel is (left, top) on `surface`, by CellAttribute.
+std::uint8_t CellAttributeAt(const Raster& surface, int left, int top, int height, Background background);
+
 // The attribute of a cell whose two colours have the codes k1 and k2 (the
 // same code for a one-colour cell), FLASH clear: BRIGHT when either code is
 // bright, and the background decides which base colour is paper.

@@ -7,6 +7,10 @@ namespace {
 
 // The 48K ROM's keyword codes the loader uses.
 constexpr std::uint8_t kScreenToken = 0xAA;
+constexpr std::uint8_t kCodeToken = 0xAF;
+constexpr std::uint8_t kUsrToken = 0xC0;
+constexpr std::uint8_t kRandomizeToken = 0xF9;
+constexpr std::uint8_t kClearToken = 0xFD;
 constexpr std::uint8_t kBorderToken = 0xE7;
 constexpr std::uint8_t kLoadToken = 0xEF;
 constexpr std::uint8_t kPauseToken = 0xF2;
@@ -17,17 +21,28 @@ void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& byte
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
-std::vector<std::uint8_t> LoaderLine(int lineNumber, Background background) {
+std::vector<std::uint8_t> BorderStatement(Background background) {
     std::vector<std::uint8_t> text{kBorderToken};
     Append(text, BasicNumber(background == Background::Black ? 0 : 7));
-    Append(text, {':', kLoadToken, '"', '"', kScreenToken, ':', kPauseToken});
-    Append(text, BasicNumber(0));
+    return text;
+}
+
+std::vector<std::uint8_t> Line(int lineNumber, std::vector<std::uint8_t> text) {
     text.push_back(kEndOfLine);
     // The line number is stored high byte first, the text's length low byte first.
-    std::vector<std::uint8_t> line{static_cast<std::uint8_t>(lineNumber >> 8), static_cast<std::uint8_t>(lineNumber),
-                                   static_cast<std::uint8_t>(text.size()), static_cast<std::uint8_t>(text.size() >> 8)};
+    std::vector<std::uint8_t> line;
+    line.reserve(text.size() + 4);
+    for (const int byte : {lineNumber >> 8, lineNumber, static_cast<int>(text.size()), static_cast<int>(text.size() >> 8)})
+        line.push_back(static_cast<std::uint8_t>(byte));
     Append(line, text);
     return line;
+}
+
+std::vector<std::uint8_t> LoaderLine(int lineNumber, Background background) {
+    std::vector<std::uint8_t> text = BorderStatement(background);
+    Append(text, {':', kLoadToken, '"', '"', kScreenToken, ':', kPauseToken});
+    Append(text, BasicNumber(0));
+    return Line(lineNumber, text);
 }
 
 }  // namespace
@@ -47,6 +62,17 @@ std::vector<std::uint8_t> ScreenLoaderProgram(std::span<const Background> backgr
         lineNumber += 10;
     }
     return program;
+}
+
+std::vector<std::uint8_t> CodeLoaderProgram(Background background, int start) {
+    std::vector<std::uint8_t> text{kClearToken};
+    Append(text, BasicNumber(start - 1));
+    text.push_back(':');
+    Append(text, BorderStatement(background));
+    Append(text, {':', kLoadToken, '"', '"', kCodeToken, ':', kLoadToken, '"', '"', kScreenToken, ':', kRandomizeToken,
+                  kUsrToken});
+    Append(text, BasicNumber(start));
+    return Line(kLoaderStartLine, text);
 }
 
 }  // namespace quib

@@ -22,4 +22,11 @@ std::vector<std::uint8_t> BasicNumber(int value);
 // key, and keeps the ROM's report off the last screen's bottom rows.
 std::vector<std::uint8_t> ScreenLoaderProgram(std::span<const Background> backgrounds);
 
+// The tokenised BASIC program that loads a machine-code program and a screen
+// and runs the program: line 10, `CLEAR c: BORDER b: LOAD ""CODE: LOAD
+// ""SCREEN$: RANDOMIZE USR start` with c one below `start` (BASIC keeps
+// below it). The screen comes last so that it covers the ROM's "Bytes:"
+// message.
+std::vector<std::uint8_t> CodeLoaderProgram(Background background, int start);
+
 }  // namespace quib

@@ -205,9 +205,17 @@ QUIB_AVX2_CLONES CellColors ChooseMixedCell(const CellBlocks& plain, const Quali
     CellBlocks blocks;
     for (int b = 0; b < kBlocks; ++b)
         blocks.set(b, Weighted({plain.grey[b], plain.redGreen[b], plain.yellowBlue[b]}, weights));
+    Tone mean{0, 0, 0};
+    for (int b = 0; b < kBlocks; ++b)
+        mean.grey += plain.grey[b] / kBlocks, mean.redGreen += plain.redGreen[b] / kBlocks,
+            mean.yellowBlue += plain.yellowBlue[b] / kBlocks;
+    const std::array<float, 3> light = LightOfTone(mean);
+    const bool colourful =
+        IsColourful(OklabOfLinear(std::max(light[0], 0.f), std::max(light[1], 0.f), std::max(light[2], 0.f)));
     return Least(palette, [&](int a, int b) {
         if (AreOpposite(a, b)) return std::numeric_limits<float>::infinity();
-        return a == b ? UniformError(blocks, tone[a]) : MixError(blocks, tone[a], tone[b]);
+        const float error = a == b ? UniformError(blocks, tone[a]) : MixError(blocks, tone[a], tone[b]);
+        return colourful && IsBlackOrWhite(a) && IsBlackOrWhite(b) ? kGreyInColourFactor * error : error;
     });
 }
 

@@ -145,11 +145,29 @@ inline bool AreOpposite(int first, int second) {
     return first % 8 + second % 8 == 7 && first % 8 != 0 && second % 8 != 0;
 }
 
+// Whether an entry is black or white (either brightness).
+inline bool IsBlackOrWhite(int entry) {
+    return entry % 8 == 0 || entry % 8 == 7;
+}
+
+// Whether a colour has a hue the eye sees as such, however dark or muted:
+// an Oklab chroma above that of a brownish grey.
+inline bool IsColourful(const Oklab& color) {
+    return color.a * color.a + color.b * color.b > 0.04f * 0.04f;
+}
+
+// A black and white pair's error is counted this many times over in a cell
+// whose mean colour IsColourful: muted and dark colours keep a hue (black
+// with a dark colour rather than black with white) where the mix of grey
+// comes about as close.
+inline constexpr float kGreyInColourFactor = 1.2f;
+
 // The colors whose mixes come closest to the cell for dithering: the least
 // sum over the blocks of the squared distance (Weighted by `weights`) to
 // the segment between the two colors plus the grain above, over the
-// brightnesses the palette allows, opposite colors left out; one color wins
-// ties with two, and earlier entries win otherwise.
+// brightnesses the palette allows, opposite colors left out, black and
+// white counted kGreyInColourFactor times in a colourful cell; one color
+// wins ties with two, and earlier entries win otherwise.
 CellColors ChooseMixedCell(const CellBlocks& blocks, const QualityPalette& palette, const ChannelWeights& weights);
 
 }  // namespace quib

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "zx/Oklab.h"
 #include "zx/ProcessorFeatures.h"
 
 namespace quib {
@@ -25,7 +26,26 @@ constexpr int kCellSweeps = 2;
 // A change must lower the difference by more than float rounding can.
 constexpr float kLeast = -1e-7f;
 
+// What a screen costs beside its difference from the picture, in the
+// difference's units; each weighed on photographs by eye and by the light
+// scorer. A pair whose colours differ from an alike neighbour's, per such
+// neighbour: smooth skies and walls keep one pair instead of a patchwork of
+// cells (at a fifth of a decibel on the darkest photograph).
+constexpr float kPatchwork = 0.5f;
+// Neighbouring cells are alike where their mean colours, encoded as sRGB
+// (0-1), lie closer than this.
+constexpr float kAlike = 0.04f;
+// Per cell whose brightness differs from all its neighbours': one BRIGHT
+// cell in a cheek or a sky shows as a hot spot.
+constexpr float kLoneBright = 0.5f;
+// A pair of black and white only (either brightness) in a cell whose
+// picture IsColourful: dark coloured areas keep a hue rather than turn grey.
+constexpr float kGreyInColour = 0.25f;
+
 using Vec = std::array<float, 3>;
+
+// The four neighbours of a cell, as steps in cells.
+constexpr std::array<std::array<int, 2>, 4> kSides = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
 Vec LightBetween(const Tone& a, const Tone& b) {
     return LightOfTone({a.grey - b.grey, a.redGreen - b.redGreen, a.yellowBlue - b.yellowBlue});
@@ -99,6 +119,23 @@ private:
     // The shown color of pixel (x, y) changed by `change`.
     void add(int x, int y, const Vec& change);
     void changeCell(int cx, int cy);
+    // Fills links_ and colourful_ from the picture.
+    void describeCells();
+    // The costs above of cell (cx, cy) taking a pair, the rest of the
+    // screen as it is.
+    struct PairCosts {
+        float lone[2];  // per brightness
+        bool colourful;
+        int alike[4], alikeCount = 0;  // ShownPair of each alike neighbour
+
+        float of(int first, int second) const;
+    };
+    PairCosts pairCosts(int cx, int cy) const;
+    bool hasCell(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < area_.columns && cy < area_.rows; }
+    bool isBright(std::size_t cell) const { return area_.colors[cell].first >= 8; }
+    // How many of the cell (taken at `bright`) and its neighbours differ
+    // in brightness from all their neighbours.
+    int loneBrightAround(int cx, int cy, bool bright) const;
 
     CellArea& area_;
     std::vector<std::uint8_t>& second_;
@@ -119,7 +156,12 @@ private:
     // Per cell: ErrorScale of its light; every error and change of the
     // cell's pixels is counted times this.
     std::vector<Vec> scale_;
-    const Vec& scaleOf(int x, int y) const { return scale_[static_cast<std::size_t>(y / 8) * area_.columns + x / 8]; }
+    const Vec& scaleOf(int x, int y) const { return scale_[area_.cellIndexOf(x, y)]; }
+    // Per cell: bit d set where the neighbour in direction d (kSides) is
+    // alike with it in the picture: their mean colours are close.
+    std::vector<std::uint8_t> links_;
+    // Per cell: 1 where the picture's mean colour there is colourful.
+    std::vector<std::uint8_t> colourful_;
     // Per pair of palette entries: the light of the first less the
     // second's, worked out once as Minus would.
     std::array<std::array<Vec, 16>, 16> between_;
@@ -130,7 +172,7 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
                const QualityPalette& palette)
     : area_(area), second_(second), palette_(palette), width_(area.width()), height_(area.height()),
       stride_(area.width() + 2 * kReach), changed_(area.colors.size(), 1), fixed_(area.shownExactly),
-      scale_(area.colors.size()) {
+      scale_(area.colors.size()), links_(area.colors.size(), 0), colourful_(area.colors.size(), 0) {
     fixed_.resize(area.colors.size(), 0);
     for (int e = 0; e < 16; ++e)
         for (int f = 0; f < 16; ++f) between_[e][f] = LightBetween(palette.tone[e], palette.tone[f]);
@@ -143,6 +185,7 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
             for (int cx = 0; cx < area.columns; ++cx)
                 fixed_[static_cast<std::size_t>(cy) * area.columns + cx] |=
                     !picture->contains(8 * cx, 8 * cy) || !picture->contains(8 * cx + 7, 8 * cy + 7);
+    describeCells();
     // The field is the error blurred twice (the blur's autocorrelation):
     // across, row by row, then down; the margins stay zero.
     const std::size_t size = static_cast<std::size_t>(stride_) * (height_ + 2 * kReach);
@@ -179,6 +222,96 @@ Search::Search(CellArea& area, std::vector<std::uint8_t>& second, const std::opt
             }
         }
     }
+}
+
+void Search::describeCells() {
+    // Per cell the mean light, and encoded as sRGB (0-1).
+    const std::size_t cells = area_.colors.size();
+    std::vector<Vec> light(cells, Vec{}), meanEncoded(cells);
+    std::vector<float> count(cells, 0.f);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t cell = area_.cellIndexOf(x, y);
+            const std::array<float, 3> l = LightOfTone(area_.tone[static_cast<std::size_t>(y) * width_ + x]);
+            for (int c = 0; c < 3; ++c) light[cell][c] += l[c];
+            count[cell] += 1;
+        }
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        Vec& mean = light[cell];
+        for (int c = 0; c < 3; ++c) {
+            mean[c] = std::max(mean[c] / count[cell], 0.f);
+            meanEncoded[cell][c] = static_cast<float>(SrgbOfLight(mean[c]));
+        }
+        const Oklab oklab = OklabOfLinear(mean[0], mean[1], mean[2]);
+        colourful_[cell] = IsColourful(oklab);
+    }
+    for (int cy = 0; cy < area_.rows; ++cy)
+        for (int cx = 0; cx < area_.columns; ++cx) {
+            const std::size_t cell = static_cast<std::size_t>(cy) * area_.columns + cx;
+            for (int d = 0; d < 4; ++d) {
+                const int nx = cx + kSides[d][0], ny = cy + kSides[d][1];
+                if (!hasCell(nx, ny)) continue;
+                const std::size_t other = static_cast<std::size_t>(ny) * area_.columns + nx;
+                Vec apart;
+                for (int c = 0; c < 3; ++c) apart[c] = meanEncoded[cell][c] - meanEncoded[other][c];
+                if (Dot(apart, apart) < kAlike * kAlike) links_[cell] |= 1 << d;
+            }
+        }
+}
+
+int Search::loneBrightAround(int cx, int cy, bool bright) const {
+    const std::size_t self = static_cast<std::size_t>(cy) * area_.columns + cx;
+    auto brightAt = [&](int x, int y) {
+        const std::size_t cell = static_cast<std::size_t>(y) * area_.columns + x;
+        return cell == self ? bright : isBright(cell);
+    };
+    auto lone = [&](int x, int y) {
+        bool lone = false;
+        for (const auto& side : kSides) {
+            const int nx = x + side[0], ny = y + side[1];
+            if (!hasCell(nx, ny)) continue;
+            if (brightAt(nx, ny) == brightAt(x, y)) return false;
+            lone = true;
+        }
+        return lone;
+    };
+    int count = lone(cx, cy);
+    for (const auto& side : kSides) {
+        const int nx = cx + side[0], ny = cy + side[1];
+        if (hasCell(nx, ny)) count += lone(nx, ny);
+    }
+    return count;
+}
+
+// The colours a pair shows, in either order, as one number: entry 8 shows
+// as entry 0, both black.
+int ShownPair(int first, int second) {
+    first = first == 8 ? 0 : first, second = second == 8 ? 0 : second;
+    return 16 * std::min(first, second) + std::max(first, second);
+}
+
+Search::PairCosts Search::pairCosts(int cx, int cy) const {
+    PairCosts costs;
+    const std::size_t cell = static_cast<std::size_t>(cy) * area_.columns + cx;
+    costs.lone[0] = kLoneBright * loneBrightAround(cx, cy, false);
+    costs.lone[1] = kLoneBright * loneBrightAround(cx, cy, true);
+    costs.colourful = colourful_[cell];
+    for (int d = 0; d < 4; ++d)
+        if (links_[cell] >> d & 1) {
+            const CellColors& other =
+                area_.colors[static_cast<std::size_t>(cy + kSides[d][1]) * area_.columns + cx + kSides[d][0]];
+            costs.alike[costs.alikeCount++] = ShownPair(other.first, other.second);
+        }
+    return costs;
+}
+
+float Search::PairCosts::of(int first, int second) const {
+    float cost = lone[first >= 8];
+    if (colourful && IsBlackOrWhite(first) && IsBlackOrWhite(second)) cost += kGreyInColour;
+    const int shown = ShownPair(first, second);
+    for (int n = 0; n < alikeCount; ++n)
+        if (alike[n] != shown) cost += kPatchwork;
+    return cost;
 }
 
 void Search::add(int x, int y, const Vec& change) {
@@ -270,6 +403,8 @@ void Search::changeCell(int cx, int cy) {
         asFirst[e] = 2 * Dot(d1s[e], onFirst) + firstFirst * Dot(d1s[e], d1s[e]);
         asSecond[e] = 2 * Dot(d2s[e], onSecond) + otherOther * Dot(d2s[e], d2s[e]);
     }
+    const PairCosts costs = pairCosts(cx, cy);
+    const float costNow = costs.of(colors.first, colors.second);
     struct Tried {
         float change;
         CellColors colors;
@@ -281,7 +416,8 @@ void Search::changeCell(int cx, int cy) {
             for (int i = 8 * brightness; i < 8 * brightness + 8; ++i)
                 for (int j = 8 * brightness; j < 8 * brightness + 8; ++j) {
                     if (AreOpposite(i, j)) continue;
-                    const float change = asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]);
+                    const float change =
+                        asFirst[i] + asSecond[j] + 2 * firstOther * Dot(d1s[i], d2s[j]) + costs.of(i, j) - costNow;
                     // Keep the most promising, earlier pairs first on ties.
                     int k = kTriedPairs;
                     while (k > 0 && change < tried[k - 1].change) --k;

@@ -16,7 +16,10 @@ namespace quib {
 // ErrorScale, summed in squares. Each step takes a change that lowers that
 // difference: one pixel flipped to its cell's other color, or a cell given
 // another pair of colors of a brightness the palette allows, with its
-// pixels re-spread. A few rounds over the whole area; same input, same
+// pixels re-spread. A cell's pair also pays for patchwork (colours other
+// than an alike neighbour's), for a lone brightness among its neighbours and
+// for black and white only where the picture is colourful, so that the
+// screen looks drawn rather than scattered. A few rounds over the whole area; same input, same
 // result. Cells not wholly inside `picture` (a scaled picture's place;
 // none: everywhere) keep their screen, so that a margin shows exactly its
 // background.

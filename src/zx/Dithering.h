@@ -44,7 +44,9 @@ struct CellArea {
 
     int width() const { return 8 * columns; }
     int height() const { return 8 * rows; }
-    const CellColors& cellOf(int x, int y) const { return colors[static_cast<std::size_t>(y / 8) * columns + x / 8]; }
+    // The cell, row by row, that holds pixel (x, y).
+    std::size_t cellIndexOf(int x, int y) const { return static_cast<std::size_t>(y / 8) * columns + x / 8; }
+    const CellColors& cellOf(int x, int y) const { return colors[cellIndexOf(x, y)]; }
 };
 
 // Per pixel, row by row: 1 where the pixel shows its cell's second color.

@@ -35,6 +35,7 @@ struct ConversionChoice {
     BrightLevels brightLevels = BrightLevels::Both;  // of the quality conversion
     PictureAdjustments adjustments{};
     DisplayPalette palette = kDefaultPalette;
+    int cellHeight = kCellHeight;  // of the colour cells: 4, 2 or 1 for multicolour
 
     bool operator==(const ConversionChoice&) const = default;
 };

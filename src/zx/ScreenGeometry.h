@@ -9,6 +9,7 @@ inline constexpr int kScreenWidth = 256;
 inline constexpr int kScreenHeight = 192;
 inline constexpr int kCellColumns = kScreenWidth / 8;
 inline constexpr int kCellRows = kScreenHeight / 8;
+inline constexpr int kCellHeight = 8;  // lines of a colour cell on the plain screen
 inline constexpr int kDisplayFileSize = kScreenWidth / 8 * kScreenHeight;         // 6144
 inline constexpr int kScrFileSize = kDisplayFileSize + kCellColumns * kCellRows;  // 6912
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::uint8_t kHeaderFlag = 0x00;
 constexpr std::uint8_t kDataFlag = 0xFF;
-constexpr std::uint8_t kProgramType = 0;
-constexpr std::uint8_t kCodeType = 3;
+constexpr auto kProgramType = static_cast<std::uint8_t>(TapeFileType::Program);
+constexpr auto kCodeType = static_cast<std::uint8_t>(TapeFileType::Code);
 constexpr int kScreenAddress = 16384;
 // A header block: flag, type, name, data length, two parameters, checksum.
 constexpr std::size_t kHeaderBlockSize = 1 + 1 + 10 + 2 + 2 + 2 + 1;
@@ -52,6 +52,14 @@ bool IsScreenHeader(const TapeBlock& block) {
 }
 
 }  // namespace
+
+TapeBlock TapeHeader(TapeFileType type, std::string_view name, int length, int first, int second) {
+    return Header(static_cast<std::uint8_t>(type), name, length, first, second);
+}
+
+TapeBlock TapeData(std::span<const std::uint8_t> data) {
+    return Block(kDataFlag, data);
+}
 
 std::array<std::uint8_t, 10> TapeName(std::string_view name) {
     std::array<std::uint8_t, 10> padded;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,16 @@ struct TapeScreen {
     ScreenBytes bytes;
     Background background = Background::Black;
 };
+
+// What a tape header says its data is.
+enum class TapeFileType : std::uint8_t { Program = 0, Code = 3 };
+
+// A header block for a file of `length` bytes; a program's parameters are
+// its start line and length, bytes' their address and 32768.
+TapeBlock TapeHeader(TapeFileType type, std::string_view name, int length, int first, int second);
+
+// A data block holding `data`.
+TapeBlock TapeData(std::span<const std::uint8_t> data);
 
 // A name as a tape header holds it: 10 characters, padded with spaces, in
 // printable ASCII (AsciiLetters).

@@ -9,13 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codecs/SnapshotFile.h"
+#include "codecs/TapeFile.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
+#include "zx/MulticolourFile.h"
+#include "zx/MulticolourProgram.h"
+#include "zx/MulticolourTape.h"
 #include "zx/ScreenGeometry.h"
 #include "zx/ZXColors.h"
 
@@ -75,9 +81,8 @@ std::vector<std::uint8_t> FlashingScreen(unsigned seed, bool blackCorner) {
     return screen;
 }
 
-// The border colour Fuse shows: 0 (black) or 7 (white), read from a frame's
-// top-left pixel (a PPM of 320 x 240 with the border); -1 for anything else.
-int BorderOf(const std::vector<std::uint8_t>& ppm) {
+// Where a PPM's pixels begin (0 when it is not a binary PPM).
+std::size_t PixelsOf(const std::vector<std::uint8_t>& ppm) {
     std::istringstream header(std::string(ppm.begin(), ppm.begin() + std::min<std::size_t>(ppm.size(), 200)));
     std::string magic, line;
     int width = 0, height = 0, maximum = 0;
@@ -86,8 +91,14 @@ int BorderOf(const std::vector<std::uint8_t>& ppm) {
     while (header.peek() == '#') std::getline(header, line);
     header >> width >> height >> maximum;
     header.get();
-    const auto offset = static_cast<std::size_t>(header.tellg());
-    if (magic != "P6" || offset + 3 > ppm.size()) return -1;
+    return magic == "P6" ? static_cast<std::size_t>(header.tellg()) : 0;
+}
+
+// The border colour Fuse shows: 0 (black) or 7 (white), read from a frame's
+// top-left pixel (a PPM of 320 x 240 with the border); -1 for anything else.
+int BorderOf(const std::vector<std::uint8_t>& ppm) {
+    const std::size_t offset = PixelsOf(ppm);
+    if (offset == 0 || offset + 3 > ppm.size()) return -1;
     const std::uint8_t r = ppm[offset], g = ppm[offset + 1], b = ppm[offset + 2];
     if (r == 0 && g == 0 && b == 0) return 0;
     if (r == 0xC0 && g == 0xC0 && b == 0xC0) return 7;
@@ -100,6 +111,7 @@ struct EmulatorRun {
     bool traps = true;      // tapes: Fuse's ROM traps load a block at once
     std::vector<int> keys;  // frames at which a space is pressed (to end a PAUSE 0)
     int lastFrame = 20;     // the emulator stops before showing this frame
+    bool lateTimings = false;  // a late ULA: everything on screen one T-state later
 };
 
 // The frames the emulator showed at `frames` (numbers of movie frames), as
@@ -146,9 +158,9 @@ protected:
         fs::create_directories(dir / "home");
         const std::string command =
             "HOME=" + Quoted(dir / "home") +
-            " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL 30 fuse-sdl --machine 48" + " --rom-48 " +
+            " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " + std::to_string(30 + run.lastFrame / 100) + " fuse-sdl --machine 48" + " --rom-48 " +
             kRom + " --no-sound --no-confirm-actions --no-autosave-settings --speed 2000" +
-            (run.traps ? "" : " --no-traps") + " --movie-start " + Quoted(movie) + " --movie-compr None " +
+            (run.traps ? "" : " --no-traps") + (run.lateTimings ? " --late-timings" : "") + " --movie-start " + Quoted(movie) + " --movie-compr None " +
             (tape ? "--tape " : "--snapshot ") + Quoted(run.media) + " --debugger-command " + Quoted(commands) +
             " >/dev/null 2>&1";
         EXPECT_EQ(RunShell(command), 0) << command;
@@ -276,6 +288,140 @@ TEST_F(FuseEmulator, TzxlistPassesEveryBlock) {
         EXPECT_EQ(count("(FAIL)"), 0) << listing;
     }
 }
+
+// A multicolour screen of random pixels and colours (no FLASH), every cell
+// different from the one above it.
+MulticolourScreen RandomMulticolourScreen(int cellHeight, unsigned seed) {
+    MulticolourScreen screen(cellHeight);
+    std::mt19937 random(seed);
+    for (std::uint8_t& byte : screen.bitmap) byte = static_cast<std::uint8_t>(random());
+    for (std::size_t i = 0; i < screen.attributes.size(); ++i) {
+        screen.attributes[i] = static_cast<std::uint8_t>(random() & 0x7F);
+        if (i >= kCellColumns && screen.attributes[i] == screen.attributes[i - kCellColumns]) screen.attributes[i] ^= 0x40;
+    }
+    return screen;
+}
+
+// The 256 x 192 RGB pixels Fuse shows for `screen` (levels 0, 0xC0, 0xFF).
+std::vector<std::uint8_t> ExpectedDisplay(const MulticolourScreen& screen) {
+    const FineColumns fine = MulticolourColumns(screen.cellHeight);
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::uint8_t byte = screen.bitmap[static_cast<std::size_t>(ScreenRowOfSlot(y) * kCellColumns + x / 8)];
+            const std::uint8_t attribute = ShownAttribute(screen, fine, y, x / 8);
+            const int colour = byte & (0x80 >> (x % 8)) ? attribute & 7 : attribute >> 3 & 7;
+            const std::uint8_t level = attribute & 0x40 ? 0xFF : 0xC0;
+            for (const int bit : {2, 4, 1}) pixels.push_back(colour & bit ? level : 0);
+        }
+    }
+    return pixels;
+}
+
+// The display area (without the border) of a 320 x 240 frame.
+std::vector<std::uint8_t> DisplayOf(const std::vector<std::uint8_t>& ppm) {
+    constexpr std::size_t kWidth = 320, kLeft = 32, kTop = 24;
+    const std::size_t offset = PixelsOf(ppm);
+    std::vector<std::uint8_t> pixels;
+    if (offset == 0 || ppm.size() < offset + kWidth * 240 * 3) return pixels;
+    for (std::size_t y = 0; y < kScreenHeight; ++y) {
+        const auto row = ppm.begin() + static_cast<std::ptrdiff_t>(offset + ((y + kTop) * kWidth + kLeft) * 3);
+        pixels.insert(pixels.end(), row, row + kScreenWidth * 3);
+    }
+    return pixels;
+}
+
+enum class Media { Sna, Z80, Tap };
+
+struct MulticolourCase {
+    const char* name;
+    int cellHeight;
+    Media media;
+    bool traps;
+    bool lateTimings;
+    int firstFrame;  // of the 60 compared, when the picture is surely up
+};
+
+void PrintTo(const MulticolourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr int kComparedFrames = 60;
+
+class FuseShowsMulticolour : public FuseEmulator, public ::testing::WithParamInterface<MulticolourCase> {
+protected:
+    // The frames the emulator shows from `c.firstFrame` on, each checked
+    // against `expected`: the number that match.
+    int MatchingFrames(const MulticolourCase& c, const MulticolourScreen& screen, int lateStart) {
+        std::string media;
+        if (c.media == Media::Tap) {
+            media = dir / "multi.tap";
+            test::WriteBytes(media, EncodeTap(MulticolourTapeBlocks("multi", screen, Background::Black)));
+        } else {
+            media = dir / (c.media == Media::Sna ? "multi.sna" : "multi.z80");
+            test::WriteBytes(media, EncodeSnapshot(MulticolourMachine(screen, Background::Black, lateStart),
+                                                   c.media == Media::Sna ? SnapshotFormat::Sna : SnapshotFormat::Z80));
+        }
+        std::vector<int> frames;
+        for (int i = 0; i < kComparedFrames; ++i) frames.push_back(c.firstFrame + i);
+        EmulatorRun run{media, c.traps, {}, c.firstFrame + kComparedFrames, c.lateTimings};
+        const Frames shown = Emulate(run, frames);
+        const std::vector<std::uint8_t> expected = ExpectedDisplay(screen);
+        return static_cast<int>(std::count_if(shown.pictures.begin(), shown.pictures.end(),
+                                              [&](const auto& ppm) { return DisplayOf(ppm) == expected; }));
+    }
+};
+
+// Every frame after the picture is up shows each line's own attributes,
+// pixel for pixel, on an early and a late ULA.
+TEST_P(FuseShowsMulticolour, EveryFrameOfTheScreen) {
+    const MulticolourCase& c = GetParam();
+    EXPECT_EQ(MatchingFrames(c, RandomMulticolourScreen(c.cellHeight, 11), 0), kComparedFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, FuseShowsMulticolour,
+    ::testing::Values(MulticolourCase{"TwoLinesSnaEarly", 2, Media::Sna, true, false, 30},
+                      MulticolourCase{"TwoLinesSnaLate", 2, Media::Sna, true, true, 30},
+                      MulticolourCase{"TwoLinesTapeEarly", 2, Media::Tap, true, false, 300},
+                      MulticolourCase{"TwoLinesTapeLate", 2, Media::Tap, true, true, 300},
+                      MulticolourCase{"OneLineZ80Early", 1, Media::Z80, true, false, 30},
+                      MulticolourCase{"OneLineSnaLate", 1, Media::Sna, true, true, 30},
+                      MulticolourCase{"OneLineTapeEarly", 1, Media::Tap, true, false, 300},
+                      // The ROM's own loader reads the pulses.
+                      MulticolourCase{"OneLineTapeWithoutTrapsLate", 1, Media::Tap, false, true, 6000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A photograph converted with --mode=multicolour-8x2 into a snapshot shows
+// in Fuse the screen the same conversion writes as an .ifl.
+TEST_F(FuseEmulator, ConvertedPictureInMulticolourShowsItsFile) {
+    Raster picture(256, 192);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, MakeRGB(x * 255 / 255, (y * 4) % 256, (x * y) % 256));
+    test::WritePng(dir / "photo.png", picture);
+    ASSERT_EQ(Quibscr({"--mode=multicolour-8x2", "-b", dir / "photo.png", dir / "expected.ifl"}), 0);
+    ASSERT_EQ(Quibscr({"--mode=multicolour-8x2", "--sna", "-b", dir / "photo.png", dir / "title.sna"}), 0);
+    const std::vector<std::uint8_t> file = test::ReadBytes(dir / "expected.ifl");
+    const std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file, "expected.ifl");
+    ASSERT_TRUE(screen);
+    const Frames frames = Emulate({dir / "title.sna", true, {}, 40}, {30, 39});
+    for (const auto& ppm : frames.pictures) EXPECT_TRUE(DisplayOf(ppm) == ExpectedDisplay(*screen));
+}
+
+class MulticolourStartedLate : public FuseShowsMulticolour {};
+
+// The same program started 16 T-states late writes some rows after the beam
+// has read them: no frame is right, so the comparison sees the timing.
+TEST_P(MulticolourStartedLate, ShowsNoFrameRight) {
+    const MulticolourCase& c = GetParam();
+    EXPECT_EQ(MatchingFrames(c, RandomMulticolourScreen(c.cellHeight, 11), 16), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, MulticolourStartedLate,
+                         ::testing::Values(MulticolourCase{"TwoLinesEarly", 2, Media::Sna, true, false, 30},
+                                           MulticolourCase{"OneLineLate", 1, Media::Z80, true, true, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quib

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "support/PictureFiles.h"
 #include "support/RowCollector.h"
 #include "support/TempDir.h"
+#include "zx/MulticolourFile.h"
 #include "zx/PictureMargin.h"
 #include "zx/ScreenConversion.h"
 #include "zx/ScreenRaster.h"
@@ -350,6 +352,46 @@ TEST_F(QuibscrCli, LongOptions) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--console"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.scr"));
+}
+
+// --mode writes each multicolour file at its size and --png shows it as the
+// display program does; --mode=48k is the .scr as ever; the quality
+// conversion and a slideshow tape refuse a multicolour mode by name.
+TEST_F(QuibscrCli, MulticolourModes) {
+    const struct {
+        const char* mode;
+        const char* file;
+        std::size_t size;
+    } cases[] = {{"--mode=multicolour-8x4", "pics/a.mc4", 7680},
+                 {"--mode=multicolour-8x2", "pics/a.ifl", 9216},
+                 {"--mode=multicolour-8x1", "pics/a.mlt", 12288}};
+    for (const auto& c : cases) {
+        ProcessRun run = Quibscr(root, {c.mode, "-b", "pics/a.png"});
+        ASSERT_EQ(run.status, 0) << c.mode << run.errors;
+        const std::vector<std::uint8_t> file = Bytes(c.file);
+        EXPECT_EQ(file.size(), c.size) << c.mode;
+        run = Quibscr(root, {"--png", c.file});
+        ASSERT_EQ(run.status, 0) << c.mode << run.errors;
+        const std::optional<MulticolourScreen> screen = DecodeMulticolourFile(file, c.file);
+        ASSERT_TRUE(screen) << c.mode;
+        const test::DecodedPicture png =
+            test::Collect(DecodePng, Bytes(std::string(c.file) + ".png"), c.file).frames.at(0).picture;
+        EXPECT_TRUE(png.pixels == MulticolourRaster(*screen)) << c.mode;
+    }
+    ProcessRun run = Quibscr(root, {"--mode=48k", "-b", "pics/b.png"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes("pics/b.scr"), ExpectedScreen(kPictureB, kBlack));
+
+    run = Quibscr(root, {"--mode=multicolour-8x2", "--quality", "-b", "pics/b.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("8x8 cells only"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "pics/b.ifl"));
+    run = Quibscr(root, {"--mode=multicolour-8x1", "-b", "pics/a.png", "pics/b.png", "show.tap"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("slideshow tape shows 48K screens only"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "show.tap"));
+    run = Quibscr(root, {"--mode=8x3", "-b", "pics/b.png"});
+    EXPECT_EQ(run.status, 2);
 }
 
 // --quality and --dither choose the photo quality conversion for every

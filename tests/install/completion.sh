@@ -34,7 +34,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-long='--bright= --brightness= --console --contrast= --dither= --fit= --gamma= --gif --help --palette= --png --quality --saturation= --sna --tap --threads= --version --window-choices --z80 '
+long='--bright= --brightness= --console --contrast= --dither= --fit= --gamma= --gif --help --mode= --palette= --png --quality --saturation= --sna --tap --threads= --version --window-choices --z80 '
 expect "$long" quibscr --
 expect "$long-a -b -o -platform -style -w " quibscr -
 expect 'diffusion none ordered ' quibscr --dither=

@@ -253,7 +253,7 @@ TEST_P(StopQuestion, YesOnlyForYes) {
         EXPECT_EQ(box->text(), "Stop?");
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "&Yes");
-        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Cancel");
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "&Cancel");
         EXPECT_EQ(box->buttons().size(), 2);
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
         EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -265,7 +265,7 @@ TEST_P(StopQuestion, YesOnlyForYes) {
 }
 
 const QuestionCase kQuestionCases[] = {
-    {"YesButton", [](QWidget* w) { ClickButton(w, "&Yes"); }, true},
+    {"YesButton", [](QWidget* w) { ClickButton(w, "Yes"); }, true},
     {"CancelButton", [](QWidget* w) { ClickButton(w, "Cancel"); }, false},
     {"Enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, true},
     {"Esc", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, ClickDuringABatchAsksToStop) {
     QString asked;
     ModalAnswer answer([&](QWidget* window) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) asked = box->text();
-        ClickButton(window, "&Yes");
+        ClickButton(window, "Yes");
     });
     form.previewClicked();
     EXPECT_EQ(asked, "Stop?");

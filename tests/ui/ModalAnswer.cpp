@@ -24,15 +24,24 @@ ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer, Windows windows) 
     poll_.start();
 }
 
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QAbstractButton* ButtonNamed(QWidget* window, const QString& text) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text) return button;
+        if (Shown(button->text()) == text) return button;
     return nullptr;
 }
 
 QAction* ActionNamed(QWidget* window, const QString& text) {
     for (QAction* action : window->findChildren<QAction*>())
-        if (action->text() == text) return action;
+        if (Shown(action->text()) == text) return action;
     ADD_FAILURE() << "no action " << text.toStdString();
     return nullptr;
 }

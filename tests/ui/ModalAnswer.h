@@ -31,9 +31,12 @@ private:
     int answers_ = 0;
 };
 
-// The button of `window` whose text is exactly `text`, or null.
+// A button's or menu entry's text as the user reads it: without the "&"
+// that marks its mnemonic ("&&" is a plain "&").
+QString Shown(const QString& text);
+// The button of `window` whose text reads exactly `text`, or null.
 QAbstractButton* ButtonNamed(QWidget* window, const QString& text);
-// The action of `window` (its menus' included) whose text is exactly
+// The action of `window` (its menus' included) whose text reads exactly
 // `text`; fails the test when there is none.
 QAction* ActionNamed(QWidget* window, const QString& text);
 // The window's right-button menu.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,7 +146,7 @@ TEST_F(PreparingWindow, StopIsAskedOverTheWindow) {
     QPoint offset(1000, 1000);
     ModalAnswer answer([&](QWidget* window) {
         offset = window->geometry().center() - form.geometry().center();
-        ClickButton(window, "Cancel");
+        static_cast<QMessageBox*>(window)->button(QMessageBox::Cancel)->click();
     });
     QTest::mouseClick(test::Preview(form), Qt::LeftButton, {}, {100, 100});
     ASSERT_TRUE(WaitFor([&] { return answer.answered(); }));
@@ -173,7 +174,7 @@ TEST_P(PreparationEnds, NothingIsWritten) {
 }
 
 const EndCase kEndCases[] = {
-    {"StopYes", [](PreparingWindow& t) { EXPECT_EQ(t.ClickAndAnswer("&Yes"), "Stop?"); }},
+    {"StopYes", [](PreparingWindow& t) { EXPECT_EQ(t.ClickAndAnswer("Yes"), "Stop?"); }},
     {"WindowClosed", [](PreparingWindow& t) { t.form.close(); }},
 };
 

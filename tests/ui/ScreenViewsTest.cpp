@@ -4,12 +4,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QColorSpace>
 #include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,7 +193,7 @@ TEST_F(ScreenViews, ADroppedScreenIsShownAndNothingWritten) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"title.scr"});
     // A screen file has no picture to lose detail from.
     form.chooseView(WindowView::LostDetail);
-    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: no picture: a screen file");
+    EXPECT_EQ(test::Preview(form)->note(), "Lost detail: none (a screen file, not a picture)");
 }
 
 // Pictures and a screen dropped together: the pictures are converted, and
@@ -231,19 +234,27 @@ TEST_F(ScreenViews, ADroppedTapeStepsThroughItsScreens) {
     file.write(reinterpret_cast<const char*>(tape.data()), static_cast<qint64>(tape.size()));
     file.close();
 
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QAction* next = test::ActionNamed(&form, "Next screen");
+    QAction* previous = test::ActionNamed(&form, "Previous screen");
+    EXPECT_FALSE(next->isEnabled());  // nothing to step through yet
     Drop(file.fileName());
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 1 of 2)");
     EXPECT_EQ(Shown(0, 0), Display(0x41));
-    auto press = [this](Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&form, &event);
-    };
-    press(Qt::Key_PageDown);
+    // The View menu's entries, on their keys.
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    QTest::keyClick(&form, Qt::Key_PageDown);
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 2 of 2)");
     EXPECT_EQ(Shown(0, 0), Display(0x04));
-    press(Qt::Key_PageDown);
+    EXPECT_FALSE(next->isEnabled());
+    QTest::keyClick(&form, Qt::Key_PageDown);
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 2 of 2)");
-    press(Qt::Key_PageUp);
+    QTest::keyClick(&form, Qt::Key_PageUp);
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - show.tap (screen 1 of 2)");
     EXPECT_TRUE(session.queue.empty());
 }
@@ -304,7 +315,10 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
     }
     EXPECT_EQ(form.windowTitle(), "Quib.SCR - red.scr");
     {
-        ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, dir.filePath("view")); });
+        ModalAnswer answer([&](QWidget* window) {
+            EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "red.png");
+            test::AcceptFileDialog(window, dir.filePath("view"));
+        });
         test::ActionNamed(&form, "Save view as PNG...")->trigger();
         EXPECT_TRUE(answer.answered());
     }
@@ -314,8 +328,9 @@ TEST_F(ScreenViews, OpenScreenAndSaveTheViewAsPng) {
     EXPECT_EQ(saved.pixel(255, 191), Display(0));
 }
 
-// The screen on show goes onto a tape with its loader, or into a snapshot,
-// exactly as the command line writes them, as the name's extension says.
+// The screen on show goes into a screen file, onto a tape with its loader,
+// or into a snapshot, exactly as the command line writes them, as the
+// name's extension says; each picker proposes the name of the file on show.
 TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
     QTemporaryDir dir;
     ScreenBytes bytes{};
@@ -329,17 +344,25 @@ TEST_F(ScreenViews, TheScreenOnShowIsSavedAsATapeOrASnapshot) {
 
     struct Case {
         QAction* action;
+        const char* proposed;
         const char* name;
         OutputKind kind;
     };
-    for (const Case& c : {Case{test::ActionNamed(&form, "Save as tape..."), "title.tap", OutputKind::Tape},
-                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.sna", OutputKind::Sna},
-                          Case{test::ActionNamed(&form, "Save as snapshot..."), "title.z80", OutputKind::Z80},
-                          // What is written follows the name's extension.
-                          Case{test::ActionNamed(&form, "Save as tape..."), "named.sna", OutputKind::Sna}}) {
+    for (const Case& c :
+         {Case{test::ActionNamed(&form, "Save as tape..."), "red.tap", "title.tap", OutputKind::Tape},
+          Case{test::ActionNamed(&form, "Save as snapshot..."), "red.sna", "title.sna", OutputKind::Sna},
+          Case{test::ActionNamed(&form, "Save as snapshot..."), "red.sna", "title.z80", OutputKind::Z80},
+          Case{test::ActionNamed(&form, "Save screen as..."), "red.scr", "copy.scr", OutputKind::Screen},
+          // What is written follows the name's extension.
+          Case{test::ActionNamed(&form, "Save as tape..."), "red.tap", "named.sna", OutputKind::Sna}}) {
         const QString path = dir.filePath(c.name);
         {
-            ModalAnswer answer([&](QWidget* window) { test::AcceptFileDialog(window, path); });
+            // The name typed alone, in the folder of the file on show, as
+            // a user types over the name proposed.
+            ModalAnswer answer([&](QWidget* window) {
+                EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), c.proposed);
+                test::AcceptFileDialog(window, c.name);
+            });
             c.action->trigger();
             EXPECT_TRUE(answer.answered()) << c.name;
         }
@@ -389,10 +412,10 @@ TEST_F(ScreenViews, ASaveNeverReplacesTheScreenFileOnShow) {
 
 TEST_F(ScreenViews, TheRightButtonMenu) {
     QStringList texts;
-    for (const QAction* action : test::ContextMenuOf(&form)->actions()) texts << action->text();
+    for (const QAction* action : test::ContextMenuOf(&form)->actions()) texts << test::Shown(action->text());
     EXPECT_EQ(texts, (QStringList{"Picture", "Screen", "Lost detail", "Side by side", "Lost detail over the screen", "",
-                                  "Conversion", "", "Open screen...", "Save view as PNG...", "Save as tape...",
-                                  "Save as snapshot..."}));
+                                  "Conversion", "", "Open screen...", "Save screen as...", "Save view as PNG...",
+                                  "Save as tape...", "Save as snapshot..."}));
     for (const QAction* view : {test::ActionNamed(&form, "Picture"), test::ActionNamed(&form, "Screen"),
                                 test::ActionNamed(&form, "Lost detail")}) {
         EXPECT_TRUE(view->isCheckable());
@@ -422,16 +445,21 @@ TEST_F(ScreenViews, TheChosenViewIsRemembered) {
 TEST_F(ScreenViews, TheConversionMenu) {
     QStringList texts;
     const QMenu* menu = test::ActionNamed(test::ContextMenuOf(&form), "Conversion")->menu();
-    for (const QAction* action : menu->actions()) texts << action->text();
+    for (const QAction* action : menu->actions()) texts << test::Shown(action->text());
     EXPECT_EQ(texts, (QStringList{"Exact", "Photo quality", "", "No dithering", "Ordered dithering", "Error diffusion",
                                   "", "Crop to the screen", "Scale to fit", "Scale to fill", "", "Palette",
                                   "Adjustments...", "Convert again"}));
     EXPECT_TRUE(test::ActionNamed(&form, "Crop to the screen")->isChecked());
     EXPECT_TRUE(test::ActionNamed(&form, "Exact")->isChecked());
-    // No dithering is one of the exact conversion's.
+    // No dithering is one of the exact conversion's; the three are one
+    // choice, shown as radio items.
+    const QActionGroup* ditherings = test::ActionNamed(&form, "No dithering")->actionGroup();
+    ASSERT_NE(ditherings, nullptr);
+    EXPECT_TRUE(ditherings->isExclusive());
     for (const char* dithering : {"No dithering", "Ordered dithering", "Error diffusion"}) {
         EXPECT_FALSE(test::ActionNamed(&form, dithering)->isChecked()) << dithering;
         EXPECT_FALSE(test::ActionNamed(&form, dithering)->isEnabled()) << dithering;
+        EXPECT_EQ(test::ActionNamed(&form, dithering)->actionGroup(), ditherings) << dithering;
     }
 
     struct Case {
@@ -617,6 +645,51 @@ TEST_F(ScreenViews, AdjustmentsShowAtOnceAndReset) {
     EXPECT_EQ(test::Preview(form)->image(), written);
 }
 
+// The panel opens beside the window, with the keyboard in it; each slider
+// shows its value, which can be typed too; it opens again where it was put.
+TEST_F(ScreenViews, TheAdjustmentsPanelSitsBesideTheWindowAndShowsItsValues) {
+    SavePanelPosition(QPoint(-100000, -100000));  // off every screen: as never placed
+    form.chooseZoom(1);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    test::ActionNamed(&form, "Adjustments...")->trigger();
+    auto* panel = form.findChild<AdjustmentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_FALSE(panel->frameGeometry().intersects(form.frameGeometry()));
+    EXPECT_EQ(panel->frameGeometry().top(), form.frameGeometry().top());
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(panel->frameGeometry()));
+
+    const QList<QSlider*> sliders = panel->findChildren<QSlider*>();
+    const QList<QDoubleSpinBox*> values = panel->findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(sliders.size(), 4);
+    ASSERT_EQ(values.size(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == sliders[0]; }, 2000));
+    QTest::keyClick(sliders[0], Qt::Key_Right);
+    EXPECT_EQ(values[0]->text(), "1");
+    EXPECT_EQ(session.request.conversion.adjustments.brightness, 1);
+    sliders[3]->setValue(150);
+    EXPECT_EQ(values[3]->text(), "1.50");
+    values[1]->setValue(-20);
+    EXPECT_EQ(sliders[1]->value(), -20);
+    EXPECT_EQ(session.request.conversion.adjustments.contrast, -20);
+    // Each value stands beside its slider.
+    for (int i = 0; i < 4; ++i) {
+        const QRect slider(sliders[i]->mapTo(panel, QPoint()), sliders[i]->size());
+        const QRect value(values[i]->mapTo(panel, QPoint()), values[i]->size());
+        EXPECT_GT(value.left(), slider.right()) << i;
+        EXPECT_TRUE(value.top() <= slider.center().y() && slider.center().y() <= value.bottom()) << i;
+    }
+
+    const QPoint put = form.screen()->availableGeometry().topLeft() + QPoint(30, 40);
+    panel->move(put);
+    panel->close();
+    MainWindow next(session);
+    next.show();
+    test::ActionNamed(&next, "Adjustments...")->trigger();
+    EXPECT_EQ(next.findChild<AdjustmentsPanel*>()->pos(), put);
+}
+
 // A palette read from a file stays while the sliders move; the Palette
 // menu and the panel choose among the named ones and show the same.
 TEST_F(ScreenViews, PalettesFromAFileStayAndNamedOnesAreChosenInEitherPlace) {
@@ -628,20 +701,20 @@ TEST_F(ScreenViews, PalettesFromAFileStayAndNamedOnesAreChosenInEitherPlace) {
     ASSERT_NE(panel, nullptr);
     auto* palette = panel->findChild<QComboBox*>();
     ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->currentText(), "from file");
-    for (const char* name : {"default", "fuse", "voltage"}) EXPECT_FALSE(test::ActionNamed(&window, name)->isChecked());
+    EXPECT_EQ(palette->currentText(), "From a file");
+    for (const char* name : {"Default", "Fuse", "Voltage"}) EXPECT_FALSE(test::ActionNamed(&window, name)->isChecked());
 
     panel->findChildren<QSlider*>().front()->setValue(30);
     EXPECT_EQ(fromFile.request.conversion.adjustments.brightness, 30);
     EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(150, 250));
 
-    test::ActionNamed(&window, "fuse")->trigger();
+    test::ActionNamed(&window, "Fuse")->trigger();
     EXPECT_TRUE(fromFile.request.conversion.palette == PaletteOfLevels(192, 255));
-    EXPECT_EQ(palette->currentText(), "fuse");
-    EXPECT_EQ(palette->findText("from file"), -1);
-    palette->setCurrentIndex(palette->findText("voltage"));
-    EXPECT_TRUE(test::ActionNamed(&window, "voltage")->isChecked());
-    EXPECT_FALSE(test::ActionNamed(&window, "fuse")->isChecked());
+    EXPECT_EQ(palette->currentText(), "Fuse");
+    EXPECT_EQ(palette->findText("From a file"), -1);
+    palette->setCurrentIndex(palette->findText("Voltage"));
+    EXPECT_TRUE(test::ActionNamed(&window, "Voltage")->isChecked());
+    EXPECT_FALSE(test::ActionNamed(&window, "Fuse")->isChecked());
 }
 
 // The pickers open in the folder of the picture converted last, not in the
@@ -662,6 +735,34 @@ TEST_F(ScreenViews, PickersStartInTheFolderOfTheLastPicture) {
     });
     test::ActionNamed(&form, "Open screen...")->trigger();
     EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+
+    // And in the folder of a tape dropped since.
+    QTemporaryDir tapes;
+    const std::vector<std::uint8_t> tape = SlideshowTape("show.tap", {{"a", ScreenBytes{}, Background::Black}});
+    QFile file(tapes.filePath("show.tap"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(tape.data()), static_cast<qint64>(tape.size()));
+    file.close();
+    Drop(file.fileName());
+    folder.clear();
+    ModalAnswer again([&](QWidget* window) {
+        folder = static_cast<QFileDialog*>(window)->directory().absolutePath();
+        static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    EXPECT_EQ(folder, QFileInfo(tapes.path()).absoluteFilePath());
+}
+
+// "Open screen..." lists at first every kind of file it opens.
+TEST_F(ScreenViews, TheScreenPickerListsScreensTapesAndSnapshots) {
+    QString filter;
+    ModalAnswer answer([&](QWidget* window) {
+        filter = static_cast<QFileDialog*>(window)->selectedNameFilter();
+        static_cast<QDialog*>(window)->reject();
+    });
+    test::ActionNamed(&form, "Open screen...")->trigger();
+    for (const char* pattern : {"*.scr", "*.tap", "*.tzx", "*.sna", "*.z80", "*.szx"})
+        EXPECT_TRUE(filter.contains(pattern)) << pattern << " in " << filter.toStdString();
 }
 
 // The screen shows the picture as adjusted, so what it loses is measured

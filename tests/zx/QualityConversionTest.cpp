@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -59,6 +60,18 @@ TEST_P(SharpCellChoice, NoBrightnessOrPairHasLessError) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SharpCellChoice,
                          testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u));
+
+// Muted colours, dark and light, whose mixes of black and white come about
+// as close as those of a colour: the cell keeps a hue.
+TEST(MixedCellChoice, MutedColourKeepsAHue) {
+    const QualityPalette palette = QualityPaletteOf(kDefaultPalette, BrightLevels::Both);
+    for (Rgb color : {MakeRGB(60, 90, 50), MakeRGB(90, 60, 50)}) {
+        CellBlocks blocks;
+        for (int b = 0; b < 16; ++b) blocks.set(b, ToneOf(color));
+        const CellColors chosen = ChooseMixedCell(blocks, palette, WeightsOf(ToneOf(color)));
+        EXPECT_FALSE(IsBlackOrWhite(chosen.first) && IsBlackOrWhite(chosen.second)) << std::hex << color;
+    }
+}
 
 TEST(Oklab, KnownColors) {
     struct Known {
@@ -261,6 +274,82 @@ TEST_P(DitheredLight, GradientsKeepTheirLocalLight) {
                 EXPECT_NEAR(MeanLight(screen, x, y, 16, 16), MeanLight(picture.frame, x, y, 16, 16), 0.03)
                     << "block at " << x << "," << y;
     }
+}
+
+// The distinct colours each 8 x 8 cell of the screen shows, cells row by row.
+std::vector<std::vector<Rgb>> ShownPerCell(const Raster& screen) {
+    std::vector<std::vector<Rgb>> cells(kCellColumns * kCellRows);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            std::vector<Rgb>& shown = cells[kCellColumns * (y / 8) + x / 8];
+            if (std::find(shown.begin(), shown.end(), screen.pixel(x, y)) == shown.end())
+                shown.push_back(screen.pixel(x, y));
+        }
+    for (auto& shown : cells) std::sort(shown.begin(), shown.end());
+    return cells;
+}
+
+// A slow sky gradient with fine grain: neighbouring cells are alike, and
+// the diffused screen keeps one pair across most of them, as an artist
+// would, rather than a patchwork of pairs that each come a little closer.
+TEST(DiffusedCells, SmoothSkyIsNoPatchwork) {
+    const Raster screen = Shown(Drawn([](int x, int y) -> Rgb {
+                                    const int grain = (x * 7 + y * 13) % 5 - 2;
+                                    return MakeRGB(40 + y / 8 + grain, 70 + y / 6 + x / 32 + grain, 150 + grain);
+                                }),
+                                Dithering::Diffusion);
+    const auto cells = ShownPerCell(screen);
+    int differ = 0, pairs = 0;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            const auto& cell = cells[kCellColumns * cy + cx];
+            if (cx + 1 < kCellColumns) ++pairs, differ += cell != cells[kCellColumns * cy + cx + 1];
+            if (cy + 1 < kCellRows) ++pairs, differ += cell != cells[kCellColumns * (cy + 1) + cx];
+        }
+    EXPECT_LT(differ, pairs / 10);
+}
+
+// A light grey wall with grain and a small soft highlight, as a cheek or a
+// hazy sky has: a BRIGHT cell among normal ones (or the reverse) would
+// show as a hot spot.
+TEST(DiffusedCells, NoLoneBrightCell) {
+    const ScreenPicture picture = Drawn([](int x, int y) -> Rgb {
+        const int grain = (x * 7 + y * 13) % 9 - 4;
+        const double d2 = (x - 84) * (x - 84) + (y - 84) * (y - 84);
+        return static_cast<Rgb>(200 + 22 * std::exp(-d2 / 50) + grain) * 0x010101;
+    });
+    const QualityScreen quality =
+        ConvertQuality(picture, Background::Black, {.quality = true, .dithering = Dithering::Diffusion});
+    auto bright = [&](int cx, int cy) { return (quality.attributes[kCellColumns * cy + cx] & kBrightFlag) != 0; };
+    int lone = 0;
+    for (int cy = 0; cy < kCellRows; ++cy)
+        for (int cx = 0; cx < kCellColumns; ++cx) {
+            bool alone = true;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx >= 0 && ny >= 0 && nx < kCellColumns && ny < kCellRows)
+                    alone &= bright(nx, ny) != bright(cx, cy);
+            }
+            lone += alone;
+        }
+    EXPECT_EQ(lone, 0);
+}
+
+// A muted violet with grain, its cells by turns darker and lighter, as
+// cloth or shadowed flowers: the cells keep a hue rather than turn black
+// and white.
+TEST(DiffusedCells, MutedColourKeepsItsHue) {
+    const Raster screen =
+        Shown(Drawn([](int x, int y) -> Rgb {
+                  const int grain = 2 * ((x * 5 + y * 11) % 7 - 3);
+                  const int tenths = (x / 8 + y / 8) % 2 ? 10 : 13;
+                  return MakeRGB((50 + grain) * tenths / 10, (40 + grain) * tenths / 10, (70 + grain) * tenths / 10);
+              }),
+              Dithering::Diffusion);
+    int blackAndWhite = 0;
+    for (const auto& shown : ShownPerCell(screen))
+        blackAndWhite += std::all_of(shown.begin(), shown.end(), [](Rgb c) { return c == (c & 0xFF) * 0x010101; });
+    EXPECT_LT(blackAndWhite, kCellColumns * kCellRows / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ditherings, DitheredLight, testing::Values(Dithering::Ordered, Dithering::Diffusion),

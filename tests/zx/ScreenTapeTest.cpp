@@ -32,8 +32,8 @@ TEST(TapeName, PaddedOrCutToTenPrintableCharacters) {
         "d\xC5\xBA",
         "AEro Lodz ");
     expect("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "eeeeeeeeee");
-    expect("\xE6\x97\xA5\xE6\x9C\xAC-\xF0\x9F\x8E\xA8", "??-?      ");
-    expect("bad\xFF\xC3(\xE2\x82", "bad??(??  ");
+    expect("\xE6\x97\xA5\xE6\x9C\xAC-\xF0\x9F\x8E\xA8", "?" "?-?      ");
+    expect("bad\xFF\xC3(\xE2\x82", "bad?" "?(?" "?  ");
     expect("tab\there", "tab?here  ");
 }
 
