@@ -132,7 +132,7 @@ TEST_F(PreparingWindow, TheStartScreenSaysWhatAClickDoes) {
     form.batch().DropFiles({Path("a.png"), Path("b.png")});
     EXPECT_TRUE(WaitFor([&] { return form.cursor().shape() == Qt::BusyCursor; }));
     EXPECT_TRUE(shows(StartScreenText::Working));
-    EXPECT_EQ(ClickAndAnswer("&Yes"), "Stop?");
+    EXPECT_EQ(ClickAndAnswer("Yes"), "Stop?");
     EXPECT_TRUE(shows(StartScreenText::Directions));
 }
 

@@ -282,8 +282,7 @@ TEST_F(WindowOutcomes, ANarrowWindowShortensTheNameNotTheStatus) {
     File(QFileInfo(tape).fileName(), QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     test::ActionNamed(&form, "Zoom x1")->trigger();
     form.showScreenFile(tape.toStdString());
-    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(&form, &pageDown);
+    test::ActionNamed(&form, "Next screen")->trigger();
 
     const QString title = form.windowTitle();
     EXPECT_TRUE(title.startsWith("a-")) << title.toStdString();
