@@ -21,6 +21,7 @@ public:
     BackgroundAnswer askBackground(Background&, BatchBackground&) override { return BackgroundAnswer::Go; }
     OverwriteAnswer askOverwrite(const std::string&) override { return OverwriteAnswer::Cancel; }
     std::optional<std::string> askSaveName() override { return std::nullopt; }
+    std::optional<std::string> askOtherPlace(const std::string&, int) override { return std::nullopt; }
     std::optional<std::vector<std::string>> askOpenFiles() override { return std::nullopt; }
     bool askYesCancel(const std::string&) override { return false; }
 

@@ -30,6 +30,10 @@ public:
     virtual OverwriteAnswer askOverwrite(const std::string& outputPath) = 0;
     // Runs the save dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> askSaveName() = 0;
+    // The output at outputPath cannot be written (`error`, an errno value,
+    // says why): tells so, then lets the user choose another place for it.
+    // The chosen path, or nothing when the user gives up.
+    virtual std::optional<std::string> askOtherPlace(const std::string& outputPath, int error) = 0;
     // Runs the open dialog; the chosen paths, or nothing when cancelled.
     virtual std::optional<std::vector<std::string>> askOpenFiles() = 0;
     // A Yes/Cancel question ("Stop?"); true for Yes.

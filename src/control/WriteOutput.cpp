@@ -61,7 +61,7 @@ bool OpenOutput(OutputWrite& output, OutputFile& file, const std::optional<Outpu
                 ConversionResult& result) {
     while (!file.open(output.path)) {
         const int why = errno;
-        const auto chosen = asking ? asking->questions.askSaveName() : std::nullopt;
+        const auto chosen = asking ? asking->questions.askOtherPlace(output.path, why) : std::nullopt;
         if (!chosen) {
             result = Skipped(CannotCreate(output.path, why));
             result.headline = HeadlineOf(output.path, OutputError(why, output.path));

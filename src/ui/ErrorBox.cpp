@@ -22,8 +22,8 @@ void ShowErrorBox(QWidget* parent, const QString& headline, const QString& detai
     QString cause = detail;
     const QString namedPath = QStringLiteral(" (") + path + QLatin1Char(')');
     if (cause.endsWith(namedPath)) cause.chop(namedPath.size());
-    const QString shortPath = QFontMetrics(box.font()).elidedText(path, Qt::ElideMiddle, kPathWidth);
-    box.setInformativeText(cause + QLatin1Char('\n') + shortPath);
+    box.setInformativeText(QFontMetrics(box.font()).elidedText(path, Qt::ElideMiddle, kPathWidth));
+    box.setDetailedText(cause);
     box.exec();
 }
 

@@ -11,8 +11,9 @@ namespace quib {
 void ShowErrorBox(QWidget* parent, const QString& message);
 
 // The same, leading with `headline` (what a person needs first; the detail
-// alone when it is empty), then `detail` and the file's path on a line of
-// its own, shortened in its middle rather than broken across lines.
+// alone when it is empty), then the file's path, shortened in its middle
+// rather than broken across lines; `detail`, in the reader's or the
+// system's own words, is behind the box's Details button.
 void ShowErrorBox(QWidget* parent, const QString& headline, const QString& detail, const QString& path);
 
 }  // namespace quib

@@ -8,6 +8,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +35,7 @@
 #include "control/ScreenOutput.h"
 #include "control/WriteOutput.h"
 #include "intake/LoadScreen.h"
+#include "platform/Files.h"
 #include "platform/OutputError.h"
 #include "platform/Paths.h"
 #include "platform/PictureError.h"
@@ -43,6 +47,7 @@
 #include "ui/PictureView.h"
 #include "ui/PreviewPane.h"
 #include "ui/QtText.h"
+#include "ui/StartScreen.h"
 #include "ui/WindowActions.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowQuestions.h"
@@ -60,6 +65,40 @@ std::vector<std::string> OnlyScreens(const std::vector<std::string>& paths) {
         screens.push_back(path);
     }
     return screens;
+}
+
+// Room the title bar takes beside its caption: the window's icon and its
+// one button, the close box.
+constexpr int kTitleBarButtons = 64;
+
+// The least of a file name worth showing after the program's name.
+constexpr int kShortestName = 8;  // characters
+
+// `caption` as a title bar `width` wide shows it whole. What is said of the
+// file (" (screen 2 of 3)", " (preview, not saved)") stays whole; a long
+// file name is shortened in its middle; in a very narrow window the
+// program's name goes before the file's.
+QString FittedCaption(const QString& caption, int width) {
+    QString prefix = ProgramTitle() + QStringLiteral(" - ");
+    if (!caption.startsWith(prefix)) return caption;
+    QString name = caption.mid(prefix.size());
+    QString status;
+    const qsizetype statusStart = name.lastIndexOf(QStringLiteral(" ("));
+    if (name.endsWith(QLatin1Char(')')) && statusStart > 0) {
+        status = name.mid(statusStart);
+        name.truncate(statusStart);
+    }
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    int room = width - kTitleBarButtons - metrics.horizontalAdvance(status);
+    if (metrics.horizontalAdvance(prefix + name) <= room) return caption;
+    if (room - metrics.horizontalAdvance(prefix) < kShortestName * metrics.averageCharWidth()) prefix.clear();
+    room -= metrics.horizontalAdvance(prefix);
+    return prefix + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)) + status;
+}
+
+// The caption of a picture shown as it would be converted, not as written.
+std::string PreviewCaptionOf(const std::string& path) {
+    return CaptionOf(FileNamePart(path) + " (preview, not saved)");
 }
 
 }  // namespace
@@ -189,6 +228,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::previewClicked() {
+    if (!batch_.working()) notPictures_.clear();
     batch_.OpenPictures();
 }
 
@@ -221,6 +261,7 @@ void MainWindow::setView(WindowView view) {
     if (preview_->fitTo(room)) {
         adjustSize();
         keepOnScreen();
+        fitCaption();
     }
     preview_->showView();
 }
@@ -382,6 +423,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
+    // What a cancelled batch left unsaid is not said of this one.
+    if (!batch_.working()) notPictures_.clear();
     if (takeScreens(paths)) return;
     // Pictures and screens dropped together: the pictures are converted,
     // and the last screen is shown once they are done.
@@ -405,6 +448,8 @@ bool MainWindow::takeScreens(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::batchDone() {
+    showWhetherWorking();
+    sayWhatWasNotConverted();
     if (screenAfterBatch_.empty()) return;
     showScreenFile(std::exchange(screenAfterBatch_, {}));
 }
@@ -427,7 +472,17 @@ void MainWindow::showScreen(const ScreenBytes& screen, Background background) {
 void MainWindow::setCaption(const std::string& caption) {
     // Every change of what the window does or shows comes with a caption.
     updateAvailability();
-    setWindowTitle(ToQString(caption));
+    showWhetherWorking();
+    caption_ = ToQString(caption);
+    fitCaption();
+}
+
+void MainWindow::fitCaption() {
+    setWindowTitle(FittedCaption(caption_, width()));
+}
+
+void MainWindow::showWhetherWorking() {
+    preview_->showStartScreen(batch_.working() ? StartScreenText::Working : StartScreenText::Directions);
 }
 
 void MainWindow::clearStartScreen() {
@@ -452,6 +507,7 @@ void MainWindow::setQueueTimer(bool enabled) {
         queueTimer_->start();
     else
         queueTimer_->stop();
+    showWhetherWorking();
 }
 
 void MainWindow::endProgram() {
@@ -461,6 +517,8 @@ void MainWindow::endProgram() {
 void MainWindow::prepare(const std::string& path, const UnaskedBatch& batch, PreparationDone done) {
     // Busy, not waiting: the window goes on taking clicks and drops.
     if (preparing_++ == 0) setCursor(Qt::BusyCursor);
+    // A click now asks to stop: the start screen no longer offers to open.
+    preview_->showStartScreen(StartScreenText::Working);
     worker_.prepare(path, batch, [this, done = std::move(done)](PreparedConversion prepared) {
         if (--preparing_ == 0) unsetCursor();
         done(std::move(prepared));
@@ -474,10 +532,36 @@ void MainWindow::conversionFinished(const std::string& path, const ConversionRes
     // The pickers start where the last picture was.
     pickers_.rememberFolderOf(path);
     if (result.outcome == Outcome::Written || result.outcome == Outcome::Skipped)
-        converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit};
+        converted_ = ConvertedPicture{path, session_.request.conversion, session_.request.fit,
+                                      result.outcome == Outcome::Written};
+    // A picture whose output was not written is not claimed as converted.
+    if (result.outcome == Outcome::Skipped) setCaption(PreviewCaptionOf(path));
     updateAvailability();
     if (result.outcome == Outcome::Failed)
         ShowErrorBox(this, ToQString(result.headline), ToQString(result.detail), ToQString(path));
+    // A command-line batch says so on its error output; a file gone before
+    // its turn was taken away on purpose.
+    if (result.outcome == Outcome::NotAPicture && !session_.commandLineMode && IsExistingFile(path))
+        notPictures_.push_back({path, result.detail});
+}
+
+void MainWindow::sayWhatWasNotConverted() {
+    if (notPictures_.empty()) return;
+    QStringList plain, technical;
+    for (const auto& [path, detail] : std::exchange(notPictures_, {})) {
+        const QFileInfo file(QFile::decodeName(path.c_str()));
+        const QString why = file.isFile() && file.size() == 0 ? QStringLiteral("empty file")
+                                                              : QStringLiteral("not a picture QuibSCR can read");
+        plain.append(file.fileName() + QStringLiteral(": ") + why);
+        technical.append(file.filePath() + QStringLiteral(": ") + ToQString(detail));
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("QuibSCR"),
+                    plain.size() == 1 ? QStringLiteral("This file was not converted:")
+                                      : QStringLiteral("These files were not converted:"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(plain.join(QLatin1Char('\n')));
+    box.setDetailedText(technical.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void MainWindow::previewChoice() {
@@ -502,9 +586,9 @@ void MainWindow::previewChoice() {
             images.setPicture(prepared.load.loaded->picture, prepared.background, batch.request.conversion);
             images.setScreenOfPicture(prepared.screen, prepared.background);
             preview_->showView();
-            const bool asWritten =
-                batch.request.conversion == converted_->conversion && batch.request.fit == converted_->fit;
-            setCaption(CaptionOf(FileNamePart(converted_->path) + (asWritten ? "" : " (preview, not saved)")));
+            const bool asWritten = converted_->written && batch.request.conversion == converted_->conversion &&
+                                   batch.request.fit == converted_->fit;
+            setCaption(asWritten ? CaptionOf(FileNamePart(converted_->path)) : PreviewCaptionOf(converted_->path));
         }
         if (std::exchange(previewAgain_, false)) previewChoice();
     });

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/BatchDriver.h"
@@ -115,9 +117,15 @@ private:
     void setView(WindowView view);
     void keepOnScreen();
     void followBackground(Background background);
+    // Sets the title to the caption, as the window's width lets it show.
+    void fitCaption();
+    // The start screen tells whether a click opens pictures or asks to stop.
+    void showWhetherWorking();
     // Remembers the choices for the next run.
     void saveChoices();
     void showFileScreen(std::size_t index);
+    // Says in one box which files of the batch were no pictures, and why.
+    void sayWhatWasNotConverted();
     // Shows the first of `paths` when all are screen, tape or snapshot
     // files: there is nothing to convert.
     bool takeScreens(const std::vector<std::string>& paths);
@@ -141,6 +149,7 @@ private:
     BatchQueue batch_;
     std::vector<std::string> programArguments_;
     bool shown_ = false;
+    QString caption_;  // the title before it is fitted to the window
     bool ranCommandLineBatch_ = false;
 
     // The screens of the screen, tape or snapshot file shown last, stepped
@@ -150,13 +159,17 @@ private:
     std::string fileScreensName_;
     std::optional<MulticolourScreen> multicolourScreen_;  // of a multicolour file, in place of fileScreens_
     std::string screenAfterBatch_;  // dropped with pictures: shown once they are converted
+    // Files of the batch that were no pictures, and the detail of why.
+    std::vector<std::pair<std::string, std::string>> notPictures_;
 
     // The file of the picture on show, and the choices it was converted
-    // with; none for a screen file.
+    // with; none for a screen file. A picture whose output was not written
+    // (the user declined) is a preview whatever is chosen.
     struct ConvertedPicture {
         std::string path;
         ConversionChoice conversion;
         Fit fit = Fit::Crop;
+        bool written = true;
     };
     std::optional<ConvertedPicture> converted_;
     unsigned previewGeneration_ = 0;  // a preview of an older choice is let go

@@ -5,7 +5,6 @@
 
 #include "ui/ClickLabel.h"
 #include "ui/PictureView.h"
-#include "ui/StartScreen.h"
 #include "zx/ScreenGeometry.h"
 
 namespace quib {
@@ -16,11 +15,9 @@ PreviewPane::PreviewPane(QWidget& window, WindowView view, int zoom)
       flashTimer_(new QTimer(this)), view_(view), zoom_(zoom) {
     canvas_->setObjectName(QStringLiteral("preview"));
     canvas_->setFixedSize(512, 384);
-    canvas_->setImage(DrawStartScreen());
     connect(canvas_, &PictureView::clicked, this, &PreviewPane::clicked);
 
     homePageLink_->setObjectName(QStringLiteral("homePageLink"));
-    homePageLink_->move(210, 320);
     homePageLink_->adjustSize();
     QPalette linkPalette = homePageLink_->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(0, 128, 128));
@@ -38,6 +35,20 @@ PreviewPane::PreviewPane(QWidget& window, WindowView view, int zoom)
     progressBar_->setRange(0, 191);
     progressBar_->setTextVisible(false);
     progressBar_->hide();
+    placeStartScreen();
+}
+
+// The start screen and its link keep their look and places at every size.
+void PreviewPane::placeStartScreen() {
+    const QRect place = StartScreenPlace(canvas_->size());
+    homePageLink_->move(place.topLeft() + QPoint(place.width() * 210 / 512, place.height() * 320 / 384));
+    if (images_.empty()) canvas_->setImage(StartScreenFor(canvas_->size(), startText_));
+}
+
+void PreviewPane::showStartScreen(StartScreenText text) {
+    if (text == startText_) return;
+    startText_ = text;
+    placeStartScreen();
 }
 
 bool PreviewPane::fitTo(QSize room) {
@@ -48,9 +59,9 @@ bool PreviewPane::fitTo(QSize room) {
     const QSize size(screens * kScreenWidth * zoom, kScreenHeight * zoom);
     if (canvas_->size() == size) return false;
     canvas_->setFixedSize(size);
-    // The start screen's link and the progress bar keep their places in it.
-    homePageLink_->move(size.width() * 210 / 512, size.height() * 320 / 384);
+    // The progress bar keeps its place in it.
     progressBar_->move(size.width() - 168, size.height() - 32);
+    placeStartScreen();
     return true;
 }
 

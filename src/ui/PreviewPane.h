@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSize>
 
+#include "ui/StartScreen.h"
 #include "ui/ViewImages.h"
 #include "ui/WindowView.h"
 
@@ -40,6 +41,9 @@ public:
     // The screen views show `background`, while it is being weighed.
     void followBackground(Background background);
 
+    // Until there is something to show, the start screen says `text`.
+    void showStartScreen(StartScreenText text);
+
     void showProgress(int slot);
     void hideProgress();
     void hideHomePageLink();
@@ -50,6 +54,7 @@ signals:
 
 private:
     void flashTick();
+    void placeStartScreen();
 
     PictureView* canvas_;
     ClickLabel* homePageLink_;
@@ -58,6 +63,7 @@ private:
     ViewImages images_;
     WindowView view_;
     int zoom_;
+    StartScreenText startText_ = StartScreenText::Directions;
     bool flashPhase_ = false;  // carries over from one flash pair to the next
 };
 

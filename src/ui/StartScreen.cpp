@@ -1,6 +1,7 @@
 #include "ui/StartScreen.h"
 
 #include <QPainter>
+#include <span>
 
 namespace quib {
 namespace {
@@ -9,10 +10,26 @@ const QColor kField(170, 170, 170);
 const QColor kPanel(221, 221, 221);
 const QColor kText(85, 51, 17);
 
+constexpr QSize kStartScreenSize(512, 384);
+
+struct Line {
+    int y;
+    const char* text;
+};
+const Line kDirections[] = {
+    {130, "Drag'n'drop file(s) or click here"},
+    {160, "to open picture(s)"},
+    {190, "and convert to .SCR"},
+};
+const Line kWorking[] = {
+    {145, "Converting picture(s)..."},
+    {175, "click here to stop"},
+};
+
 }  // namespace
 
-QImage DrawStartScreen() {
-    QImage screen(512, 384, QImage::Format_RGB32);
+QImage DrawStartScreen(StartScreenText text) {
+    QImage screen(kStartScreenSize, QImage::Format_RGB32);
     screen.fill(kField);
 
     QPainter painter(&screen);
@@ -29,20 +46,27 @@ QImage DrawStartScreen() {
     painter.setPen(kText);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(kPanel);
-    const struct {
-        int y;
-        const char* text;
-    } lines[] = {
-        {130, "Drag'n'drop file(s) or click here"},
-        {160, "to open picture(s)"},
-        {190, "and convert to .SCR"},
-    };
+    const std::span<const Line> lines =
+        text == StartScreenText::Directions ? std::span<const Line>(kDirections) : std::span<const Line>(kWorking);
     // Each line is centred on the panel for the font in use: the font asked
     // for is seldom there, and the one that stands in is wider or narrower.
-    for (const auto& line : lines)
+    for (const Line& line : lines)
         painter.drawText(QRect(0, line.y, screen.width(), screen.height() - line.y), Qt::AlignHCenter | Qt::AlignTop,
                          QString::fromLatin1(line.text));
     return screen;
+}
+
+QRect StartScreenPlace(QSize size) {
+    const QSize drawn = kStartScreenSize.scaled(size, Qt::KeepAspectRatio);
+    return QRect(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+}
+
+QImage StartScreenFor(QSize size, StartScreenText text) {
+    QImage preview(size, QImage::Format_RGB32);
+    preview.fill(kField);
+    QPainter painter(&preview);
+    painter.drawImage(StartScreenPlace(size), DrawStartScreen(text));
+    return preview;
 }
 
 }  // namespace quib

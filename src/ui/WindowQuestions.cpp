@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cctype>
+#include <cstring>
 
+#include "platform/Paths.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/FilePickers.h"
 #include "ui/OverwriteDialog.h"
@@ -13,8 +16,8 @@
 namespace quib {
 
 WindowQuestions::WindowQuestions(QWidget& window, FilePickers& pickers, TakeScreens takeScreens)
-    : pickers_(pickers), takeScreens_(std::move(takeScreens)), overwriteDialog_(new OverwriteDialog(&window)),
-      backgroundDialog_(new BackgroundDialog(&window)) {
+    : window_(window), pickers_(pickers), takeScreens_(std::move(takeScreens)),
+      overwriteDialog_(new OverwriteDialog(&window)), backgroundDialog_(new BackgroundDialog(&window)) {
 }
 
 BackgroundAnswer WindowQuestions::askBackground(Background& background, BatchBackground& batchBackground) {
@@ -31,6 +34,23 @@ std::optional<std::string> WindowQuestions::askSaveName() {
     return chosen.front();
 }
 
+std::optional<std::string> WindowQuestions::askOtherPlace(const std::string& outputPath, int error) {
+    // Why first, in the system's words; then the picker, at the place that
+    // failed and with the output's own name, for the user to choose another.
+    std::string why = std::strerror(error);
+    if (!why.empty()) why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
+    QMessageBox box(QMessageBox::Warning, ProgramTitle(),
+                    ToQString("cannot create " + FileNamePart(outputPath) + ": " + why),
+                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
+    box.setInformativeText(QStringLiteral("Choose another place for it."));
+    box.setDefaultButton(QMessageBox::Ok);
+    if (box.exec() != QMessageBox::Ok) return std::nullopt;
+    pickers_.rememberFolderOf(outputPath);
+    const std::vector<std::string> chosen = pickers_.choose(FilePickers::Picker::SaveScreen, FileNamePart(outputPath));
+    if (chosen.empty()) return std::nullopt;
+    return chosen.front();
+}
+
 std::optional<std::vector<std::string>> WindowQuestions::askOpenFiles() {
     std::vector<std::string> paths = pickers_.choose(FilePickers::Picker::OpenPictures);
     if (paths.empty() || takeScreens_(paths)) return std::nullopt;
@@ -38,8 +58,9 @@ std::optional<std::vector<std::string>> WindowQuestions::askOpenFiles() {
 }
 
 bool WindowQuestions::askYesCancel(const std::string& question) {
-    // No parent: the box is centred on the screen.
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), ToQString(question), QMessageBox::Yes | QMessageBox::Cancel);
+    // Over the window it is about, as the other questions are.
+    QMessageBox box(QMessageBox::Question, ProgramTitle(), ToQString(question), QMessageBox::Yes | QMessageBox::Cancel,
+                    &window_);
     // Set afterwards: the constructor adds a close box to any flags given.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.setDefaultButton(QMessageBox::Yes);

@@ -29,6 +29,7 @@ public:
     BackgroundAnswer askBackground(Background& background, BatchBackground& batchBackground) override;
     OverwriteAnswer askOverwrite(const std::string& outputPath) override;
     std::optional<std::string> askSaveName() override;
+    std::optional<std::string> askOtherPlace(const std::string& outputPath, int error) override;
     std::optional<std::vector<std::string>> askOpenFiles() override;
     bool askYesCancel(const std::string& question) override;
     void arrangeDialogs(bool severalFiles) override;
@@ -38,6 +39,7 @@ public:
     bool dialogOpen() const override;
 
 private:
+    QWidget& window_;
     FilePickers& pickers_;
     TakeScreens takeScreens_;
     OverwriteDialog* overwriteDialog_;

@@ -72,6 +72,7 @@ public:
         ++saveQuestions;
         return Next(saveReplies, "save");
     }
+    std::optional<std::string> askOtherPlace(const std::string&, int) override { return askSaveName(); }
     std::optional<std::vector<std::string>> askOpenFiles() override { return Next(openReplies, "open"); }
     bool askYesCancel(const std::string& question) override {
         yesCancelQuestions.push_back(question);

@@ -306,14 +306,15 @@ TEST_F(MainWindowTest, ConversionFailureShowsOneErrorBox) {
     EXPECT_EQ(text, "x.png: PNG: CRC error");
 }
 
-// A failure with plain words leads with them; the detail follows without
-// the path, which has a line of its own, shortened in its middle.
+// A failure with plain words leads with them and the path, shortened in
+// its middle; the reader's words are behind Details, without the path.
 TEST_F(MainWindowTest, AFailureLeadsWithPlainWordsAndShortensThePath) {
     const std::string path = "/home/someone/" + std::string(300, 'p') + "/b-corrupt.png";
-    QString text, detail;
+    QString text, shownPath, detail;
     ModalAnswer answer([&](QWidget* window) {
         text = static_cast<QMessageBox*>(window)->text();
-        detail = static_cast<QMessageBox*>(window)->informativeText();
+        shownPath = static_cast<QMessageBox*>(window)->informativeText();
+        detail = static_cast<QMessageBox*>(window)->detailedText();
         static_cast<QDialog*>(window)->accept();
     });
     form.conversionFinished(path, {ConversionResult::Outcome::Failed,
@@ -321,12 +322,10 @@ TEST_F(MainWindowTest, AFailureLeadsWithPlainWordsAndShortensThePath) {
                                    "PNG: [D6]: invalid chunk type (" + path + ")",
                                    "b-corrupt.png is damaged and cannot be read"});
     EXPECT_EQ(text, "b-corrupt.png is damaged and cannot be read");
-    const QStringList lines = detail.split('\n');
-    ASSERT_EQ(lines.size(), 2) << detail.toStdString();
-    EXPECT_EQ(lines[0], "PNG: [D6]: invalid chunk type");
-    EXPECT_TRUE(lines[1].startsWith("/home/someone/")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].endsWith("/b-corrupt.png")) << lines[1].toStdString();
-    EXPECT_LT(lines[1].size(), 200);
+    EXPECT_EQ(detail, "PNG: [D6]: invalid chunk type");
+    EXPECT_TRUE(shownPath.startsWith("/home/someone/")) << shownPath.toStdString();
+    EXPECT_TRUE(shownPath.endsWith("/b-corrupt.png")) << shownPath.toStdString();
+    EXPECT_LT(shownPath.size(), 200);
 }
 
 TEST_F(MainWindowTest, OtherOutcomesShowNothing) {

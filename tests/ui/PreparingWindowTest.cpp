@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -18,6 +20,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ModalAnswer.h"
 #include "ui/PictureView.h"
+#include "ui/StartScreen.h"
 
 namespace quib {
 namespace {
@@ -114,6 +117,41 @@ TEST_F(PreparingWindow, AnswersClicksAndDropsUntilThePictureIsReady) {
     EXPECT_TRUE(Written("b.scr"));
     EXPECT_TRUE(Written("c.scr"));
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+}
+
+// While the first picture is under way, a click asks to stop: the start
+// screen says so instead of offering to open pictures, and says how to begin
+// again once the batch is stopped.
+TEST_F(PreparingWindow, TheStartScreenSaysWhatAClickDoes) {
+    form.show();
+    const auto shows = [&](StartScreenText text) {
+        const PictureView* preview = test::Preview(form);
+        return preview->image() == StartScreenFor(preview->size(), text);
+    };
+    ASSERT_TRUE(shows(StartScreenText::Directions));
+    form.batch().DropFiles({Path("a.png"), Path("b.png")});
+    EXPECT_TRUE(WaitFor([&] { return form.cursor().shape() == Qt::BusyCursor; }));
+    EXPECT_TRUE(shows(StartScreenText::Working));
+    EXPECT_EQ(ClickAndAnswer("Yes"), "Stop?");
+    EXPECT_TRUE(shows(StartScreenText::Directions));
+}
+
+// "Stop?" comes up over the window it is about, wherever that is.
+TEST_F(PreparingWindow, StopIsAskedOverTheWindow) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.move(form.screen()->availableGeometry().topLeft());
+    form.batch().DropFiles({Path("a.png"), Path("b.png")});
+    ASSERT_TRUE(WaitFor([&] { return form.cursor().shape() == Qt::BusyCursor; }));
+    QPoint offset(1000, 1000);
+    ModalAnswer answer([&](QWidget* window) {
+        offset = window->geometry().center() - form.geometry().center();
+        static_cast<QMessageBox*>(window)->button(QMessageBox::Cancel)->click();
+    });
+    QTest::mouseClick(test::Preview(form), Qt::LeftButton, {}, {100, 100});
+    ASSERT_TRUE(WaitFor([&] { return answer.answered(); }));
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Stopped or closed while a picture is prepared: that picture is let go,

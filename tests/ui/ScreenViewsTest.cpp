@@ -362,20 +362,20 @@ TEST_F(ScreenViews, ADamagedScreenGetsTheErrorBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
     file.close();
-    QString message, detail;
+    QString message, shownPath, detail;
     ModalAnswer answer([&](QWidget* window) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) {
             message = box->text();
-            detail = box->informativeText();
+            shownPath = box->informativeText();
+            detail = box->detailedText();
         }
         window->close();
     });
     Drop(file.fileName());
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(message, "bad.scr is damaged and cannot be read");
-    EXPECT_EQ(detail,
-              "not a Spectrum screen: 5 bytes, where a screen has 6912 (7040 with a +3DOS header)\n" + file.fileName())
-        << detail.toStdString();
+    EXPECT_EQ(shownPath, file.fileName());
+    EXPECT_EQ(detail, "not a Spectrum screen: 5 bytes, where a screen has 6912 (7040 with a +3DOS header)");
     EXPECT_EQ(form.windowTitle(), "Quib.SCR");
 }
 

@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QWidget>
+
+#include "ui/PictureView.h"
+#include "ui/PreviewPane.h"
 
 namespace quib {
 namespace {
@@ -66,6 +70,45 @@ TEST(StartScreen, DirectionsInDarkBrownCentred) {
         for (int x = 12; x < 500; ++x) EXPECT_EQ(screen.pixel(x, top - 1), kPanel) << x;
     }
 }
+
+// The start screen looks the same in every view at every size: as tall as
+// the preview, never stretched, its link in the same place on it.
+struct StartCase {
+    const char* name;
+    QSize room;  // what the screen holds for the preview
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c) {
+    return out << c.name;
+}
+
+class StartScreenSideBySide : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartScreenSideBySide, LooksAsInTheSingleView) {
+    QWidget sideWindow, singleWindow;
+    PreviewPane side(sideWindow, WindowView::SideBySide, 4);
+    side.fitTo(GetParam().room);
+    const int zoom = side.widget()->height() / 192;
+    PreviewPane single(singleWindow, WindowView::Picture, zoom);
+    single.fitTo(QSize(4096, 4096));
+    const QImage sideShown = side.widget()->grab().toImage();
+    const QImage singleShown = single.widget()->grab().toImage();
+    ASSERT_EQ(sideShown.size(), QSize(2 * singleShown.width(), singleShown.height()));
+
+    const int left = singleShown.width() / 2;
+    EXPECT_EQ(sideShown.copy(QRect(QPoint(left, 0), singleShown.size())), singleShown);
+    for (const int x : {0, left - 1, left + singleShown.width(), sideShown.width() - 1})
+        EXPECT_EQ(sideShown.pixel(x, sideShown.height() / 2), singleShown.pixel(0, 0)) << x;
+}
+
+const StartCase kStartCases[] = {
+    {"Screen1024x768", QSize(1024 - 16, 768 - 64 - 24)},
+    {"Screen1920x1080", QSize(1920 - 16, 1080 - 64 - 24)},
+    {"Screen3840x2160", QSize(3840 - 16, 2160 - 64 - 24)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rooms, StartScreenSideBySide, testing::ValuesIn(kStartCases),
+                         [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quib
