@@ -361,8 +361,13 @@ void MainWindow::saveScreenAs(OutputKind kind) {
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
     if (multicolour) {
+        // Its own file is no .scr: the name must not say it is. Said in plain view here; the check
+        // inside the write covers a name chosen later.
+        if (HasScreenExtension(path)) {
+            ShowErrorBox(this, ToQString(FileNamePart(path) + " was not written: a multicolour screen has no .scr form"));
+            return;
+        }
         writeOrSay(path, [&](const std::string& written) {
-            // Its own file is no .scr: the name must not say it is.
             if (HasScreenExtension(written)) throw std::runtime_error("a multicolour screen has no .scr form");
             return MulticolourOutputBytes(OutputKindFor(written, kind), *multicolour,
                                           ScreenBackground(*multicolour, BatchBackground::AllAuto), written);

@@ -342,7 +342,7 @@ TEST_F(ScreenViews, ADroppedMulticolourScreenShowsAsTheSpectrumShowsIt) {
         ModalAnswer answer(
             [&](QWidget* window) {
                 if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                    said = box->informativeText();
+                    said = box->text();
                     box->close();
                     return;
                 }
@@ -352,7 +352,7 @@ TEST_F(ScreenViews, ADroppedMulticolourScreenShowsAsTheSpectrumShowsIt) {
             ModalAnswer::Windows::Every);
         test::ActionNamed(&form, "Save screen as...")->trigger();
     }
-    EXPECT_TRUE(said.startsWith("a multicolour screen has no .scr form")) << said.toStdString();
+    EXPECT_EQ(said, "copy.scr was not written: a multicolour screen has no .scr form");
     EXPECT_FALSE(QFile::exists(dir.filePath("copy.scr")));
 }
 
