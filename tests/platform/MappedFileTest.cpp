@@ -149,7 +149,13 @@ TEST(MappedFileGuard, ASigbusSentIsNotTakenForAFault) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the picture was not mapped";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's handler was there before the guard and is handed the
+    // signal back: it reports it and ends the process with a failure.
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#else
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << "status " << status;
+#endif
 }
 
 }  // namespace

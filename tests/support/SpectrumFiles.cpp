@@ -11,9 +11,9 @@ void Append(Bytes& to, const Bytes& bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
-// `value` in `count` little-endian bytes.
+// `value` in `count` little-endian bytes (zeros past its eighth).
 void AppendLittle(Bytes& to, std::uint64_t value, int count) {
-    for (int i = 0; i < count; ++i) to.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+    for (int i = 0; i < count; ++i) to.push_back(i < 8 ? static_cast<std::uint8_t>(value >> 8 * i) : 0);
 }
 
 // A block behind its 4-byte tag (a shorter one padded with zeros, as "ROM")
