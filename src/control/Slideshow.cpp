@@ -22,7 +22,7 @@ using Outcome = ConversionResult::Outcome;
 bool IsPictureOrScreen(std::string_view path) {
     return HasPictureExtension(path) || HasScreenExtension(path);
 }
-constexpr InputKind kSlides{IsPictureOrScreen, [] { return std::string("picture or .scr screen"); }};
+const InputKind kSlides{IsPictureOrScreen, [] { return std::string("picture or .scr screen"); }};
 
 // The arguments without the last file argument, the tape.
 std::vector<std::string> WithoutTape(const std::vector<std::string>& arguments, const std::string& tape) {
